@@ -1,0 +1,47 @@
+# Helpers that build a target from every source in the given folders, so that adding a file needs no
+# edit here. A folder with no sources yet still gives a usable (empty) target.
+
+function(_mirvel_sources out)
+  set(files "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+function(mirvel_static_library name)
+  _mirvel_sources(srcs ${ARGN})
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+endfunction()
+
+function(mirvel_shared_library name)
+  _mirvel_sources(srcs ${ARGN})
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} SHARED ${srcs})
+endfunction()
+
+function(mirvel_program name)
+  _mirvel_sources(srcs ${ARGN})
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty_main.cpp)
+  endif()
+  add_executable(${name} ${srcs})
+endfunction()
+
+# One GoogleTest program per folder under tests/, linked with the given libraries.
+function(mirvel_test_suite name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
