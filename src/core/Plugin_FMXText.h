@@ -1,0 +1,14 @@
+// Wide text into host text: UTF-32 code points become UTF-16 units, pairs above U+FFFF.
+#pragma once
+
+#include <string>
+
+#include "fmx/FMXInterface.h"
+
+void ucstringToFMXText(const std::wstring& source, fmx::Text& outText);
+std::u16string ucstringToUTF16(const std::wstring& source);
+
+// Host UTF-16 into wide text; a surrogate pair becomes one character, a lone half U+FFFD.
+std::wstring ucstringFromUTF16(const char16_t* units, size_t count);
+// A NUL-terminated host UTF-16 text; null gives the empty text.
+std::wstring ucstringFromUTF16CStr(const char16_t* units);
