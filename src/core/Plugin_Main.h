@@ -1,0 +1,51 @@
+// The plug-in's lifecycle and the envelope every registered callback runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+#include "fmx/FMXInterface.h"
+#include "text/StringFunctions.h"
+
+class PluginVariables;
+class QorVariable;
+class QorVariableArray;
+
+// The API version a successful start-up answers, and the plug-in's four-character id.
+constexpr int16_t kPluginAPIVersion = 57;
+extern const char* const kPluginID;  // "Qorv"
+
+int16_t pluginInit(int16_t fmAPIVersion, uint8_t fmProduct, const ucstring& fmVersionStr);
+void pluginShutdown();
+void pluginFMIdle(uint8_t idleLevel, uint64_t sessionID);
+ucstring pluginAppPrefs(const ucstring& showTab);
+void pluginFMSessionShutdown(uint64_t sessionID);
+void pluginFMFileShutdown(uint64_t sessionID, uint64_t fileID);
+
+// Call prologue: the caller's session record, preferences reloaded when due, host parameters
+// converted in order. Answers an error text, empty on success; nothing stays locked.
+ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEnv, const fmx::DataVect& inParams,
+                       QorVariableArray* outParams);
+// Sets the callback's result as the host's value by its kind.
+void functionEnd(const QorVariable& inResult, fmx::Data& outResult, const fmx::DataVect& inParams);
+// Sets an error text as the host's text result (script steps).
+void functionEndError(const ucstring& errorStr, fmx::Data& outResult, const fmx::DataVect& inParams);
+
+// A callback's worker: reads the named parameters, leaves its answer in result and answers an
+// error text, empty on success.
+using PluginWorker = std::function<ucstring(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& result)>;
+
+// The shape of every external function: prologue, parameters named by position, worker, result.
+// `functionName` is the function's name without "MirVel_"; failures answer "ERROR: name: text".
+fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                                 const fmx::DataVect& inParams, fmx::Data& outResult,
+                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
+
+// The shape of every script step; `stepLabel` is the step's name without "MirVel ".
+// Failures answer "Mir Vel label: text" with host error 1552.
+fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+                                   const fmx::DataVect& inParams, fmx::Data& outResult,
+                                   std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
+
+constexpr fmx::errcode kScriptStepFailed = 1552;
