@@ -1,0 +1,43 @@
+// The core's own functions and steps: the version, the auto-update number and the mouse-button
+// constants, with their registration rows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/Plugin_Register.h"
+#include "fmx/FMXInterface.h"
+#include "text/StringFunctions.h"
+
+class PluginVariables;
+class QorVariable;
+class QorVariableArray;
+
+extern const char* const kPluginVersionText;      // "Mir Vel v.2.0.0 (Qor Core v.5.5.2.6)"
+extern const char* const kPluginVersionString;    // "2.0.0"
+extern const char* const kPluginCoreVersionString;  // "5.5.2.6"
+
+// The version parts each written as two digits: "02000000".
+std::string pluginAutoUpdateNumber();
+
+// Workers. VersionCallback answers the version text for every option that has no work of its own
+// and the auto-update number for "AUTO UPDATE" and "AUTOUPDATE".
+ucstring VersionCallback(PluginVariables* pluginVars, const fmx::ExprEnv& environment, QorVariableArray& params,
+                         QorVariable& resultVar);
+void VersionAutoUpdateCallback(QorVariable& resultVar);
+
+// Host callbacks.
+fmx::errcode VersionFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment,
+                                     const fmx::DataVect& inParams, fmx::Data& outResult);
+fmx::errcode VersionAutoUpdateFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment,
+                                               const fmx::DataVect& inParams, fmx::Data& outResult);
+// Mouse-button numbers by function id, without the envelope's prologue: 1020 left (1), 1021 right
+// (2), 1022 third (3).
+fmx::errcode PluginConstantCallback(int16_t functionID, const fmx::ExprEnv& environment,
+                                    const fmx::DataVect& inParams, fmx::Data& outResult);
+fmx::errcode VersionScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment,
+                                       const fmx::DataVect& inParams, fmx::Data& outResult);
+
+// Registration rows of the core, in registration order.
+std::span<const PluginFunctionRow> coreFunctionRows();
+std::span<const PluginScriptStepRow> coreScriptStepRows();

@@ -1,0 +1,168 @@
+#include "core/Plugin_Register.h"
+
+#include <vector>
+
+#include "core/Plugin_Builtins.h"
+#include "core/Plugin_Config.h"
+#include "core/Plugin_Extensions.h"
+#include "core/Plugin_FMXText.h"
+#include "core/Plugin_HostVersion.h"
+#include "core/Plugin_Main.h"
+#include "core/Plugin_Prefs.h"
+#include "core/Qor_Debug.h"
+#include "values/QorVariable.h"
+
+namespace {
+
+constexpr int32_t kLockWaitMsec = 10000;
+
+// Function tables in registration order (after the file and folder functions).
+std::vector<std::span<const PluginFunctionRow>> functionTables() { return {coreFunctionRows()}; }
+
+// Step tables in registration order (after the file and folder steps).
+std::vector<std::span<const PluginScriptStepRow>> scriptStepTables() { return {coreScriptStepRows()}; }
+
+fmx::Text hostText(const std::string& utf8) {
+    fmx::Text text;
+    ucstringToFMXText(ucstringFromUTF8String(utf8), text);
+    return text;
+}
+
+std::string withoutPrefix(const std::string& name, const std::string& prefix) {
+    return name.starts_with(prefix) ? name.substr(prefix.size()) : name;
+}
+
+std::string withoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Holds the plug-in configuration lock and finds the preference object; failures are only logged,
+// with the caller's wording of the preference look-up failure.
+class RegistrationContext {
+public:
+    explicit RegistrationContext(const wchar_t* prefsLookupFailure) {
+        const ucstring lockError = lockPluginConfigLock(kLockWaitMsec);
+        if (!lockError.empty()) {
+            MV_DEBUG(L"Could not get Plugin Config Lock: " + lockError);
+            return;
+        }
+        locked_ = true;
+        const QorVariable* prefsVar = nullptr;
+        const ucstring prefsError = getPluginConfigVar(L"PluginPrefs", &prefsVar);
+        if (!prefsError.empty()) {
+            MV_DEBUG(prefsLookupFailure + prefsError);
+            return;
+        }
+        prefs_ = pluginPrefsFromConfigVar(*prefsVar);
+        if (prefs_ == nullptr) MV_DEBUG(L"PluginPrefs Config Var is NULL.");
+    }
+    ~RegistrationContext() {
+        if (locked_) unlockPluginConfigLock();
+    }
+    RegistrationContext(const RegistrationContext&) = delete;
+    RegistrationContext& operator=(const RegistrationContext&) = delete;
+
+    PluginPrefs* prefs() const { return prefs_; }
+
+private:
+    bool locked_ = false;
+    PluginPrefs* prefs_ = nullptr;
+};
+
+fmx::errcode registerFunction(const PluginFunctionRow& row, bool addHelp) {
+    const fmx::QuadChar pluginID(kPluginID);
+    const fmx::Text name = hostText(row.name);
+    if (row.constant) {
+        return fmx::ExprEnv::RegisterExternalFunction(pluginID, row.id, name, name, row.minArgs, row.maxArgs,
+                                                      row.flags, row.callback);
+    }
+    const fmx::Text prototype = hostText(pluginFunctionPrototype(row, addHelp));
+    if (!envIsFM_15_0_Plus()) {
+        return fmx::ExprEnv::RegisterExternalFunction(pluginID, row.id, name, prototype, row.minArgs, row.maxArgs,
+                                                      row.flags, row.callback);
+    }
+    const fmx::Text description = hostText(pluginFunctionDescription(row));
+    fmx::ErrorRecord errorRecord;
+    return FM_ExprEnv_RegisterExternalFunctionEx(pluginID, row.id, name, prototype, description, row.minArgs,
+                                                 row.maxArgs, row.flags, row.callback, errorRecord);
+}
+
+fmx::errcode registerScriptStep(const PluginScriptStepRow& row) {
+    const fmx::QuadChar pluginID(kPluginID);
+    fmx::ErrorRecord errorRecord;
+    return FM_ExprEnv_RegisterScriptStep(pluginID, row.id, hostText(row.name), hostText(row.definition),
+                                         hostText(row.description), kPluginScriptStepFlags, row.callback,
+                                         errorRecord);
+}
+
+}  // namespace
+
+std::string pluginFunctionPrototype(const PluginFunctionRow& row, bool addHelp) {
+    const std::string description = row.description != nullptr ? row.description : "";
+    const std::string help = row.help != nullptr ? row.help : "";
+    std::string prototype = row.prototype;
+    if (!addHelp || (description.empty() && help.empty())) return prototype;
+    prototype += "\r\n/* " + description;
+    if (!description.empty() && !help.empty()) prototype += "\r\n";
+    return prototype + help + " */";
+}
+
+std::string pluginFunctionDescription(const PluginFunctionRow& row) {
+    return std::string(row.keywords != nullptr ? row.keywords : "") + (row.description != nullptr ? row.description : "");
+}
+
+int16_t pluginRegisterFunctions() {
+    const RegistrationContext context(L"Could not get Plugin Prefs Config Var: ");
+    if (context.prefs() == nullptr) return kPluginRegisteredNothing;
+
+    const bool addHelp = context.prefs()->booleanPref(L"AddHelp", true);
+    if (addHelp) MV_DEBUG("Adding Help to Functions.");
+    MV_DEBUG("Adding File Functions");
+
+    MV_DEBUG("Adding Plugin Functions");
+    for (const auto& table : functionTables()) {
+        for (const auto& row : table) {
+            MV_DEBUG("Adding " + withoutPrefix(row.name, "MirVel_") + (row.constant ? " Constant" : " Function"));
+            const fmx::errcode result = registerFunction(row, addHelp);
+            if (result != 0) return result;
+        }
+    }
+    return 0;
+}
+
+void pluginUnregisterFunctions() {
+    MV_DEBUG("Removing File Functions");
+    MV_DEBUG("Removing Plugin Functions");
+    const fmx::QuadChar pluginID(kPluginID);
+    for (const auto& table : functionTables()) {
+        for (const auto& row : table) fmx::ExprEnv::UnRegisterExternalFunction(pluginID, row.id);
+    }
+}
+
+int16_t pluginRegisterScriptSteps() {
+    const RegistrationContext context(L"Could not get PluginPrefs Config Var: ");
+    if (context.prefs() == nullptr) return kPluginRegisteredNothing;
+
+    MV_DEBUG("Adding File Script Steps");
+    MV_DEBUG("Adding Plugin ScriptSteps");
+    for (const auto& table : scriptStepTables()) {
+        for (const auto& row : table) {
+            MV_DEBUG("Adding " + withoutBlanks(withoutPrefix(row.name, "MirVel ")) + " Script Step");
+            const fmx::errcode result = registerScriptStep(row);
+            if (result != 0) return result;
+        }
+    }
+    return 0;
+}
+
+void pluginUnregisterScriptSteps() {
+    MV_DEBUG("Removing Plugin Script Steps");
+    const fmx::QuadChar pluginID(kPluginID);
+    for (const auto& table : scriptStepTables()) {
+        for (const auto& row : table) {
+            fmx::ErrorRecord errorRecord;
+            FM_ExprEnv_UnRegisterScriptStep(pluginID, row.id, errorRecord);
+        }
+    }
+}

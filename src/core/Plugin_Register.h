@@ -1,0 +1,59 @@
+// Registration of the plug-in's external functions and (on FileMaker 16 and later) script steps
+// with the host. Each subsystem keeps its own rows; the tables are registered in a fixed order and
+// registration stops at the first host error, leaving the rows before it registered.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fmx/FMXInterface.h"
+
+// Function flags and step flags as the host reads them.
+constexpr uint32_t kPluginFunctionFlagsMenu = 0xFF00;
+constexpr uint32_t kPluginFunctionFlagsCore = 0xFF01;
+constexpr uint32_t kPluginFunctionFlagsConstant = 0x0001;
+constexpr uint32_t kPluginScriptStepFlags = 0xFF007E;
+constexpr int16_t kPluginNoParameterLimit = -1;
+
+// One external function. Texts are UTF-8 program literals; `help` holds its lines joined by CR LF.
+// A constant is registered under its name alone with the older host call, whatever the host.
+struct PluginFunctionRow {
+    int16_t id;
+    const char* name;
+    const char* prototype;
+    const char* keywords;  // ends with a vertical bar
+    const char* description;
+    const char* help;
+    int16_t minArgs;
+    int16_t maxArgs;
+    uint32_t flags;
+    fmx::ExtPluginType callback;
+    bool constant = false;
+};
+
+// One script step; `description` is the keywords, a vertical bar and the description, as one text.
+struct PluginScriptStepRow {
+    int16_t id;
+    const char* name;
+    std::string definition;
+    const char* description;
+    fmx::ExtPluginType callback;
+};
+
+// 0 when every row was registered, else the host's error for the first row that failed. Without the
+// plug-in configuration lock or the preference object nothing is registered and the answer is
+// kPluginRegisteredNothing, so that start-up does not report success.
+int16_t pluginRegisterFunctions();
+void pluginUnregisterFunctions();
+int16_t pluginRegisterScriptSteps();
+void pluginUnregisterScriptSteps();
+
+// Host error "Cannot load the plug-in or the plug-in is not a valid plug-in".
+constexpr int16_t kPluginRegisteredNothing = 1550;
+
+// The prototype as registered: with `addHelp` and a description or help, the prototype, CR LF, "/* ",
+// the description, CR LF when both are given, the help and " */".
+std::string pluginFunctionPrototype(const PluginFunctionRow& row, bool addHelp);
+// The description text of the FileMaker 15 registration: the keywords followed by the description.
+std::string pluginFunctionDescription(const PluginFunctionRow& row);
