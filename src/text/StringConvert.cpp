@@ -1,0 +1,220 @@
+// Conversions between wide text, UTF-8 and narrow text, and Unicode normalisation.
+#include "text/StringFunctions.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include "text/StringAscii.h"
+
+namespace {
+
+constexpr char32_t kReplacement = U'?';
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+char32_t combineSurrogates(char32_t high, char32_t low) {
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+// Decodes one well-formed sequence of 1 to 4 bytes at `in`; answers the number of bytes used, 0 for
+// a bad lead byte or a bad, missing or overlong continuation.
+std::size_t decodeSequence(const unsigned char* in, std::size_t left, char32_t& unit) {
+    const unsigned char lead = in[0];
+    if (lead < 0x80) {
+        unit = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        if (left < 2 || !isContinuation(in[1]))
+            return 0;
+        unit = (char32_t(lead & 0x1F) << 6) | (in[1] & 0x3F);
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char minSecond = lead == 0xE0 ? 0xA0 : 0x80;
+        if (left < 3 || in[1] < minSecond || !isContinuation(in[1]) || !isContinuation(in[2]))
+            return 0;
+        unit = (char32_t(lead & 0x0F) << 12) | (char32_t(in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char minSecond = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char maxSecond = lead == 0xF4 ? 0x8F : 0xBF;
+        if (left < 4 || in[1] < minSecond || in[1] > maxSecond || !isContinuation(in[2]) ||
+            !isContinuation(in[3]))
+            return 0;
+        unit = (char32_t(lead & 0x07) << 18) | (char32_t(in[1] & 0x3F) << 12) |
+               (char32_t(in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+ucstring decodeUTF8(const unsigned char* in, std::size_t size, bool lazy) {
+    ucstring result(size, L'\0');
+    std::size_t out = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        char32_t unit = 0;
+        std::size_t used = decodeSequence(in + at, size - at, unit);
+        if (used == 0) {
+            result[out++] = static_cast<wchar_t>(lazy ? char32_t(in[at]) : kReplacement);
+            ++at;
+            continue;
+        }
+        at += used;
+        // A surrogate pair written as two three-byte sequences is one character.
+        char32_t low = 0;
+        if (used == 3 && isHighSurrogate(unit) && at < size &&
+            decodeSequence(in + at, size - at, low) == 3 && isLowSurrogate(low)) {
+            unit = combineSurrogates(unit, low);
+            at += 3;
+        }
+        result[out++] = static_cast<wchar_t>(unit);
+    }
+    result.resize(out);
+    return result;
+}
+
+// Answers the code point at `at` and how many units it takes (2 for a surrogate pair).
+char32_t codePointAt(const ucstring& text, std::size_t at, std::size_t& units) {
+    const char32_t unit = static_cast<char32_t>(text[at]);
+    units = 1;
+    if (isHighSurrogate(unit) && at + 1 < text.size() && isLowSurrogate(char32_t(text[at + 1]))) {
+        units = 2;
+        return combineSurrogates(unit, char32_t(text[at + 1]));
+    }
+    return unit;
+}
+
+std::size_t encodedLength(char32_t point) {
+    if (point < 0x80)
+        return 1;
+    if (point < 0x800)
+        return 2;
+    if (point < 0x10000)
+        return 3;
+    return point <= 0x10FFFF ? 4 : 1;
+}
+
+char* encodePoint(char32_t point, char* out) {
+    switch (encodedLength(point)) {
+    case 1:
+        *out++ = static_cast<char>(point < 0x80 ? point : kReplacement);
+        break;
+    case 2:
+        *out++ = static_cast<char>(0xC0 | (point >> 6));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+        break;
+    case 3:  // lone surrogates included, each as its own sequence
+        *out++ = static_cast<char>(0xE0 | (point >> 12));
+        *out++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+        break;
+    default:
+        *out++ = static_cast<char>(0xF0 | (point >> 18));
+        *out++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (point & 0x3F));
+        break;
+    }
+    return out;
+}
+
+std::size_t utf8Length(const ucstring& convert) {
+    std::size_t total = 0;
+    for (std::size_t at = 0, units = 0; at < convert.size(); at += units)
+        total += encodedLength(codePointAt(convert, at, units));
+    return total;
+}
+
+bool holdsOnlyCodePoints(const ucstring& text) {
+    for (wchar_t unit : text)
+        if (static_cast<char32_t>(unit) > 0x10FFFF)
+            return false;
+    return true;
+}
+
+icu::UnicodeString toICU(const ucstring& text) {
+    icu::UnicodeString result;
+    for (wchar_t unit : text)
+        result.append(static_cast<UChar32>(unit));
+    return result;
+}
+
+ucstring fromICU(const icu::UnicodeString& text) {
+    ucstring result;
+    result.reserve(text.length());
+    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
+        result.push_back(static_cast<wchar_t>(text.char32At(at)));
+    return result;
+}
+
+}  // namespace
+
+ucstring ucstringFromUTF8String(const std::string& convert, bool lazy) {
+    return decodeUTF8(reinterpret_cast<const unsigned char*>(convert.data()), convert.size(), lazy);
+}
+
+ucstring ucstringFromUTF8CStr(const char* convert, bool lazy) {
+    if (convert == nullptr)
+        return ucstring();
+    return decodeUTF8(reinterpret_cast<const unsigned char*>(convert), std::char_traits<char>::length(convert),
+                      lazy);
+}
+
+std::string ucstringToUTF8String(const ucstring& convert) {
+    std::string result;
+    ucstringToUTF8String(convert, &result);
+    return result;
+}
+
+void ucstringToUTF8String(const ucstring& convert, std::string* outResult) {
+    if (convert.empty() || outResult == nullptr)
+        return;
+    const std::size_t start = outResult->size();
+    outResult->resize(start + utf8Length(convert));
+    char* out = outResult->data() + start;
+    for (std::size_t at = 0, units = 0; at < convert.size(); at += units)
+        out = encodePoint(codePointAt(convert, at, units), out);
+}
+
+ucstring ucstringFromString(const std::string& convert) {
+    ucstring result(convert.size(), L'\0');
+    for (std::size_t at = 0; at < convert.size(); ++at)
+        result[at] = static_cast<wchar_t>(static_cast<unsigned char>(convert[at]));
+    return result;
+}
+
+std::string ucstringToString(const ucstring& convert) {
+    std::string result(convert.size(), '\0');
+    for (std::size_t at = 0; at < convert.size(); ++at)
+        result[at] = static_cast<char>(convert[at] & 0xFF);
+    return result;
+}
+
+SystemString ucstringCreateSystemString(const ucstring& convert) { return convert; }
+
+ucstring ucstringFromSystemString(const SystemString* convert) {
+    return convert == nullptr ? ucstring() : *convert;
+}
+
+ucstring stringNormalizeUnicode(const ucstring& working) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !holdsOnlyCodePoints(working))
+        return working;
+    const icu::UnicodeString source = toICU(working);
+    if (nfc->isNormalized(source, status) && U_SUCCESS(status))
+        return working;
+    status = U_ZERO_ERROR;
+    icu::UnicodeString normalized = nfc->normalize(source, status);
+    return U_FAILURE(status) ? working : fromICU(normalized);
+}
+
+bool stringNormalizeUnicodeUpperCaseCompare(const ucstring& string1, const ucstring& string2) {
+    return stringUpperCase(stringNormalizeUnicode(string1)) == stringUpperCase(stringNormalizeUnicode(string2));
+}
