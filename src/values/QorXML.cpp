@@ -1,0 +1,299 @@
+#include "values/QorXML.h"
+
+#include "text/StrCat.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlreader.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+constexpr int kReaderOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+
+void swallowGenericError(void*, const char*, ...) {}
+
+// libxml2 is set up once; its generic errors are swallowed on every thread that opens a reader.
+void prepareLibxml() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+    xmlSetGenericErrorFunc(nullptr, swallowGenericError);
+}
+
+ucstring wideFromXmlChars(const xmlChar* chars) {
+    if (chars == nullptr) return ucstring();
+    return ucstringFromUTF8CStr(reinterpret_cast<const char*>(chars));
+}
+
+std::int32_t countNewlines(const xmlChar* chars) {
+    std::int32_t count = 0;
+    if (chars == nullptr) return 0;
+    for (const xmlChar* c = chars; *c != 0; ++c)
+        if (*c == '\n') ++count;
+    return count;
+}
+
+// Whether the bytes begin with an XML declaration, in UTF-8 (with or without a byte order mark) or
+// in UTF-16 of either byte order.
+bool startsWithDeclaration(const std::string& bytes) {
+    static const char kOpen[] = "<?xml";
+    const std::size_t n = bytes.size();
+    auto unit = [&](std::size_t index, std::size_t width, bool bigEndian, std::size_t offset) -> int {
+        const std::size_t at = offset + index * width;
+        if (at + width > n) return -1;
+        if (width == 1) return static_cast<unsigned char>(bytes[at]);
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? at : at + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? at + 1 : at]);
+        return (hi << 8) | lo;
+    };
+    auto matches = [&](std::size_t width, bool bigEndian, std::size_t offset) {
+        for (std::size_t i = 0; i < 5; ++i)
+            if (unit(i, width, bigEndian, offset) != kOpen[i]) return false;
+        const int next = unit(5, width, bigEndian, offset);
+        return next == ' ' || next == '\t' || next == '\r' || next == '\n';
+    };
+    if (n >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return matches(1, false, 3);
+    if (n >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) return matches(2, false, 2);
+    if (n >= 2 && bytes.compare(0, 2, "\xFE\xFF") == 0) return matches(2, true, 2);
+    return matches(1, false, 0) || matches(2, false, 0) || matches(2, true, 0);
+}
+
+}  // namespace
+
+// Keeps the first error that libxml2 reports for a reader.
+struct QorXML::LibxmlErrorSink {
+    static void structuredError(void* userData, xmlErrorPtr error) {
+        auto* self = static_cast<QorXML*>(userData);
+        if (error == nullptr || error->level < XML_ERR_ERROR || !self->errorString_.empty()) return;
+        ucstring message = ucstringFromUTF8CStr(error->message != nullptr ? error->message : "XML error");
+        while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
+        self->errorString_ = message;
+        self->errorLine_ = error->line;
+    }
+};
+
+QorXML::QorXML() = default;
+
+QorXML::~QorXML() { close(); }
+
+void QorXML::setInputBuffer(std::unique_ptr<std::string> newInputBuffer) { inputBuffer_ = std::move(newInputBuffer); }
+
+const std::string* QorXML::inputBuffer() const { return inputBuffer_.get(); }
+
+void QorXML::setReader(_xmlTextReader* newReader) { reader_ = newReader; }
+
+_xmlTextReader* QorXML::reader() const { return reader_; }
+
+bool QorXML::openStream(const std::string& bytes) { return openStream(bytes.data(), bytes.size()); }
+
+bool QorXML::openStream(const void* bytes, std::size_t length) {
+    close();
+    errorString_.clear();
+    errorLine_ = 0;
+    if (length > QorXMLMaxInputBytes) {
+        errorString_ = StrCatSeed() + L"XML input is larger than " +
+                       ucstringFromString(stringFromInteger(static_cast<std::int64_t>(QorXMLMaxInputBytes))) +
+                       L" bytes.";
+        return false;
+    }
+    if (length > static_cast<std::size_t>(INT32_MAX)) return false;
+    try {
+        auto copy = std::make_unique<std::string>(static_cast<const char*>(bytes), length);
+        setInputBuffer(std::move(copy));
+    } catch (const std::bad_alloc&) {
+        setInputBuffer(nullptr);
+    }
+    if (inputBuffer_ == nullptr) return false;
+
+    prepareLibxml();
+    xmlTextReaderPtr created = xmlReaderForMemory(inputBuffer_->data(), static_cast<int>(inputBuffer_->size()),
+                                                  nullptr, nullptr, kReaderOptions);
+    if (created != nullptr) xmlTextReaderSetStructuredErrorHandler(created, &LibxmlErrorSink::structuredError, this);
+    setReader(created);
+    started_ = false;
+    failed_ = false;
+    return reader_ != nullptr;
+}
+
+bool QorXML::failReading(const ucstring& message, std::int32_t line) {
+    failed_ = true;
+    if (errorString_.empty()) errorString_ = message;
+    if (errorLine_ <= 0) errorLine_ = line > 0 ? line : lineAfterPrevious_;
+    currentLine_ = errorLine_;
+    onDeclaration_ = false;
+    return false;
+}
+
+// Steps the underlying reader once, refusing document types and excessive nesting.
+bool QorXML::readUnderlyingNode() {
+    const int result = xmlTextReaderRead(reader_);
+    if (result != 1) {
+        if (result == 0 && errorString_.empty()) {
+            failed_ = true;
+            return false;
+        }
+        return failReading(L"The XML input is not well-formed.", xmlTextReaderGetParserLineNumber(reader_));
+    }
+    const int kind = xmlTextReaderNodeType(reader_);
+    if (kind == XML_READER_TYPE_DOCUMENT_TYPE || kind == XML_READER_TYPE_ENTITY_REFERENCE)
+        return failReading(L"Document type declarations and entities are not accepted.",
+                           xmlTextReaderGetParserLineNumber(reader_));
+    if (xmlTextReaderDepth(reader_) >= QorXMLMaxDepth)
+        return failReading(StrCatSeed() + L"XML nesting is deeper than " +
+                               ucstringFromString(stringFromInteger(QorXMLMaxDepth)) + L" levels.",
+                           xmlTextReaderGetParserLineNumber(reader_));
+    trackLines();
+    return true;
+}
+
+// Works out the line on which the current node starts and the line on which it ends. Inside the root
+// element every piece of the text is a node, so each node starts where the one before it ended.
+void QorXML::trackLines() {
+    const int kind = xmlTextReaderNodeType(reader_);
+    const bool inside = xmlTextReaderDepth(reader_) > 0 && lineAfterPrevious_ > 0;
+    xmlNodePtr node = xmlTextReaderCurrentNode(reader_);
+    const long rawLine = node != nullptr ? xmlGetLineNo(node) : -1;
+    const std::int32_t nodeLine =
+        rawLine > 0 ? static_cast<std::int32_t>(rawLine) : xmlTextReaderGetParserLineNumber(reader_);
+    std::int32_t start = nodeLine;
+    std::int32_t end = nodeLine;
+    switch (kind) {
+        case XML_READER_TYPE_ELEMENT:
+            // libxml2 gives the line of the tag's end; it is exact below 65535 lines.
+            start = inside ? lineAfterPrevious_ : nodeLine;
+            end = rawLine > 0 && rawLine < 65535 ? std::max(start, nodeLine) : start;
+            break;
+        case XML_READER_TYPE_END_ELEMENT:
+            start = lineAfterPrevious_ > 0 ? lineAfterPrevious_ : nodeLine;
+            end = start;
+            break;
+        case XML_READER_TYPE_TEXT:
+        case XML_READER_TYPE_CDATA:
+        case XML_READER_TYPE_WHITESPACE:
+        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+        case XML_READER_TYPE_COMMENT:
+        case XML_READER_TYPE_PROCESSING_INSTRUCTION: {
+            const std::int32_t spanned = countNewlines(xmlTextReaderConstValue(reader_));
+            start = inside ? lineAfterPrevious_ : std::max(1, nodeLine - spanned);
+            end = start + spanned;
+            break;
+        }
+        default:
+            break;
+    }
+    currentLine_ = start;
+    lineAfterPrevious_ = end;
+}
+
+bool QorXML::readNext() {
+    if (reader_ == nullptr || failed_) return false;
+    if (!started_) {
+        started_ = true;
+        if (inputBuffer_ != nullptr && startsWithDeclaration(*inputBuffer_)) {
+            // Parse the first real node now so that the declaration's values are known.
+            nodePending_ = readUnderlyingNode();
+            pendingLine_ = currentLine_;
+            onDeclaration_ = true;
+            failed_ = false;  // the failure, if any, shows at the next step
+            currentLine_ = 1;
+            return true;
+        }
+    }
+    if (onDeclaration_) {
+        onDeclaration_ = false;
+        if (nodePending_) {
+            nodePending_ = false;
+            currentLine_ = pendingLine_;
+            return true;
+        }
+        if (!errorString_.empty()) currentLine_ = errorLine_;
+        failed_ = true;
+        return false;
+    }
+    return readUnderlyingNode();
+}
+
+QorXMLNodeType QorXML::type() const {
+    if (reader_ == nullptr || !started_ || failed_) return QorXMLNodeTypeNone;
+    if (onDeclaration_) return QorXMLNodeTypeXmlDeclaration;
+    const int kind = xmlTextReaderNodeType(reader_);
+    return kind < 0 ? QorXMLNodeTypeNone : static_cast<QorXMLNodeType>(kind);
+}
+
+ucstring QorXML::name() const {
+    switch (type()) {
+        case QorXMLNodeTypeXmlDeclaration: return L"xml";
+        case QorXMLNodeTypeElement:
+        case QorXMLNodeTypeEndElement:
+        case QorXMLNodeTypeProcessingInstruction:
+        case QorXMLNodeTypeEntityReference:
+        case QorXMLNodeTypeDocumentType: return wideFromXmlChars(xmlTextReaderConstName(reader_));
+        default: return ucstring();
+    }
+}
+
+bool QorXML::rawAttribute(const std::string& attrName, std::string* value) const {
+    const QorXMLNodeType kind = type();
+    if (kind == QorXMLNodeTypeXmlDeclaration) {
+        const xmlChar* text = nullptr;
+        std::string standalone;
+        if (attrName == "version") {
+            text = xmlTextReaderConstXmlVersion(reader_);
+        } else if (attrName == "encoding") {
+            text = xmlTextReaderConstEncoding(reader_);
+        } else if (attrName == "standalone") {
+            const int flag = xmlTextReaderStandalone(reader_);
+            if (flag < 0) return false;
+            *value = flag == 1 ? "yes" : "no";
+            return true;
+        }
+        if (text == nullptr) return false;
+        *value = reinterpret_cast<const char*>(text);
+        return true;
+    }
+    if (kind != QorXMLNodeTypeElement) return false;
+    xmlChar* found = xmlTextReaderGetAttribute(reader_, reinterpret_cast<const xmlChar*>(attrName.c_str()));
+    if (found == nullptr) return false;
+    try {
+        value->assign(reinterpret_cast<const char*>(found));
+    } catch (...) {
+        xmlFree(found);
+        return false;
+    }
+    xmlFree(found);
+    return true;
+}
+
+bool QorXML::hasAttribute(const ucstring& attrName) const {
+    std::string value;
+    return rawAttribute(ucstringToUTF8String(attrName), &value);
+}
+
+ucstring QorXML::attribute(const ucstring& attrName) const {
+    std::string value;
+    if (!rawAttribute(ucstringToUTF8String(attrName), &value)) return ucstring();
+    return ucstringFromUTF8String(value);
+}
+
+std::int32_t QorXML::lineNumber() const {
+    if (reader_ == nullptr) return 0;
+    return currentLine_;
+}
+
+void QorXML::close() {
+    if (reader_ != nullptr) {
+        xmlFreeTextReader(reader_);
+        setReader(nullptr);
+    }
+    setInputBuffer(nullptr);
+    started_ = false;
+    failed_ = false;
+    onDeclaration_ = false;
+    nodePending_ = false;
+    lineAfterPrevious_ = 0;
+    currentLine_ = 0;
+}

@@ -1,0 +1,106 @@
+// A small forward-only XML pull reader over libxml2's xmlTextReader: open it on the bytes of a
+// memory stream, then step from node to node and ask each node's kind, name, attributes and line.
+// No operation throws; every failure of the underlying reader shows as a missing reader, an early
+// end of the input, an empty text or false.
+//
+// Choices made here:
+// - Outside data is read defensively: no network access, no external entities, no DTD loading, no
+//   entity substitution. A document type declaration ends the reading as malformed input, so that
+//   no entity of the document's own is ever expanded. Input larger than QorXMLMaxInputBytes is not
+//   opened, and nesting deeper than QorXMLMaxDepth levels ends the reading.
+// - libxml2 never prints: its errors go to a handler of this reader; the first one is kept in
+//   errorString() (with its line), and generic errors of the calling thread are swallowed.
+// - The XML declaration, when the input has one, is reported first as a node of kind
+//   QorXMLNodeTypeXmlDeclaration named "xml", with its "version", "encoding" and "standalone"
+//   attributes as libxml2 read them.
+// - lineNumber() is the line on which the current node starts (of its '<' for tags). Inside the root
+//   element it is counted from the nodes before it; for the root element itself (and for nodes
+//   outside it) it is the line on which the node's markup ends. A line break inside an end tag is not
+//   counted, nor, beyond line 65535, one inside a start tag. After a reading error it is the line at
+//   which the error was found.
+// - White space between elements comes as QorXMLNodeTypeSignificantWhitespace, as libxml2 reports it.
+// - Opening a file belongs to the path layer, which opens the bytes through openStream.
+#pragma once
+
+#include "text/StringFunctions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct _xmlTextReader;
+
+enum QorXMLNodeType : std::int32_t {
+    QorXMLNodeTypeNone = 0,
+    QorXMLNodeTypeElement = 1,
+    QorXMLNodeTypeAttribute = 2,
+    QorXMLNodeTypeText = 3,
+    QorXMLNodeTypeCDATA = 4,
+    QorXMLNodeTypeEntityReference = 5,
+    QorXMLNodeTypeEntity = 6,
+    QorXMLNodeTypeProcessingInstruction = 7,
+    QorXMLNodeTypeComment = 8,
+    QorXMLNodeTypeDocument = 9,
+    QorXMLNodeTypeDocumentType = 10,
+    QorXMLNodeTypeDocumentFragment = 11,
+    QorXMLNodeTypeNotation = 12,
+    QorXMLNodeTypeWhitespace = 13,
+    QorXMLNodeTypeSignificantWhitespace = 14,
+    QorXMLNodeTypeEndElement = 15,
+    QorXMLNodeTypeEndEntity = 16,
+    QorXMLNodeTypeXmlDeclaration = 17,
+};
+
+inline constexpr std::size_t QorXMLMaxInputBytes = 64u * 1024u * 1024u;
+inline constexpr int QorXMLMaxDepth = 256;
+
+class QorXML {
+public:
+    QorXML();
+    QorXML(const QorXML&) = delete;
+    QorXML& operator=(const QorXML&) = delete;
+
+    // The private copy of the input bytes; the reader reads it in place.
+    virtual void setInputBuffer(std::unique_ptr<std::string> newInputBuffer);
+    virtual const std::string* inputBuffer() const;
+    virtual void setReader(_xmlTextReader* newReader);
+    virtual _xmlTextReader* reader() const;
+    virtual ~QorXML();
+
+    // Opens a reader on a copy of the bytes; a reader already open is closed first.
+    bool openStream(const std::string& bytes);
+    bool openStream(const void* bytes, std::size_t length);
+
+    bool readNext();
+    QorXMLNodeType type() const;
+    ucstring name() const;
+    bool hasAttribute(const ucstring& attrName) const;
+    ucstring attribute(const ucstring& attrName) const;
+    std::int32_t lineNumber() const;
+    void close();
+
+    // Why the reading stopped early or the input was not opened; empty when it did not.
+    const ucstring& errorString() const { return errorString_; }
+
+private:
+    struct LibxmlErrorSink;
+
+    bool failReading(const ucstring& message, std::int32_t line);
+    bool readUnderlyingNode();
+    void trackLines();
+    bool rawAttribute(const std::string& attrName, std::string* value) const;
+
+    std::unique_ptr<std::string> inputBuffer_;
+    _xmlTextReader* reader_ = nullptr;
+
+    ucstring errorString_;
+    std::int32_t errorLine_ = 0;
+    bool failed_ = false;
+    bool started_ = false;
+    bool onDeclaration_ = false;  // the current node is the declaration
+    bool nodePending_ = false;    // the node after the declaration is read but not reported
+    std::int32_t pendingLine_ = 0;
+    std::int32_t lineAfterPrevious_ = 0;
+    std::int32_t currentLine_ = 0;
+};
