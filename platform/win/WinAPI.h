@@ -1,0 +1,11 @@
+// Everything of the Windows API stand-in in one include.
+#pragma once
+
+#include "win/Desktop.h"
+#include "win/WinEvent.h"
+#include "win/WinHandles.h"
+#include "win/WinMessages.h"
+#include "win/WinModules.h"
+#include "win/WinMutex.h"
+#include "win/WinThread.h"
+#include "win/WinTypes.h"
