@@ -1,0 +1,203 @@
+// The envelope around every registered callback: prologue, result conversion and the catch-alls.
+#include "core/Plugin_Config.h"
+#include "core/Plugin_FMXText.h"
+#include "core/Plugin_Main.h"
+#include "core/Plugin_Prefs.h"
+#include "core/Plugin_HostText.h"
+#include "core/Plugin_Parameter.h"
+#include "core/Plugin_Variables.h"
+#include "core/Qor_Debug.h"
+#include "text/StrCat.h"
+#include "values/QorDateTime.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
+
+namespace {
+
+fmx::Locale localeForResult(const fmx::DataVect& inParams) {
+    if (inParams.Size() > 0) return fmx::Locale(inParams.At(0).GetLocale());
+    return fmx::Locale(fmx::Locale::kType_System);
+}
+
+void setTextResult(const ucstring& text, fmx::Data& outResult, const fmx::Locale& locale) {
+    fmx::Text hostText;
+    ucstringToFMXText(text, hostText);
+    outResult.SetAsText(hostText, locale, fmx::Data::kDTText);
+}
+
+void setDateResult(const QorDateTime& value, fmx::Data& outResult) {
+    QorDateTimeComponents parts;
+    value.decodeDate(parts);
+    fmx::DateTime date;
+    date.SetNormalizedDate(static_cast<int16_t>(parts.month), static_cast<int16_t>(parts.day),
+                           static_cast<int16_t>(parts.year));
+    outResult.SetAsDate(date, fmx::Data::kDTDate);
+}
+
+void setTimeResult(const QorDateTime& value, fmx::Data& outResult) {
+    QorDateTimeComponents parts;
+    value.decodeTime(parts);
+    fmx::DateTime time;
+    time.SetNormalizedTime(parts.hour, static_cast<int16_t>(parts.minute), static_cast<int16_t>(parts.second),
+                           parts.millisecond * 1000);
+    outResult.SetAsTime(time, fmx::Data::kDTTime);
+}
+
+void setTimestampResult(const QorDateTime& value, fmx::Data& outResult) {
+    QorDateTimeComponents parts;
+    value.decodeDateTime(parts);
+    fmx::DateTime timestamp;
+    timestamp.SetNormalizedDate(static_cast<int16_t>(parts.month), static_cast<int16_t>(parts.day),
+                                static_cast<int16_t>(parts.year));
+    timestamp.SetNormalizedTime(parts.hour, static_cast<int16_t>(parts.minute), static_cast<int16_t>(parts.second),
+                                parts.millisecond * 1000);
+    outResult.SetAsTimeStamp(timestamp, fmx::Data::kDTTimeStamp);
+}
+
+const char* const kNoResultText = "ERROR: Plugin Function did not set a result.";
+
+// Names the positional parameters; positions beyond those given are skipped.
+void nameParameters(QorVariableArray& params, std::initializer_list<const wchar_t*> parameterNames) {
+    size_t index = 0;
+    for (const wchar_t* name : parameterNames) {
+        if (index >= params.size()) break;
+        params.setNameOfVariableAtIndex(name, index, false);
+        ++index;
+    }
+}
+
+// Writes the catch-all text to the log and as the host's result; a failure to set it is dropped.
+void answerUnhandledException(const char* sourceFile, const char* text, fmx::Data& outResult) {
+    try {
+        if (debugMode() != DebugModeOff) debugOutput(sourceFile, __LINE__, std::string(text));
+        setTextResult(ucstringFromUTF8CStr(text), outResult, fmx::Locale(fmx::Locale::kType_System));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEnv, const fmx::DataVect& inParams,
+                       QorVariableArray* outParams) {
+    PluginVariables* pluginVars = nullptr;
+    ucstring error = pluginVariablesForSession(&fmEnv, &pluginVars, true, 10000);
+    if (!error.empty()) return error;
+    if (outPluginVars != nullptr) *outPluginVars = pluginVars;
+
+    error = lockPluginConfigLock(10000);
+    if (!error.empty()) return ucstring(StrCatSeed() + L"Could not get Plugin Config Lock: " + error);
+
+    const QorVariable* prefsVar = nullptr;
+    error = getPluginConfigVar(L"PluginPrefs", &prefsVar);
+    if (!error.empty()) {
+        unlockPluginConfigLock();
+        return ucstring(StrCatSeed() + L"Could not get PluginPrefs Config Var: " + error);
+    }
+    PluginPrefs* prefs = pluginPrefsFromConfigVar(*prefsVar);
+    if (prefs == nullptr) {
+        unlockPluginConfigLock();
+        return ucstringFromUTF8CStr("PluginPrefs Config Var is NULL.");
+    }
+    prefs->load(false);
+
+    if (outParams != nullptr && pluginVars != nullptr) {
+        for (uint32_t i = 0; i < inParams.Size(); ++i) {
+            QorVariable parameter;
+            pluginVars->parameterConverter().extract(inParams.At(i), &parameter);
+            outParams->addVariable(parameter, true);
+        }
+    }
+    unlockPluginConfigLock();
+    return ucstring();
+}
+
+void functionEnd(const QorVariable& inResult, fmx::Data& outResult, const fmx::DataVect& inParams) {
+    switch (inResult.type()) {
+        case QorVariableTypeString:
+        case QorVariableTypeArray: {
+            const ucstring text = inResult.variableAsString(StringLineEndingTypeCR);
+            if (!text.empty()) setTextResult(text, outResult, localeForResult(inParams));
+            break;
+        }
+        case QorVariableTypeInteger: {
+            // The whole 64-bit value reaches the host; no cut to 32 bits.
+            fmx::FixPt number(0, fmx::FixPt::kDefltFixedPrecision);
+            number.AssignInt64(inResult.integerValue());
+            outResult.SetAsNumber(number, fmx::Data::kDTNumber);
+            break;
+        }
+        case QorVariableTypeFloat: {
+            fmx::FixPt number(0, fmx::FixPt::kDefltFixedPrecision);
+            number.AssignDouble(inResult.floatValue());
+            outResult.SetAsNumber(number, fmx::Data::kDTNumber);
+            break;
+        }
+        case QorVariableTypeFloatString: {
+            const ucstring text = inResult.stringValue().empty() ? ucstring(L"0") : inResult.stringValue();
+            setTextResult(text, outResult, localeForResult(inParams));
+            outResult.ConvertData(fmx::Data::kDTNumber);
+            break;
+        }
+        case QorVariableTypeList: {
+            fmx::Text hostText;
+            ucstringlistToFMXText(inResult.listValue(), hostText);
+            outResult.SetAsText(hostText, localeForResult(inParams), fmx::Data::kDTText);
+            break;
+        }
+        case QorVariableTypeDate: setDateResult(inResult.timestampValue(), outResult); break;
+        case QorVariableTypeTime: setTimeResult(inResult.timestampValue(), outResult); break;
+        case QorVariableTypeTimestamp: setTimestampResult(inResult.timestampValue(), outResult); break;
+        default:
+            if (debugMode() != DebugModeOff) debugOutput(__FILE__, __LINE__, std::string(kNoResultText));
+            setTextResult(ucstringFromUTF8CStr(kNoResultText), outResult, localeForResult(inParams));
+            break;
+    }
+}
+
+void functionEndError(const ucstring& errorStr, fmx::Data& outResult, const fmx::DataVect& inParams) {
+    setTextResult(errorStr, outResult, localeForResult(inParams));
+}
+
+fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                                 const fmx::DataVect& inParams, fmx::Data& outResult,
+                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
+    try {
+        QorVariable result;
+        QorVariableArray params;
+        PluginVariables* pluginVars = nullptr;
+        ucstring error = functionBegin(&pluginVars, environment, inParams, &params);
+        if (error.empty()) {
+            nameParameters(params, parameterNames);
+            error = worker(pluginVars, params, result);
+        }
+        if (!error.empty())
+            result.setStringValue(ucstring(StrCatSeed() + L"ERROR: " + ucstringFromUTF8CStr(functionName) + L": " + error));
+        functionEnd(result, outResult, inParams);
+    } catch (...) {
+        answerUnhandledException(sourceFile, "ERROR: Plug-in Function caught an unhandled exception.", outResult);
+    }
+    return 0;
+}
+
+fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+                                   const fmx::DataVect& inParams, fmx::Data& outResult,
+                                   std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
+    try {
+        QorVariable result;
+        QorVariableArray params;
+        PluginVariables* pluginVars = nullptr;
+        ucstring error = functionBegin(&pluginVars, environment, inParams, &params);
+        if (error.empty()) {
+            nameParameters(params, parameterNames);
+            error = worker(pluginVars, params, result);
+        }
+        if (error.empty()) {
+            functionEnd(result, outResult, inParams);
+            return 0;
+        }
+        functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error), outResult, inParams);
+    } catch (...) {
+        answerUnhandledException(sourceFile, "Mir Vel: Plug-in Function caught an unhandled exception.", outResult);
+    }
+    return kScriptStepFailed;
+}
