@@ -1,6 +1,8 @@
 // Conversions between wide text, UTF-8 and narrow text, and Unicode normalisation.
 #include "text/StringFunctions.h"
 
+#include <cstdint>
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -79,17 +81,6 @@ ucstring decodeUTF8(const unsigned char* in, std::size_t size, bool lazy) {
     return result;
 }
 
-// Answers the code point at `at` and how many units it takes (2 for a surrogate pair).
-char32_t codePointAt(const ucstring& text, std::size_t at, std::size_t& units) {
-    const char32_t unit = static_cast<char32_t>(text[at]);
-    units = 1;
-    if (isHighSurrogate(unit) && at + 1 < text.size() && isLowSurrogate(char32_t(text[at + 1]))) {
-        units = 2;
-        return combineSurrogates(unit, char32_t(text[at + 1]));
-    }
-    return unit;
-}
-
 std::size_t encodedLength(char32_t point) {
     if (point < 0x80)
         return 1;
@@ -124,11 +115,32 @@ char* encodePoint(char32_t point, char* out) {
     return out;
 }
 
+// Calls visit(codePoint) for each character of `text`; a surrogate pair is one character.
+template <class Visit>
+void forEachCodePoint(const ucstring& text, Visit visit) {
+    const wchar_t* at = text.data();
+    const wchar_t* const end = at + text.size();
+    while (at != end) {
+        const char32_t unit = static_cast<char32_t>(*at++);
+        if (isHighSurrogate(unit) && at != end && isLowSurrogate(static_cast<char32_t>(*at)))
+            visit(combineSurrogates(unit, static_cast<char32_t>(*at++)));
+        else
+            visit(unit);
+    }
+}
+
 std::size_t utf8Length(const ucstring& convert) {
     std::size_t total = 0;
-    for (std::size_t at = 0, units = 0; at < convert.size(); at += units)
-        total += encodedLength(codePointAt(convert, at, units));
+    forEachCodePoint(convert, [&](char32_t point) { total += encodedLength(point); });
     return total;
+}
+
+// Characters below U+0300 are in normalisation form C and never compose with what follows them.
+bool isTriviallyNFC(const ucstring& text) {
+    for (wchar_t unit : text)
+        if (static_cast<char32_t>(unit) >= 0x300)
+            return false;
+    return true;
 }
 
 bool holdsOnlyCodePoints(const ucstring& text) {
@@ -138,18 +150,36 @@ bool holdsOnlyCodePoints(const ucstring& text) {
     return true;
 }
 
+// Wide text as UTF-16; lone surrogates stay single units.
 icu::UnicodeString toICU(const ucstring& text) {
     icu::UnicodeString result;
-    for (wchar_t unit : text)
-        result.append(static_cast<UChar32>(unit));
+    char16_t* out = result.getBuffer(static_cast<int32_t>(text.size() * 2));
+    int32_t length = 0;
+    for (wchar_t unit : text) {
+        const char32_t point = static_cast<char32_t>(unit);
+        if (point < 0x10000) {
+            out[length++] = static_cast<char16_t>(point);
+        } else {
+            out[length++] = static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+            out[length++] = static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+        }
+    }
+    result.releaseBuffer(length);
     return result;
 }
 
 ucstring fromICU(const icu::UnicodeString& text) {
     ucstring result;
-    result.reserve(text.length());
-    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
-        result.push_back(static_cast<wchar_t>(text.char32At(at)));
+    result.reserve(static_cast<std::size_t>(text.length()));
+    const char16_t* at = text.getBuffer();
+    const char16_t* const end = at + text.length();
+    while (at != end) {
+        const char32_t unit = *at++;
+        if (isHighSurrogate(unit) && at != end && isLowSurrogate(*at))
+            result.push_back(static_cast<wchar_t>(combineSurrogates(unit, *at++)));
+        else
+            result.push_back(static_cast<wchar_t>(unit));
+    }
     return result;
 }
 
@@ -178,8 +208,12 @@ void ucstringToUTF8String(const ucstring& convert, std::string* outResult) {
     const std::size_t start = outResult->size();
     outResult->resize(start + utf8Length(convert));
     char* out = outResult->data() + start;
-    for (std::size_t at = 0, units = 0; at < convert.size(); at += units)
-        out = encodePoint(codePointAt(convert, at, units), out);
+    forEachCodePoint(convert, [&](char32_t point) {
+        if (point < 0x80)
+            *out++ = static_cast<char>(point);
+        else
+            out = encodePoint(point, out);
+    });
 }
 
 ucstring ucstringFromString(const std::string& convert) {
@@ -205,7 +239,9 @@ ucstring ucstringFromSystemString(const SystemString* convert) {
 ucstring stringNormalizeUnicode(const ucstring& working) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status) || !holdsOnlyCodePoints(working))
+    constexpr std::size_t kLongestForICU = INT32_MAX / 2;
+    if (U_FAILURE(status) || isTriviallyNFC(working) || working.size() > kLongestForICU ||
+        !holdsOnlyCodePoints(working))
         return working;
     const icu::UnicodeString source = toICU(working);
     if (nfc->isNormalized(source, status) && U_SUCCESS(status))

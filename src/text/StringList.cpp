@@ -2,6 +2,9 @@
 #include "text/StringList.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "text/StringAscii.h"
 
 namespace {
 
@@ -46,6 +49,26 @@ ucstring joinLines(const ucstringlist& working, const ucstring& separator) {
     return result;
 }
 
+// The name part of `line` (before the first delimiter, trimmed), read in place.
+std::wstring_view namePart(const ucstring& line, wchar_t delimiter) {
+    std::size_t end = line.find(delimiter);
+    if (end == ucstring::npos)
+        return {};
+    std::size_t begin = 0;
+    while (begin < end && charIsSpace(line[begin]))
+        ++begin;
+    while (end > begin && charIsSpace(line[end - 1]))
+        --end;
+    return std::wstring_view(line).substr(begin, end - begin);
+}
+
+// `upperCompare` is already upper-cased.
+bool equalsInUpperCase(std::wstring_view text, const ucstring& upperCompare) {
+    return text.size() == upperCompare.size() &&
+           std::equal(text.begin(), text.end(), upperCompare.begin(),
+                      [](wchar_t a, wchar_t upper) { return asciiUpper(a) == upper; });
+}
+
 template <class Iterator, class Predicate>
 Iterator findLine(Iterator begin, Iterator end, const ucstring& find, bool caseSensitive) {
     if (caseSensitive)
@@ -66,14 +89,14 @@ string_CaseInsensitiveCompare_Equal::string_CaseInsensitiveCompare_Equal(const u
     : _compare(stringUpperCase(compare)) {}
 
 bool string_CaseInsensitiveCompare_Equal::operator()(const ucstring& line) const {
-    return line.size() == _compare.size() && stringUpperCase(line) == _compare;
+    return equalsInUpperCase(line, _compare);
 }
 
 string_NameCompare_Equal::string_NameCompare_Equal(const ucstring& compare, wchar_t delimiter)
     : _compare(compare), _delimiter(delimiter) {}
 
 bool string_NameCompare_Equal::operator()(const ucstring& line) const {
-    return stringName(line, _delimiter) == _compare;
+    return namePart(line, _delimiter) == _compare;
 }
 
 string_CaseInsensitiveNameCompare_Equal::string_CaseInsensitiveNameCompare_Equal(const ucstring& compare,
@@ -81,7 +104,7 @@ string_CaseInsensitiveNameCompare_Equal::string_CaseInsensitiveNameCompare_Equal
     : _compare(stringUpperCase(compare)), _delimiter(delimiter) {}
 
 bool string_CaseInsensitiveNameCompare_Equal::operator()(const ucstring& line) const {
-    return stringUpperCase(stringName(line, _delimiter)) == _compare;
+    return equalsInUpperCase(namePart(line, _delimiter), _compare);
 }
 
 bool stringlistIsBlank(const ucstringlist& working) {
