@@ -20,7 +20,7 @@ TEST_P(Utf8Decoding, GivesUnitsOrReplacements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8Decoding,
+    Text, Utf8Decoding,
     ::testing::Values(
         DecodeCase{"ascii", "abc", L"abc", L"abc"},
         DecodeCase{"two_bytes", "\xC3\xA9", L"\u00E9", L"\u00E9"},
@@ -56,7 +56,7 @@ TEST_P(Utf8Encoding, GivesBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8Encoding,
+    Text, Utf8Encoding,
     ::testing::Values(
         EncodeCase{"e_acute", L"\u00E9", "\xC3\xA9"},
         EncodeCase{"euro", L"\u20AC", "\xE2\x82\xAC"},

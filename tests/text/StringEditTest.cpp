@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t npos = ucstring::npos;
 
-TEST(WhiteSpace, WideSetIsExactlyTheListedCodePoints) {
+TEST(StringWhiteSpace, WideSetIsExactlyTheListedCodePoints) {
     const ucstring spaces = L"\t\n\v\f\r \u0085\u00A0\u1680\u180E\u2000\u2005\u200A\u200C\u2028\u2029"
                             L"\u202F\u205F\u3000";
     for (wchar_t c : spaces)
@@ -15,7 +15,7 @@ TEST(WhiteSpace, WideSetIsExactlyTheListedCodePoints) {
         EXPECT_FALSE(charIsSpace(c)) << std::hex << int(c);
 }
 
-TEST(Trim, BlanksOnlyBecomeEmptyFromEitherSide) {
+TEST(StringTrim, BlanksOnlyBecomeEmptyFromEitherSide) {
     for (const ucstring& blanks : {ucstring(L""), ucstring(L"  \t\r\n"), ucstring(L"\u3000 \u00A0")}) {
         EXPECT_EQ(stringTrim(blanks), L"");
         EXPECT_EQ(stringTrimLeft(blanks), L"");
@@ -25,7 +25,7 @@ TEST(Trim, BlanksOnlyBecomeEmptyFromEitherSide) {
     EXPECT_EQ(stringTrimRight(std::string(" \t\v ")), "");
 }
 
-TEST(Trim, RemovesOnlyTheAskedEnds) {
+TEST(StringTrim, RemovesOnlyTheAskedEnds) {
     EXPECT_EQ(stringTrim(ucstring(L"\u3000 a b \u3000")), L"a b");
     EXPECT_EQ(stringTrimLeft(ucstring(L" \u2003a ")), L"a ");
     EXPECT_EQ(stringTrimRight(ucstring(L" a\u2028\r\n")), L" a");
@@ -35,7 +35,7 @@ TEST(Trim, RemovesOnlyTheAskedEnds) {
     EXPECT_EQ(stringTrimLeft(std::string("\r\n a ")), "a ");
 }
 
-TEST(Case, ChangesOnlyAsciiLetters) {
+TEST(StringCase, ChangesOnlyAsciiLetters) {
     EXPECT_EQ(stringNormalize(ucstring(L" abc\u00E9 ")), L"ABC\u00E9");
     EXPECT_EQ(stringNormalize(std::string("\t key-1 \n")), "KEY-1");
     EXPECT_EQ(stringUpperCase(ucstring(L"az{`@\u00E9\u0131")), L"AZ{`@\u00E9\u0131");
@@ -43,7 +43,7 @@ TEST(Case, ChangesOnlyAsciiLetters) {
     EXPECT_EQ(stringLowerCase(ucstring(L"AZ[@\u00C9\u0130")), L"az[@\u00C9\u0130");
 }
 
-TEST(Pieces, LeftRightAndReverse) {
+TEST(StringPieces, LeftRightAndReverse) {
     EXPECT_EQ(stringLeft(ucstring(L"abc"), 2), L"ab");
     EXPECT_EQ(stringLeft(ucstring(L"abc"), 9), L"abc");
     EXPECT_EQ(stringRight(ucstring(L"abc"), 2), L"bc");
@@ -55,7 +55,7 @@ TEST(Pieces, LeftRightAndReverse) {
     EXPECT_EQ(stringReverse(""), "");
 }
 
-TEST(Pieces, NameAndValueSplitAtTheFirstDelimiter) {
+TEST(StringPieces, NameAndValueSplitAtTheFirstDelimiter) {
     EXPECT_EQ(stringName(L" key = a=b ", L'='), L"key");
     EXPECT_EQ(stringValue(L" key = a=b ", L'='), L" a=b ");
     EXPECT_EQ(stringName(L"no delimiter", L'='), L"");
@@ -64,7 +64,7 @@ TEST(Pieces, NameAndValueSplitAtTheFirstDelimiter) {
     EXPECT_EQ(stringValue(L"x=", L'='), L"");
 }
 
-TEST(Pieces, PrefixAndSuffix) {
+TEST(StringPieces, PrefixAndSuffix) {
     EXPECT_TRUE(stringStartsWith(L"Hello", L"He"));
     EXPECT_FALSE(stringStartsWith(L"Hello", L"he"));
     EXPECT_TRUE(stringStartsWith(L"Hello", L"hE", true));
@@ -85,7 +85,7 @@ struct FindCase {
     std::size_t expected;
 };
 
-TEST(FindNth, SingleCharacterForwardAndBackward) {
+TEST(StringFindNth, SingleCharacterForwardAndBackward) {
     const ucstring text = L"a.b.c";
     const FindCase cases[] = {
         {npos, -1, 3}, {npos, -2, 1}, {npos, -3, npos}, {0, 1, 1}, {0, 2, 3}, {0, 3, npos},
@@ -101,7 +101,7 @@ TEST(FindNth, SingleCharacterForwardAndBackward) {
     EXPECT_EQ(stringFindNth(L"a\U0001F600b\U0001F600", L'\U0001F600', false, npos, -1), 3u);
 }
 
-TEST(FindNth, TextFormOverlapsAndClampsStart) {
+TEST(StringFindNth, TextFormOverlapsAndClampsStart) {
     EXPECT_EQ(stringFindNth("aaaa", "aa", false, 0, 2), 1u);  // matches overlap
     EXPECT_EQ(stringFindNth("aaaa", "aa", false, 0, 3), 2u);
     EXPECT_EQ(stringFindNth("aaaa", "aa", false, 0, 4), npos);
@@ -115,7 +115,7 @@ TEST(FindNth, TextFormOverlapsAndClampsStart) {
     EXPECT_EQ(stringFindNth("abc", "abc", false, 0, -1), 0u);
 }
 
-TEST(ReplaceAll, TextFormsNeverRescanReplacements) {
+TEST(StringReplaceAll, TextFormsNeverRescanReplacements) {
     EXPECT_EQ(stringReplaceAll(ucstring(L"aaaa"), ucstring(L"aa"), ucstring(L"a")), L"aa");
     EXPECT_EQ(stringReplaceAll(ucstring(L"aa"), ucstring(L"a"), ucstring(L"aa")), L"aaaa");
     EXPECT_EQ(stringReplaceAll(std::string("a.b.c"), std::string("."), std::string("::")), "a::b::c");
@@ -125,7 +125,7 @@ TEST(ReplaceAll, TextFormsNeverRescanReplacements) {
     EXPECT_EQ(stringReplaceAll(ucstring(L"a\U0001F600b"), ucstring(L"\U0001F600"), ucstring(L"")), L"ab");
 }
 
-TEST(ReplaceAll, CharacterFormsAndInPlace) {
+TEST(StringReplaceAll, CharacterFormsAndInPlace) {
     EXPECT_EQ(stringReplaceAll(ucstring(L"a/B/b"), L'b', L'x', true), L"a/x/x");
     EXPECT_EQ(stringReplaceAll(std::string("a,b;c"), ',', '\r'), "a\rb;c");
     std::string narrow = "aXa";
@@ -140,7 +140,7 @@ TEST(ReplaceAll, CharacterFormsAndInPlace) {
     EXPECT_EQ(wide, L"#25/");
 }
 
-TEST(Filter, KeepsListedCharactersInTheirOwnCase) {
+TEST(StringFilter, KeepsListedCharactersInTheirOwnCase) {
     EXPECT_EQ(stringFilter(L"-12.5kg", L"0123456789-."), L"-12.5");
     EXPECT_EQ(stringFilter(L"aAbB", L"a", true), L"aA");
     EXPECT_EQ(stringFilter(L"aAbB", L"a"), L"a");

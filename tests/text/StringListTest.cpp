@@ -20,7 +20,7 @@ ucstringlist split(const ucstring& text, wchar_t delimiter, bool checkQuotes = f
     return pieces;
 }
 
-TEST(SplitByLines, AnyLineBreakKeepsEmptyLines) {
+TEST(StringListSplitByLines, AnyLineBreakKeepsEmptyLines) {
     EXPECT_EQ(splitLines(L"a\r\nb\n\rd"), (ucstringlist{L"a", L"b", L"", L"d"}));
     EXPECT_EQ(splitLines(L"a\n"), (ucstringlist{L"a", L""}));
     EXPECT_EQ(splitLines(L""), (ucstringlist{L""}));
@@ -28,7 +28,7 @@ TEST(SplitByLines, AnyLineBreakKeepsEmptyLines) {
     EXPECT_EQ(splitLines(L"C:\\dir\\\r'x"), (ucstringlist{L"C:\\dir\\", L"'x"}));
 }
 
-TEST(SplitByLines, ChosenEndingSplitsOnlyThere) {
+TEST(StringListSplitByLines, ChosenEndingSplitsOnlyThere) {
     EXPECT_EQ(splitLines(L"a\r\nb\nc\r", StringLineEndingTypeCRLF), (ucstringlist{L"a", L"b\nc\r"}));
     EXPECT_EQ(splitLines(L"a\r\n", StringLineEndingTypeCRLF), (ucstringlist{L"a", L""}));
     EXPECT_EQ(splitLines(L"", StringLineEndingTypeCRLF), (ucstringlist{L""}));
@@ -39,7 +39,7 @@ TEST(SplitByLines, ChosenEndingSplitsOnlyThere) {
               (ucstringlist{L"C:\\a\\", L"", L"\"b\\\""}));
 }
 
-TEST(SplitByLines, TrimsEachLineAsAsked) {
+TEST(StringListSplitByLines, TrimsEachLineAsAsked) {
     EXPECT_EQ(splitLines(L" a \n b ", StringLineEndingTypeNone, StringListTrimLineTypeBoth),
               (ucstringlist{L"a", L"b"}));
     EXPECT_EQ(splitLines(L" a \n b ", StringLineEndingTypeLF, StringListTrimLineTypeLeft),
@@ -48,14 +48,14 @@ TEST(SplitByLines, TrimsEachLineAsAsked) {
               (ucstringlist{L" a", L""}));
 }
 
-TEST(SplitByLines, NarrowFormAndAppendingToExistingList) {
+TEST(StringListSplitByLines, NarrowFormAndAppendingToExistingList) {
     stringlist narrow{"kept"};
     stringlistSplitStringByLines(narrow, std::string("a\r\nb \n"), StringLineEndingTypeNone,
                                  StringListTrimLineTypeBoth);
     EXPECT_EQ(narrow, (stringlist{"kept", "a", "b", ""}));
 }
 
-TEST(AppendLines, ContinuesTheLastLine) {
+TEST(StringListAppendLines, ContinuesTheLastLine) {
     ucstringlist list{L"a", L"b"};
     stringlistAppendLines(list, L"x\ny");
     EXPECT_EQ(list, (ucstringlist{L"a", L"bx", L"y"}));
@@ -67,7 +67,7 @@ TEST(AppendLines, ContinuesTheLastLine) {
     EXPECT_EQ(fresh, (ucstringlist{L"p", L"q", L""}));
 }
 
-TEST(SplitString, PlainModeKeepsEmptyPieces) {
+TEST(StringListSplitString, PlainModeKeepsEmptyPieces) {
     EXPECT_EQ(split(L"a//b", L'/'), (ucstringlist{L"a", L"", L"b"}));
     EXPECT_EQ(split(L"", L'/'), (ucstringlist{L""}));
     EXPECT_EQ(split(L"a/", L'/'), (ucstringlist{L"a", L""}));
@@ -76,7 +76,7 @@ TEST(SplitString, PlainModeKeepsEmptyPieces) {
     EXPECT_EQ(split(L" a ; b ", L';', false, StringListTrimLineTypeBoth), (ucstringlist{L"a", L"b"}));
 }
 
-TEST(SplitString, QuoteAwareModeHonoursEscapesAndQuotes) {
+TEST(StringListSplitString, QuoteAwareModeHonoursEscapesAndQuotes) {
     EXPECT_EQ(split(L"a\\/b/c", L'/'), (ucstringlist{L"a/b", L"c"}));
     EXPECT_EQ(split(L"a\\\\/b", L'/'), (ucstringlist{L"a\\", L"b"}));
     EXPECT_EQ(split(L"a//b\\x", L'/'), (ucstringlist{L"a", L"bx"}));  // empty pieces dropped
@@ -88,7 +88,7 @@ TEST(SplitString, QuoteAwareModeHonoursEscapesAndQuotes) {
     EXPECT_EQ(split(L" 'x' , y ", L',', true, StringListTrimLineTypeBoth), (ucstringlist{L"'x'", L"y"}));
 }
 
-TEST(Join, WithStringAndLineEndings) {
+TEST(StringListJoin, WithStringAndLineEndings) {
     const ucstringlist lines{L"a", L"b"};
     EXPECT_EQ(stringlistJoinWithLineEnding(lines, StringLineEndingTypeCRLF), L"a\r\nb");
     EXPECT_EQ(stringlistCalcJoinWithLineEndingSize(lines, StringLineEndingTypeCRLF), 4u);
@@ -103,20 +103,20 @@ TEST(Join, WithStringAndLineEndings) {
     EXPECT_EQ(stringlistJoinWithString({L"", L""}, L"|"), L"|");
 }
 
-TEST(Join, SplitUndoesJoinForEveryEnding) {
+TEST(StringListJoin, SplitUndoesJoinForEveryEnding) {
     const ucstringlist lines{L"one", L"", L"th\u00E9e \U0001F600", L""};
     for (StringLineEndingType ending : {StringLineEndingTypeCR, StringLineEndingTypeLF, StringLineEndingTypeCRLF})
         EXPECT_EQ(splitLines(stringlistJoinWithLineEnding(lines, ending), ending), lines);
 }
 
-TEST(Blank, EmptyOrOneEmptyLine) {
+TEST(StringListBlank, EmptyOrOneEmptyLine) {
     EXPECT_TRUE(stringlistIsBlank({}));
     EXPECT_TRUE(stringlistIsBlank({L""}));
     EXPECT_FALSE(stringlistIsBlank({L" "}));
     EXPECT_FALSE(stringlistIsBlank({L"", L""}));
 }
 
-TEST(LookUp, WholeLines) {
+TEST(StringListLookUp, WholeLines) {
     ucstringlist lines{L"Alpha", L"beta", L"BETA"};
     EXPECT_EQ(stringlistIndexOfString(lines, L"BETA", true), 2u);
     EXPECT_EQ(stringlistIndexOfString(lines, L"BETA", false), 1u);
@@ -130,7 +130,7 @@ TEST(LookUp, WholeLines) {
     EXPECT_EQ(stringlistIterOfString(constant, L"none", true), constant.end());
 }
 
-TEST(LookUp, NamesAreTrimmedAndCaseFoldedWhenAsked) {
+TEST(StringListLookUp, NamesAreTrimmedAndCaseFoldedWhenAsked) {
     ucstringlist lines{L"key = 1", L"KEY=2", L"plain", L" other=x=y"};
     EXPECT_EQ(stringlistIndexOfName(lines, L"key", L'=', false), 0u);
     EXPECT_EQ(stringlistIndexOfName(lines, L"KEY", L'=', true), 1u);
@@ -148,7 +148,7 @@ TEST(LookUp, NamesAreTrimmedAndCaseFoldedWhenAsked) {
     EXPECT_EQ(stringlistIterOfName(lines, L"Key", L'=', true), lines.end());
 }
 
-TEST(LookUp, ComparePredicates) {
+TEST(StringListLookUp, ComparePredicates) {
     EXPECT_TRUE(string_CaseInsensitiveCompare_Equal(L"abc\u00E9")(L"ABC\u00E9"));
     EXPECT_FALSE(string_CaseInsensitiveCompare_Equal(L"abc\u00E9")(L"ABC\u00C9"));
     EXPECT_TRUE(string_NameCompare_Equal(L"n", L':')(L" n :v"));

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(DigitTests, Numeric) {
+TEST(StringDigitTests, Numeric) {
     EXPECT_FALSE(stringIsNumeric(L"", true, true, true));
     EXPECT_TRUE(stringIsNumeric(L"0123", false, false, false));
     EXPECT_FALSE(stringIsNumeric(L"1.5", false, false, false));
@@ -21,7 +21,7 @@ TEST(DigitTests, Numeric) {
     EXPECT_FALSE(stringIsNumeric(L"\u0661", true, true, true));  // Arabic-Indic one is not an ASCII digit
 }
 
-TEST(DigitTests, Hex) {
+TEST(StringDigitTests, Hex) {
     EXPECT_FALSE(stringIsHex("", true));
     EXPECT_TRUE(stringIsHex("09afAF", false));
     EXPECT_FALSE(stringIsHex("0g", false));
@@ -36,7 +36,7 @@ struct IntegerCase {
     std::int64_t expected;
 };
 
-TEST(TextToNumber, IntegerReadsTheLeadingNumberAndSaturates) {
+TEST(StringTextToNumber, IntegerReadsTheLeadingNumberAndSaturates) {
     const IntegerCase cases[] = {
         {"12abc", 10, 12},
         {"abc", 10, 0},
@@ -62,7 +62,7 @@ TEST(TextToNumber, IntegerReadsTheLeadingNumberAndSaturates) {
     EXPECT_EQ(stringToInteger(ucstring(L"\uFF11")), 0);  // a full-width digit is no digit
 }
 
-TEST(TextToNumber, DoubleReadsTheLeadingNumber) {
+TEST(StringTextToNumber, DoubleReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(stringToDouble(L"3.25kg"), 3.25);
     EXPECT_DOUBLE_EQ(stringToDouble(L" -1.5e3x"), -1500.0);
     EXPECT_DOUBLE_EQ(stringToDouble(L"2e"), 2.0);
@@ -78,7 +78,7 @@ TEST(TextToNumber, DoubleReadsTheLeadingNumber) {
     EXPECT_TRUE(std::isinf(stringToDouble(L"1e999")));
 }
 
-TEST(NumberToText, IntegersKeepAllSixtyFourBits) {
+TEST(StringNumberToText, IntegersKeepAllSixtyFourBits) {
     EXPECT_EQ(stringFromInteger(-5), "-5");
     EXPECT_EQ(stringFromInteger(0), "0");
     EXPECT_EQ(stringFromInteger(4294967296LL * 3 + 1), "12884901889");
@@ -91,7 +91,7 @@ struct DoubleCase {
     const char* expected;
 };
 
-TEST(NumberToText, DoublesPrintLikeGeneralFormatWithThreeExponentDigits) {
+TEST(StringNumberToText, DoublesPrintLikeGeneralFormatWithThreeExponentDigits) {
     const DoubleCase cases[] = {
         {0.1, 6, "0.1"},
         {0.5, 6, "0.5"},
@@ -111,7 +111,7 @@ TEST(NumberToText, DoublesPrintLikeGeneralFormatWithThreeExponentDigits) {
     EXPECT_EQ(stringFromDouble(0.1, 100000), "0.1000000000000000055511151231257827021181583404541015625");
 }
 
-TEST(NumberToText, HexOfAByte) {
+TEST(StringNumberToText, HexOfAByte) {
     EXPECT_EQ(hexStringFromChar(0), "00");
     EXPECT_EQ(hexStringFromChar(0x0A), "0a");
     EXPECT_EQ(hexStringFromChar(0xFF), "ff");
@@ -123,7 +123,7 @@ struct BooleanCase {
     bool expected;
 };
 
-TEST(ParseBoolean, WordsAndPositiveLeadingIntegers) {
+TEST(StringParseBoolean, WordsAndPositiveLeadingIntegers) {
     const BooleanCase cases[] = {
         {"  on ", true}, {"T", true}, {"true", true}, {"y", true}, {"Yes", true},
         {"no", false},   {"0", false}, {"007", true}, {"2.5", true}, {"0.5", false},
@@ -136,7 +136,7 @@ TEST(ParseBoolean, WordsAndPositiveLeadingIntegers) {
     }
 }
 
-TEST(ParseBoolean, OnlyAsciiCountsInWideText) {
+TEST(StringParseBoolean, OnlyAsciiCountsInWideText) {
     // Low bytes would read as "T", "ON" and "1": U+0154, U+014F U+014E, U+0131.
     EXPECT_FALSE(stringParseBoolean(ucstring(L"\u0154")));
     EXPECT_FALSE(stringParseBoolean(ucstring(L"\u014F\u014E")));
