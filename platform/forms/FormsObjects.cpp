@@ -1,0 +1,61 @@
+#include "forms/FormsObjects.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "forms/FormsTypes.h"
+
+namespace forms {
+
+namespace {
+
+struct CreationFault {
+    int countdown = 0;
+    std::wstring message;
+    bool fromThenOn = false;
+};
+
+std::atomic<long> liveObjects{0};
+std::mutex faultLock;
+std::map<FormsObjectKind, CreationFault> faults;
+
+}  // namespace
+
+long liveMenuObjectCount() { return liveObjects.load(); }
+
+void failCreation(FormsObjectKind kind, int nth, const std::wstring& message, bool fromThenOn) {
+    std::lock_guard<std::mutex> hold(faultLock);
+    faults[kind] = CreationFault{nth, message, fromThenOn};
+}
+
+void clearCreationFaults() {
+    std::lock_guard<std::mutex> hold(faultLock);
+    faults.clear();
+}
+
+namespace detail {
+
+void noteCreation(FormsObjectKind kind) {
+    {
+        std::lock_guard<std::mutex> hold(faultLock);
+        auto found = faults.find(kind);
+        if (found != faults.end()) {
+            CreationFault& fault = found->second;
+            if (fault.countdown > 1) {
+                --fault.countdown;
+            } else {
+                const std::wstring message = fault.message;
+                if (!fault.fromThenOn) faults.erase(found);
+                throw Exception(message);
+            }
+        }
+    }
+    ++liveObjects;
+}
+
+void noteDestruction() { --liveObjects; }
+
+}  // namespace detail
+
+}  // namespace forms

@@ -1,0 +1,25 @@
+#include "forms/FormsReset.h"
+
+#include "forms/FormsObjects.h"
+#include "forms/ScriptedUser.h"
+#include "forms/TextMeasurer.h"
+#include "win/Desktop.h"
+
+namespace forms {
+
+void resetForms() {
+    resetScriptedUser();
+    clearCreationFaults();
+    setTextMeasurer(nullptr);
+}
+
+namespace {
+
+const bool joinedDesktopReset = [] {
+    win::addDesktopResetHook(resetForms);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace forms

@@ -1,0 +1,81 @@
+// The scripted user: the queue of actions that the user takes in front of the next modal menu,
+// dialog or chooser, what happens when none is queued, and the record of what was last shown.
+//
+// When a modal opens it takes the next queued action if that action is meant for its kind of modal.
+// Otherwise it asks the person, when one is at hand (fmhost on a terminal sets a prompt); with no
+// person it closes as cancelled and the miss is reported. An action meant for another kind of modal
+// stays queued for that modal. Nothing here ever waits for input on its own.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/WinTypes.h"
+
+namespace forms {
+
+struct MenuSnapshot;
+
+enum class ModalKind { Menu, Dialog, Chooser };
+
+enum class UserActionKind {
+    MenuClick,       // target: the entry's name (the path the plug-in gave it)
+    MenuClickEntry,  // number: the entry's place in the menu, counted from 1 in display order
+    MenuOutside,
+    DialogClick,     // target: control id
+    DialogType,      // target: control id; text
+    DialogSelect,    // target: control id; number
+    DialogClose,
+    Choose,          // paths
+    ChooseCancel,
+};
+
+struct MVDESKTOP_API UserAction {
+    UserActionKind kind = UserActionKind::MenuOutside;
+    std::wstring target;
+    std::wstring text;
+    int number = 0;
+    std::vector<std::wstring> paths;
+
+    ModalKind modal() const;
+    // As written in an fmhost script: "menu Colors/Red", "menu-outside", ...
+    std::wstring describe() const;
+};
+
+MVDESKTOP_API UserAction menuClickAction(const std::wstring& entryName);
+MVDESKTOP_API UserAction menuOutsideAction();
+
+MVDESKTOP_API void queueUserAction(const UserAction& action);
+MVDESKTOP_API std::vector<UserAction> pendingUserActions();
+MVDESKTOP_API void clearUserActions();
+
+// The person in front of an open menu, asked when no menu action is queued; answers an action, or
+// nothing to leave the menu without choosing.
+using MenuPersonPrompt = std::function<std::optional<UserAction>(const MenuSnapshot& menu)>;
+MVDESKTOP_API void setMenuPersonPrompt(MenuPersonPrompt prompt);
+
+// The next action for an open menu: a queued menu action, else the person's answer, else nothing
+// (and the miss is reported).
+MVDESKTOP_API std::optional<UserAction> takeMenuUserAction(const MenuSnapshot& menu);
+
+// Misses: a modal that found no action for it, an entry that could not be clicked. Each is kept in
+// order and handed to the reporter when one is set.
+using UserMissReporter = std::function<void(const std::wstring& miss)>;
+MVDESKTOP_API void setUserMissReporter(UserMissReporter reporter);
+MVDESKTOP_API void reportUserMiss(const std::wstring& miss);
+MVDESKTOP_API std::vector<std::wstring> userMisses();
+
+// The last menu or dialog shown, as an indented text tree; the menu also as a snapshot.
+MVDESKTOP_API void recordShownModal(const std::wstring& textTree);
+MVDESKTOP_API std::wstring lastShownModalText();
+MVDESKTOP_API void recordShownMenu(const MenuSnapshot& menu);
+MVDESKTOP_API std::optional<MenuSnapshot> lastShownMenu();
+MVDESKTOP_API std::size_t shownMenuCount();
+
+// Empties the queue, the misses and the record of what was shown; removes the prompt and reporter.
+MVDESKTOP_API void resetScriptedUser();
+
+}  // namespace forms

@@ -1,0 +1,31 @@
+// How texts are measured for layout. One measurer serves the whole desktop; the default has fixed
+// metrics so that layouts can be checked to the pixel:
+//   character width = round(points × 2 / 3) pixels, one more for a bold font, for every character;
+//   line height     = round(points × 4 / 3) + 3 pixels.
+// A 9-point font gives 6-pixel characters (7 bold) and 15-pixel lines.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "forms/Drawing.h"
+#include "forms/FormsTypes.h"
+
+namespace forms {
+
+class MVDESKTOP_API TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual Size MeasureText(const std::wstring& text, const Font& font) const = 0;
+};
+
+class MVDESKTOP_API FixedTextMeasurer : public TextMeasurer {
+public:
+    Size MeasureText(const std::wstring& text, const Font& font) const override;
+};
+
+MVDESKTOP_API std::shared_ptr<const TextMeasurer> textMeasurer();
+// Null goes back to the fixed metrics.
+MVDESKTOP_API void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
+
+}  // namespace forms
