@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,12 @@
 #include "HostApi.h"
 #include "fmx/FMXInterface.h"
 
+struct sqlite3;
+
 namespace host {
+
+class HostModel;
+bool withSqlite(const std::string& database, const std::function<void(sqlite3*)>& work);
 
 struct HostIdentity {
     int16_t apiVersion = 57;
@@ -185,6 +191,7 @@ public:
     struct State;
 
 private:
+    friend bool withSqlite(const std::string& database, const std::function<void(sqlite3*)>& work);
     HostModel();
     ~HostModel();
     std::unique_ptr<State> state_;

@@ -1,0 +1,73 @@
+#include <cstring>
+
+#include "HostErrors.h"
+#include "HostObjects.h"
+
+namespace fmx {
+
+namespace {
+
+using Stream = BinaryData::Impl::Stream;
+
+const Stream* streamAt(const BinaryData::Impl& impl, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= impl.streams.size()) return nullptr;
+    return &impl.streams[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+BinaryData::BinaryData() : impl_(new Impl) {}
+BinaryData::BinaryData(const BinaryData& other) : impl_(new Impl(*other.impl_)) {}
+BinaryData& BinaryData::operator=(const BinaryData& other) {
+    if (this != &other) *impl_ = *other.impl_;
+    return *this;
+}
+BinaryData::~BinaryData() { delete impl_; }
+
+int32_t BinaryData::GetCount() const { return static_cast<int32_t>(impl_->streams.size()); }
+
+int32_t BinaryData::GetIndex(const QuadChar& dataType) const {
+    for (size_t i = 0; i < impl_->streams.size(); ++i) {
+        if (impl_->streams[i].type == dataType) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void BinaryData::GetType(int32_t index, QuadChar& dataType) const {
+    if (const Stream* stream = streamAt(*impl_, index)) dataType = stream->type;
+}
+
+uint32_t BinaryData::GetSize(int32_t index) const {
+    const Stream* stream = streamAt(*impl_, index);
+    return stream ? static_cast<uint32_t>(stream->bytes.size()) : 0;
+}
+
+errcode BinaryData::GetData(int32_t index, uint32_t offset, uint32_t amount, void* buffer) const {
+    const Stream* stream = streamAt(*impl_, index);
+    if (stream == nullptr || (buffer == nullptr && amount > 0)) return host::kParameterInvalid;
+    if (offset > stream->bytes.size() || amount > stream->bytes.size() - offset) return host::kOutOfRange;
+    if (amount > 0) std::memcpy(buffer, stream->bytes.data() + offset, amount);
+    return host::kNoError;
+}
+
+errcode BinaryData::Add(const QuadChar& dataType, uint32_t amount, const void* buffer) {
+    if (buffer == nullptr && amount > 0) return host::kParameterInvalid;
+    if (GetIndex(dataType) >= 0) return host::kNameExists;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    impl_->streams.push_back({dataType, std::vector<uint8_t>(bytes, bytes + amount)});
+    return host::kNoError;
+}
+
+bool BinaryData::Remove(const QuadChar& dataType) {
+    const int32_t index = GetIndex(dataType);
+    if (index < 0) return false;
+    impl_->streams.erase(impl_->streams.begin() + index);
+    return true;
+}
+
+void BinaryData::RemoveAll() {
+    impl_->streams.clear();
+    impl_->fileName.clear();
+}
+
+}  // namespace fmx

@@ -1,0 +1,77 @@
+// The inner state of the host objects, shared by the files of the host library (and its tests).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fmx/FMXInterface.h"
+
+struct fmx::Text::Impl {
+    std::u16string units;
+};
+
+struct fmx::BinaryData::Impl {
+    struct Stream {
+        QuadChar type;
+        std::vector<uint8_t> bytes;
+    };
+    // An addition begun by the streamed calls: to a stream of a given type, or (derive == true) to the
+    // file named at construction, whose streams the host derives when it finishes.
+    struct Addition {
+        bool derive = false;
+        QuadChar type;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Stream> streams;
+    std::u16string fileName;  // the name given to the streamed constructor
+    std::map<uint32_t, Addition> additions;
+    uint32_t nextContext = 1;
+};
+
+struct fmx::Data::Impl {
+    int32_t type = kDTInvalid;
+    bool empty = true;  // a value of the type was set (text and containers are empty by their content)
+    Text text;
+    FixPt number;
+    DateTime dateTime;
+    BinaryData binary;
+    Locale locale;
+    // What the getters answer for another type, kept so that they can hand out references.
+    mutable Text textView;
+    mutable FixPt numberView;
+    mutable DateTime dateView;
+    mutable DateTime timeView;
+    mutable DateTime timestampView;
+};
+
+struct fmx::DataVect::Impl {
+    std::vector<std::unique_ptr<Data>> items;
+};
+
+struct fmx::RowVect::Impl {
+    std::vector<std::unique_ptr<DataVect>> rows;
+};
+
+struct fmx::ExprEnv::Impl {
+    bool filled = false;  // filled by the host's current-environment call (or made by the host)
+    uint64_t session = 0;
+    uint64_t fileId = 0;
+};
+
+namespace host {
+
+// Direct access to the units of a host text.
+inline std::u16string& units(fmx::Text& text) { return text.impl()->units; }
+inline const std::u16string& units(const fmx::Text& text) { return text.impl()->units; }
+fmx::Text textFromUnits(std::u16string_view units);
+fmx::Text textFromUtf8(std::string_view utf8);
+std::string utf8FromText(const fmx::Text& text);
+
+// An environment bound to the current session and current database, as the host hands to callbacks.
+void fillEnvironment(fmx::ExprEnv& environment);
+std::string pluginIdText(const fmx::QuadChar& id);
+
+}  // namespace host
