@@ -27,7 +27,8 @@ bool isPlainNumber(const Data& v) {
     return t != Data::kDTDate && t != Data::kDTTime && t != Data::kDTTimeStamp;
 }
 
-bool fitsInteger(const fmx::FixPt& n) { return n.IsInteger() && std::fabs(n.AsFloat()) < 9.2e18; }
+// Held as (or exactly equal to) a 64-bit integer.
+bool fitsInteger(const fmx::FixPt& n) { return n.IsInteger() && static_cast<double>(n.AsLong64()) == n.AsFloat(); }
 
 fmx::FixPt fromDouble(double v) {
     fmx::FixPt n;

@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "HostApi.h"
+
 namespace host {
 
 struct FileNameReference {
     std::u16string protocol, path, fileName;
 };
 
-std::vector<uint8_t> writeFileNameStream(const FileNameReference& reference);
+MVHOST_API std::vector<uint8_t> writeFileNameStream(const FileNameReference& reference);
 // The first reference of a stream; nothing when the stream is cut short or announces none.
-std::optional<FileNameReference> readFileNameStream(const std::vector<uint8_t>& stream);
+MVHOST_API std::optional<FileNameReference> readFileNameStream(const std::vector<uint8_t>& stream);
 
 }  // namespace host

@@ -16,32 +16,33 @@
 // exists already answers 12.
 #pragma once
 
+#include "HostApi.h"
 #include "fmx/FMXExtensions.h"
 
 namespace host::newer {
 
-fmx::BinaryData* binaryDataConstructor4(const fmx::Text& name, uint32_t* context, fmx::ErrorRecord& err);
-fmx::errcode binaryDataAddBegin(fmx::BinaryData* object, const fmx::QuadChar& dataType, uint32_t* context,
+MVHOST_API fmx::BinaryData* binaryDataConstructor4(const fmx::Text& name, uint32_t* context, fmx::ErrorRecord& err);
+MVHOST_API fmx::errcode binaryDataAddBegin(fmx::BinaryData* object, const fmx::QuadChar& dataType, uint32_t* context,
                                 fmx::ErrorRecord& err);
-fmx::errcode binaryDataAddAppend(fmx::BinaryData* object, uint32_t context, uint32_t amount, const void* buffer,
+MVHOST_API fmx::errcode binaryDataAddAppend(fmx::BinaryData* object, uint32_t context, uint32_t amount, const void* buffer,
                                  fmx::ErrorRecord& err);
-fmx::errcode binaryDataAddFinish(fmx::BinaryData* object, uint32_t context, fmx::ErrorRecord& err);
-uint16_t dataGetPostscriptFontID(const fmx::Data* object, const fmx::Text& fontPostscriptName, const fmx::ExprEnv& env,
+MVHOST_API fmx::errcode binaryDataAddFinish(fmx::BinaryData* object, uint32_t context, fmx::ErrorRecord& err);
+MVHOST_API uint16_t dataGetPostscriptFontID(const fmx::Data* object, const fmx::Text& fontPostscriptName, const fmx::ExprEnv& env,
                                  fmx::ErrorRecord& err);
-bool dataGetPostscriptFontInfo(const fmx::Data* object, uint16_t font, fmx::Text& fontPostscriptName,
+MVHOST_API bool dataGetPostscriptFontInfo(const fmx::Data* object, uint16_t font, fmx::Text& fontPostscriptName,
                                const fmx::ExprEnv& env, fmx::ErrorRecord& err);
-fmx::errcode exprEnvRegisterExternalFunctionEx(const fmx::QuadChar& pluginId, int16_t functionId,
+MVHOST_API fmx::errcode exprEnvRegisterExternalFunctionEx(const fmx::QuadChar& pluginId, int16_t functionId,
                                                const fmx::Text& functionName, const fmx::Text& functionPrototype,
                                                const fmx::Text& functionDescription, int16_t minArgs, int16_t maxArgs,
                                                uint32_t typeFlags, fmx::ExtPluginType funcPtr, fmx::ErrorRecord& err);
-uint64_t exprEnvSessionID(const fmx::ExprEnv* object, fmx::ErrorRecord& err);
-uint64_t exprEnvFileID(const fmx::ExprEnv* object, fmx::ErrorRecord& err);
-uint32_t textGetBytesEx(const fmx::Text* object, char* buffer, uint32_t buffersize, uint32_t position, uint32_t size,
+MVHOST_API uint64_t exprEnvSessionID(const fmx::ExprEnv* object, fmx::ErrorRecord& err);
+MVHOST_API uint64_t exprEnvFileID(const fmx::ExprEnv* object, fmx::ErrorRecord& err);
+MVHOST_API uint32_t textGetBytesEx(const fmx::Text* object, char* buffer, uint32_t buffersize, uint32_t position, uint32_t size,
                         int32_t encoding, fmx::ErrorRecord& err);
-fmx::errcode exprEnvRegisterScriptStep(const fmx::QuadChar& pluginId, int16_t scriptStepId,
+MVHOST_API fmx::errcode exprEnvRegisterScriptStep(const fmx::QuadChar& pluginId, int16_t scriptStepId,
                                        const fmx::Text& scriptStepName, const fmx::Text& scriptStepDefinition,
                                        const fmx::Text& scriptStepDescription, uint32_t compatibleOnFlags,
                                        fmx::ExtPluginType funcPtr, fmx::ErrorRecord& err);
-fmx::errcode exprEnvUnRegisterScriptStep(const fmx::QuadChar& pluginId, int16_t scriptStepId, fmx::ErrorRecord& err);
+MVHOST_API fmx::errcode exprEnvUnRegisterScriptStep(const fmx::QuadChar& pluginId, int16_t scriptStepId, fmx::ErrorRecord& err);
 
 }  // namespace host::newer

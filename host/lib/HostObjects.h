@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HostApi.h"
 #include "fmx/FMXInterface.h"
 
 struct fmx::Text::Impl {
@@ -66,12 +67,12 @@ namespace host {
 // Direct access to the units of a host text.
 inline std::u16string& units(fmx::Text& text) { return text.impl()->units; }
 inline const std::u16string& units(const fmx::Text& text) { return text.impl()->units; }
-fmx::Text textFromUnits(std::u16string_view units);
-fmx::Text textFromUtf8(std::string_view utf8);
-std::string utf8FromText(const fmx::Text& text);
+MVHOST_API fmx::Text textFromUnits(std::u16string_view units);
+MVHOST_API fmx::Text textFromUtf8(std::string_view utf8);
+MVHOST_API std::string utf8FromText(const fmx::Text& text);
 
 // An environment bound to the current session and current database, as the host hands to callbacks.
-void fillEnvironment(fmx::ExprEnv& environment);
-std::string pluginIdText(const fmx::QuadChar& id);
+MVHOST_API void fillEnvironment(fmx::ExprEnv& environment);
+MVHOST_API std::string pluginIdText(const fmx::QuadChar& id);
 
 }  // namespace host

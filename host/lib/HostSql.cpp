@@ -40,7 +40,7 @@ void bindParameter(sqlite3_stmt* statement, int index, const Data& value) {
         case Data::kDTNumber:
         case Data::kDTBoolean: {
             const fmx::FixPt& n = value.GetAsNumber();
-            if (n.IsInteger() && n.AsFloat() > -9.2e18 && n.AsFloat() < 9.2e18) {
+            if (n.IsInteger() && static_cast<double>(n.AsLong64()) == n.AsFloat()) {
                 sqlite3_bind_int64(statement, index, n.AsLong64());
             } else {
                 sqlite3_bind_double(statement, index, n.AsFloat());

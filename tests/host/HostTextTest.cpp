@@ -1,0 +1,106 @@
+#include <cstring>
+#include <vector>
+
+#include "HostTestSupport.h"
+#include "fmx/FMXExtensions.h"
+#include "fmx/FMXInterface.h"
+
+using namespace hosttest;
+
+namespace {
+
+class HostText : public FreshHost {};
+
+std::string bytes(const fmx::Text& t, int32_t encoding, uint32_t bufferSize = 64, uint32_t position = 0,
+                  uint32_t size = fmx::Text::kSize_End) {
+    std::vector<char> buffer(bufferSize, 'X');
+    t.GetBytes(buffer.data(), bufferSize, position, size, encoding);
+    const size_t end = std::find(buffer.begin(), buffer.end(), '\0') - buffer.begin();
+    return std::string(buffer.data(), end);
+}
+
+TEST_F(HostText, KeepsUtf16UnitForUnitIncludingSurrogatesAndZeros) {
+    const char16_t source[] = {u'a', 0xD83D, 0xDE00, 0, 0xDC00, u'z'};
+    fmx::Text t;
+    t.AssignUnicodeWithLength(source, 6);
+    ASSERT_EQ(t.GetSize(), 6u);
+    char16_t out[6] = {};
+    t.GetUnicode(out, 0, 6);
+    EXPECT_EQ(0, std::memcmp(out, source, sizeof source));
+    char16_t middle[2] = {};
+    t.GetUnicode(middle, 1, 2);
+    EXPECT_EQ(middle[0], 0xD83D);
+    EXPECT_EQ(middle[1], 0xDE00);
+}
+
+TEST_F(HostText, RangesAreClampedToTheText) {
+    const fmx::Text source = text("abcdef");
+    fmx::Text t;
+    t.SetText(source, 2, 3);
+    EXPECT_EQ(utf8(t), "cde");
+    t.AppendText(source, 4);
+    EXPECT_EQ(utf8(t), "cdeef");
+    t.AppendText(source, 99, 5);
+    EXPECT_EQ(utf8(t), "cdeef");
+    t.SetText(source, 5, 100);
+    EXPECT_EQ(utf8(t), "f");
+}
+
+TEST_F(HostText, FindAnswersThePositionOrTheEndMarker) {
+    const fmx::Text t = text("a\rb\r");
+    EXPECT_EQ(t.Find(text("\r")), 1u);
+    EXPECT_EQ(t.Find(text("\r"), 2), 3u);
+    EXPECT_EQ(t.Find(text("\r"), 4), fmx::Text::kSize_End);
+    EXPECT_EQ(t.Find(text("x")), fmx::Text::kSize_End);
+}
+
+TEST_F(HostText, ByteFormsUseTheHostEncodingsWithQuestionMarksForWhatTheyCannotHold) {
+    const fmx::Text t = text("é€Ж😀");
+    struct Case {
+        int32_t encoding;
+        std::string expected;
+    } cases[] = {
+        {fmx::Text::kEncoding_UTF8, "é€Ж😀"},
+        {fmx::Text::kEncoding_ISO_8859_1, "\xE9???"},
+        {fmx::Text::kEncoding_ASCII_Windows, "\xE9\x80??"},
+        {fmx::Text::kEncoding_Native, "\xE9\x80??"},
+        {fmx::Text::kEncoding_Cyrillic_Win, "?\x88\xC6?"},
+        {fmx::Text::kEncoding_ISO_8859_15, "\xE9\xA4??"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bytes(t, c.encoding), c.expected) << "encoding " << c.encoding;
+}
+
+TEST_F(HostText, EveryHostEncodingConverts) {
+    for (int32_t encoding = 1; encoding <= 36; ++encoding) {
+        EXPECT_EQ(bytes(text("Abc 1"), encoding), "Abc 1") << "encoding " << encoding;
+    }
+    EXPECT_EQ(bytes(text("Abc"), 37), "");
+}
+
+TEST_F(HostText, ByteFormsWriteWholeCharactersAndTerminateOnlyWithRoom) {
+    const fmx::Text t = text("aéé");
+    std::vector<char> buffer(4, 'X');
+    t.GetBytes(buffer.data(), 4, 0, fmx::Text::kSize_End, fmx::Text::kEncoding_UTF8);
+    EXPECT_EQ(std::string(buffer.data(), 4), std::string("a\xC3\xA9\0", 4));
+    fmx::ErrorRecord err;
+    std::vector<char> exact(3, 'X');
+    EXPECT_EQ(FM_Text_GetBytesEx(&t, exact.data(), 3, 0, fmx::Text::kSize_End, fmx::Text::kEncoding_UTF8, err), 3u);
+    EXPECT_EQ(std::string(exact.data(), 3), "a\xC3\xA9");
+    EXPECT_EQ(FM_Text_GetBytesEx(&t, exact.data(), 3, 2, 1, fmx::Text::kEncoding_ISO_8859_1, err), 1u);
+    EXPECT_EQ(exact[0], '\xE9');
+    EXPECT_EQ(exact[1], '\0');
+    EXPECT_EQ(err.code, 0);
+}
+
+TEST_F(HostText, AssignWithLengthDecodesTheEncodingAndTheNativeOne) {
+    fmx::Text t;
+    t.AssignWithLength("\xE9\x80", 2, fmx::Text::kEncoding_Native);
+    EXPECT_EQ(utf8(t), "é€");
+    t.AssignWithLength("\xC3\xA9z", 2);
+    EXPECT_EQ(utf8(t), "é");
+    model().setNativeEncoding("UTF-8");
+    t.AssignWithLength("\xC3\xA9", 2, fmx::Text::kEncoding_Native);
+    EXPECT_EQ(utf8(t), "é");
+}
+
+}  // namespace
