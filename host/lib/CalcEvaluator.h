@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "CalcLexer.h"
+#include "HostApi.h"
 #include "fmx/FMXInterface.h"
 
 namespace host::calc {
 
-fmx::errcode evaluate(std::u16string_view source, fmx::Data& result, CalcError& error);
+MVHOST_API fmx::errcode evaluate(std::u16string_view source, fmx::Data& result, CalcError& error);
 
 }  // namespace host::calc

@@ -176,7 +176,8 @@ private:
 
     NodePtr getParameter(NodePtr node) {
         if (peek().kind != TokenKind::Name) return fail(kInvalidGetParameter, "Get needs a parameter name");
-        node->operands.push_back(makeNode(Node::Kind::Text, take().text, node->column));
+        const Token parameter = take();
+        node->operands.push_back(makeNode(Node::Kind::Text, parameter.text, parameter.column));
         if (peek().kind != TokenKind::RightParen) return fail(kUnbalancedParenthesis, "unbalanced parenthesis");
         take();
         return node;

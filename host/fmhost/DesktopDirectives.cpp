@@ -1,0 +1,159 @@
+#include "DesktopDirectives.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Interpreter.h"
+#include "Output.h"
+#include "Words.h"
+#include "forms/MenuSnapshot.h"
+#include "forms/ScriptedUser.h"
+#include "win/InputState.h"
+
+namespace fmhost {
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        const auto code = static_cast<char32_t>(c);
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::wstring wide(const std::string& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        size_t j = 1;
+        for (; j <= static_cast<size_t>(extra) && i + j < text.size(); ++j)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
+        out += static_cast<wchar_t>(code);
+        i += j;
+    }
+    return out;
+}
+
+std::optional<int> coordinate(const std::string& word) {
+    const auto value = parseWhole(word, -1000000, 1000000);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+}
+
+// @user menu PATH | menu-outside | keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
+void userAction(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    const size_t blank = arguments.find_first_of(" \t");
+    const std::string action = arguments.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? "" : trim(arguments.substr(blank));
+    const auto words = splitWords(rest);
+    if (action == "menu" && !rest.empty()) {
+        forms::queueUserAction(forms::menuClickAction(wide(rest)));
+    } else if (action == "menu-outside" && rest.empty()) {
+        forms::queueUserAction(forms::menuOutsideAction());
+    } else if (action == "keys" && words) {
+        bool shift = false, ctrl = false, alt = false, known = true;
+        for (const std::string& key : *words) {
+            shift |= key == "shift";
+            ctrl |= key == "ctrl";
+            alt |= key == "alt";
+            known &= key == "shift" || key == "ctrl" || key == "alt" || key == "none";
+        }
+        if (!known) return in.report(line, "@user keys takes shift, ctrl, alt or none");
+        win::setModifierKeys(shift, ctrl, alt);
+    } else if (action == "mouse" && words && words->size() == 2 && coordinate((*words)[0]) && coordinate((*words)[1])) {
+        win::SetCursorPos(*coordinate((*words)[0]), *coordinate((*words)[1]));
+    } else if (action == "click" && words && words->size() == 3 && coordinate((*words)[1]) && coordinate((*words)[2])) {
+        const std::string& button = (*words)[0];
+        if (button != "left" && button != "right" && button != "middle")
+            return in.report(line, "@user click takes left, right or middle");
+        const win::MouseButton pressed = button == "left"    ? win::MouseButton::Left
+                                         : button == "right" ? win::MouseButton::Right
+                                                             : win::MouseButton::Middle;
+        win::clickMouseButton(pressed, *coordinate((*words)[1]), *coordinate((*words)[2]));
+    } else {
+        in.report(line, "@user takes menu PATH, menu-outside, keys KEYS, mouse X Y or click BUTTON X Y");
+    }
+}
+
+// @show
+void showLast(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    if (!arguments.empty()) in.report(line, "@show takes nothing");
+    std::string shown = utf8(forms::lastShownModalText());
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    printLines(in.out(), shown.empty() ? "nothing shown yet" : shown);
+}
+
+void drawEntries(std::ostream& out, const std::vector<forms::MenuEntrySnapshot>& entries, const std::string& indent,
+                 std::vector<int>& choices) {
+    for (const forms::MenuEntrySnapshot& entry : entries) {
+        std::string label;
+        if (entry.separator) {
+            label = "     " + indent + "----";
+        } else {
+            choices.push_back(entry.number);
+            const std::string number = std::to_string(choices.size());
+            label = std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + "  " + indent;
+            if (entry.checked) label += "[" + utf8(entry.mark) + "] ";
+            label += utf8(entry.text);
+            if (!entry.children.empty()) label += " >";
+            if (!entry.enabled) label += " (disabled)";
+        }
+        out << label << '\n';
+        drawEntries(out, entry.children, indent + "  ", choices);
+    }
+}
+
+// A person at the terminal chooses from the menu drawn as a numbered list; 0 or an empty answer
+// clicks outside the menu.
+std::optional<forms::UserAction> askPerson(std::ostream& out, const forms::MenuSnapshot& menu) {
+    out << "menu at " << menu.location.X << ',' << menu.location.Y << ":\n";
+    std::vector<int> choices;
+    drawEntries(out, menu.entries, "", choices);
+    while (true) {
+        out << "choose 1-" << choices.size() << " (0 or nothing: click outside the menu): " << std::flush;
+        std::string answer;
+        if (!std::getline(std::cin, answer)) return std::nullopt;
+        answer = trim(answer);
+        if (answer.empty() || answer == "0") return std::nullopt;
+        const auto number = parseWhole(answer, 1, static_cast<long long>(choices.size()));
+        if (!number) continue;
+        forms::UserAction click;
+        click.kind = forms::UserActionKind::MenuClickEntry;
+        click.number = choices[static_cast<size_t>(*number - 1)];
+        return click;
+    }
+}
+
+}  // namespace
+
+void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
+    table.add("user", userAction);
+    table.add("show", showLast);
+    std::ostream& out = interpreter.out();
+    forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + utf8(miss)); });
+    if (isatty(STDIN_FILENO))
+        forms::setMenuPersonPrompt([&out](const forms::MenuSnapshot& menu) { return askPerson(out, menu); });
+}
+
+}  // namespace fmhost

@@ -1,0 +1,10 @@
+# Runs fmhost with ARGS (arguments joined by |) and checks its exit code and that its error output holds a text.
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(COMMAND ${FMHOST} ${ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 60)
+if(NOT rc STREQUAL EXPECTED_RC)
+  message(FATAL_ERROR "fmhost exited ${rc}, expected ${EXPECTED_RC}; stdout: ${out}; stderr: ${err}")
+endif()
+string(FIND "${err}" "${EXPECTED_ERROR}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "stderr lacks \"${EXPECTED_ERROR}\": ${err}")
+endif()
