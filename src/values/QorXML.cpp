@@ -64,8 +64,15 @@ bool startsWithDeclaration(const std::string& bytes) {
 
 }  // namespace
 
-// Keeps the first error that libxml2 reports for a reader.
+// Keeps the first error that libxml2 reports for a reader, and feeds the exact re-read byte by byte.
 struct QorXML::LibxmlErrorSink {
+    static int feedOneByte(void* context, char* buffer, int length) {
+        auto* self = static_cast<QorXML*>(context);
+        if (length <= 0 || self->inputBuffer_ == nullptr || self->feedOffset_ >= self->inputBuffer_->size()) return 0;
+        buffer[0] = (*self->inputBuffer_)[self->feedOffset_++];
+        return 1;
+    }
+
     static void structuredError(void* userData, xmlErrorPtr error) {
         auto* self = static_cast<QorXML*>(userData);
         if (error == nullptr || error->level < XML_ERR_ERROR || !self->errorString_.empty()) return;
@@ -91,24 +98,38 @@ _xmlTextReader* QorXML::reader() const { return reader_; }
 bool QorXML::openStream(const std::string& bytes) { return openStream(bytes.data(), bytes.size()); }
 
 bool QorXML::openStream(const void* bytes, std::size_t length) {
-    close();
-    errorString_.clear();
-    errorLine_ = 0;
-    if (length > QorXMLMaxInputBytes) {
-        errorString_ = StrCatSeed() + L"XML input is larger than " +
-                       ucstringFromString(stringFromInteger(static_cast<std::int64_t>(QorXMLMaxInputBytes))) +
-                       L" bytes.";
-        return false;
-    }
-    if (length > static_cast<std::size_t>(INT32_MAX)) return false;
+    if (!acceptInputSize(length)) return false;
     try {
-        auto copy = std::make_unique<std::string>(static_cast<const char*>(bytes), length);
-        setInputBuffer(std::move(copy));
+        setInputBuffer(std::make_unique<std::string>(static_cast<const char*>(bytes), length));
     } catch (const std::bad_alloc&) {
         setInputBuffer(nullptr);
     }
-    if (inputBuffer_ == nullptr) return false;
+    return openReader();
+}
 
+bool QorXML::openStream(std::string&& bytes) {
+    if (!acceptInputSize(bytes.size())) return false;
+    try {
+        setInputBuffer(std::make_unique<std::string>(std::move(bytes)));
+    } catch (const std::bad_alloc&) {
+        setInputBuffer(nullptr);
+    }
+    return openReader();
+}
+
+bool QorXML::acceptInputSize(std::size_t length) {
+    close();
+    errorString_.clear();
+    errorLine_ = 0;
+    if (length <= QorXMLMaxInputBytes) return true;
+    errorString_ = StrCatSeed() + L"XML input is larger than " +
+                   ucstringFromString(stringFromInteger(static_cast<std::int64_t>(QorXMLMaxInputBytes))) + L" bytes.";
+    return false;
+}
+
+// Opens the reader over the input buffer.
+bool QorXML::openReader() {
+    if (inputBuffer_ == nullptr) return false;
     prepareLibxml();
     xmlTextReaderPtr created = xmlReaderForMemory(inputBuffer_->data(), static_cast<int>(inputBuffer_->size()),
                                                   nullptr, nullptr, kReaderOptions);
@@ -116,7 +137,29 @@ bool QorXML::openStream(const void* bytes, std::size_t length) {
     setReader(created);
     started_ = false;
     failed_ = false;
+    exactPass_ = false;
+    nodesRead_ = 0;
     return reader_ != nullptr;
+}
+
+// libxml2 parses ahead of the node it reports, so an error can surface while complete nodes before it
+// are still unreported. The input is then read again from the start, one byte at a time, so that the
+// parser never runs ahead; the nodes already reported are passed over.
+bool QorXML::rereadExactly() {
+    xmlFreeTextReader(reader_);
+    setReader(nullptr);
+    errorString_.clear();
+    errorLine_ = 0;
+    exactPass_ = true;
+    feedOffset_ = 0;
+    xmlTextReaderPtr created =
+        xmlReaderForIO(&LibxmlErrorSink::feedOneByte, nullptr, this, nullptr, nullptr, kReaderOptions);
+    if (created == nullptr) return false;
+    xmlTextReaderSetStructuredErrorHandler(created, &LibxmlErrorSink::structuredError, this);
+    setReader(created);
+    for (std::int64_t skipped = 0; skipped < nodesRead_; ++skipped)
+        if (xmlTextReaderRead(reader_) != 1) return false;
+    return true;
 }
 
 bool QorXML::failReading(const ucstring& message, std::int32_t line) {
@@ -130,7 +173,12 @@ bool QorXML::failReading(const ucstring& message, std::int32_t line) {
 
 // Steps the underlying reader once, refusing document types and excessive nesting.
 bool QorXML::readUnderlyingNode() {
-    const int result = xmlTextReaderRead(reader_);
+    int result = xmlTextReaderRead(reader_);
+    if (result < 0 && !exactPass_) {
+        if (!rereadExactly())
+            return failReading(L"The XML input is not well-formed.", reader_ != nullptr ? xmlTextReaderGetParserLineNumber(reader_) : 0);
+        result = xmlTextReaderRead(reader_);
+    }
     if (result != 1) {
         if (result == 0 && errorString_.empty()) {
             failed_ = true;
@@ -146,6 +194,7 @@ bool QorXML::readUnderlyingNode() {
         return failReading(StrCatSeed() + L"XML nesting is deeper than " +
                                ucstringFromString(stringFromInteger(QorXMLMaxDepth)) + L" levels.",
                            xmlTextReaderGetParserLineNumber(reader_));
+    ++nodesRead_;
     trackLines();
     return true;
 }

@@ -70,6 +70,7 @@ public:
 
     // Opens a reader on a copy of the bytes; a reader already open is closed first.
     bool openStream(const std::string& bytes);
+    bool openStream(std::string&& bytes);  // takes the bytes over instead of copying them
     bool openStream(const void* bytes, std::size_t length);
 
     bool readNext();
@@ -86,6 +87,9 @@ public:
 private:
     struct LibxmlErrorSink;
 
+    bool acceptInputSize(std::size_t length);
+    bool openReader();
+    bool rereadExactly();
     bool failReading(const ucstring& message, std::int32_t line);
     bool readUnderlyingNode();
     void trackLines();
@@ -97,6 +101,9 @@ private:
     ucstring errorString_;
     std::int32_t errorLine_ = 0;
     bool failed_ = false;
+    bool exactPass_ = false;       // reading again byte by byte after an error
+    std::size_t feedOffset_ = 0;   // the next byte that the exact pass hands to libxml2
+    std::int64_t nodesRead_ = 0;   // nodes of the underlying reader reported so far
     bool started_ = false;
     bool onDeclaration_ = false;  // the current node is the declaration
     bool nodePending_ = false;    // the node after the declaration is read but not reported

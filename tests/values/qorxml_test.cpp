@@ -192,6 +192,18 @@ TEST(QorXMLReader, InputBrokenInsideTagEndsReadingAtThatLine) {
     EXPECT_EQ(names.size(), 3u);  // r, whitespace, a; the broken b is never reported
 }
 
+TEST(QorXMLReader, EveryNodeBeforeAnErrorIsReported) {
+    std::string text = "<r>";
+    for (int i = 0; i < 300; ++i) text += "<item n='" + std::to_string(i) + "'/>";
+    text += "<bad></worse><never/></r>";
+    QorXML xml;
+    auto nodes = readAll(text, nullptr, &xml);
+    ASSERT_EQ(nodes.size(), 302u);  // r, 300 items and bad; nothing after the mismatched end tag
+    EXPECT_EQ(nodes.back().name, L"bad");
+    EXPECT_FALSE(xml.errorString().empty());
+    EXPECT_EQ(xml.type(), QorXMLNodeTypeNone);
+}
+
 TEST(QorXMLReader, MalformedInputEndsEarly) {
     const std::vector<std::string> cases = {
         "", "not xml", "<a><b></a>", "<a>", "<a x='1' x='2'/>", "<a/><b/>", "<a>&undefined;</a>",

@@ -1,0 +1,143 @@
+// One node of the menu store's tree. Its kind follows from where it stands and from its fields: a
+// top-level node is a menu, a node with children a submenu, a node marked PluginMenuMarkInsertMenu a
+// reference to the menu named by its userName, a node named "-" a separator, anything else an item.
+#pragma once
+
+#include "menus/Plugin_MenuRGB.h"
+#include "text/StringFunctions.h"
+
+#include <cstdint>
+
+namespace forms {
+class ContextMenuStrip;
+class ToolStripMenuItem;
+}  // namespace forms
+
+enum PluginMenuModifier : std::int16_t {
+    PluginMenuModifierShift = 1,
+    PluginMenuModifierCtrl = 2,
+    PluginMenuModifierOpt = 4,
+    PluginMenuModifierCmd = 8,
+};
+
+enum PluginMenuStyle : std::int16_t {
+    PluginMenuStyleBold = 1,
+    PluginMenuStyleItalic = 2,
+    PluginMenuStyleUnderline = 4,
+};
+
+enum PluginMenuMark : std::int16_t {
+    PluginMenuMarkNone = 0,
+    PluginMenuMarkCheck = 1,
+    PluginMenuMarkBullet = 2,
+    PluginMenuMarkDiamond = 3,
+    PluginMenuMarkInsertMenu = 50,
+};
+
+class PluginMenuItem {
+public:
+    PluginMenuItem();
+    PluginMenuItem(const PluginMenuItem&) = default;
+    PluginMenuItem& operator=(const PluginMenuItem&) = default;
+
+    virtual ucstring& mutableMenuItemPath() { return menuItemPath_; }
+    virtual const ucstring& menuItemPath() const { return menuItemPath_; }
+    virtual ucstring& mutableInheritedUserValue() { return inheritedUserValue_; }
+    virtual const ucstring& inheritedUserValue() const { return inheritedUserValue_; }
+    virtual ucstring& mutableInheritedDatabase() { return inheritedDatabase_; }
+    virtual const ucstring& inheritedDatabase() const { return inheritedDatabase_; }
+    virtual ucstring& mutableInheritedScript() { return inheritedScript_; }
+    virtual const ucstring& inheritedScript() const { return inheritedScript_; }
+    virtual PluginMenuRGB& mutableInheritedDefaultBGColor() { return inheritedDefaultBGColor_; }
+    virtual const PluginMenuRGB& inheritedDefaultBGColor() const { return inheritedDefaultBGColor_; }
+    virtual PluginMenuRGB& mutableInheritedDefaultFGColor() { return inheritedDefaultFGColor_; }
+    virtual const PluginMenuRGB& inheritedDefaultFGColor() const { return inheritedDefaultFGColor_; }
+    virtual void setInserted(bool value) { inserted_ = value; }
+    virtual bool inserted() const { return inserted_; }
+    virtual ucstring& mutableUserName() { return userName_; }
+    virtual const ucstring& userName() const { return userName_; }
+    virtual ucstring& mutableUserValue() { return userValue_; }
+    virtual const ucstring& _userValue() const { return userValue_; }
+    virtual ucstring& mutableGroupID() { return groupID_; }
+    virtual const ucstring& groupID() const { return groupID_; }
+    virtual ucstring& mutableDatabase() { return database_; }
+    virtual const ucstring& _database() const { return database_; }
+    virtual ucstring& mutableScript() { return script_; }
+    virtual const ucstring& _script() const { return script_; }
+    virtual ucstring& mutableFailDatabase() { return failDatabase_; }
+    virtual const ucstring& failDatabase() const { return failDatabase_; }
+    virtual ucstring& mutableFailScript() { return failScript_; }
+    virtual const ucstring& failScript() const { return failScript_; }
+    virtual void setEnabled(bool value) { enabled_ = value; }
+    virtual bool enabled() const { return enabled_; }
+    virtual void setPersistent(bool value) { persistent_ = value; }
+    virtual bool persistent() const { return persistent_; }
+    virtual void setModifiers(std::int16_t value) { modifiers_ = value; }
+    virtual std::int16_t modifiers() const { return modifiers_; }
+    virtual void setStyle(std::int16_t value) { style_ = value; }
+    virtual std::int16_t style() const { return style_; }
+    virtual void setMark(std::int16_t value) { mark_ = value; }
+    virtual std::int16_t mark() const { return mark_; }
+    virtual void setScale(float value) { scale_ = value; }
+    virtual float scale() const { return scale_; }
+    virtual PluginMenuRGB& mutableBGColor() { return bgColor_; }
+    virtual const PluginMenuRGB& _bgColor() const { return bgColor_; }
+    virtual PluginMenuRGB& mutableFGColor() { return fgColor_; }
+    virtual const PluginMenuRGB& _fgColor() const { return fgColor_; }
+    virtual PluginMenuRGB& mutableDefaultBGColor() { return defaultBGColor_; }
+    virtual const PluginMenuRGB& _defaultBGColor() const { return defaultBGColor_; }
+    virtual PluginMenuRGB& mutableDefaultFGColor() { return defaultFGColor_; }
+    virtual const PluginMenuRGB& _defaultFGColor() const { return defaultFGColor_; }
+    virtual void setItemIndex(std::int32_t value) { itemIndex_ = value; }
+    virtual std::int32_t itemIndex() const { return itemIndex_; }
+    virtual void setWinMenu(forms::ContextMenuStrip* value) { winMenu_ = value; }
+    virtual forms::ContextMenuStrip* winMenu() const { return winMenu_; }
+    virtual void setWinMenuItem(forms::ToolStripMenuItem* value) { winMenuItem_ = value; }
+    virtual forms::ToolStripMenuItem* winMenuItem() const { return winMenuItem_; }
+    virtual ~PluginMenuItem() = default;
+
+    // Every field back to its starting value, except itemIndex. The platform objects are not
+    // disposed of: they belong to the display.
+    void clear();
+
+    // Effective values: the node's own when set, else what the display copied down from the parent.
+    const ucstring& userValue() const;
+    const ucstring& database() const;
+    const ucstring& script() const;
+    PluginMenuRGB bgColor() const;
+    PluginMenuRGB fgColor() const;
+    PluginMenuRGB defaultBGColor() const;
+    PluginMenuRGB defaultFGColor() const;
+
+    bool hasModifier(std::int16_t bits) const { return (modifiers_ & bits) > 0; }
+    bool hasStyle(std::int16_t bits) const { return (style_ & bits) > 0; }
+
+private:
+    ucstring menuItemPath_;
+    ucstring inheritedUserValue_;
+    ucstring inheritedDatabase_;
+    ucstring inheritedScript_;
+    PluginMenuRGB inheritedDefaultBGColor_;
+    PluginMenuRGB inheritedDefaultFGColor_;
+    bool inserted_ = false;
+    ucstring userName_;
+    ucstring userValue_;
+    ucstring groupID_;
+    ucstring database_;
+    ucstring script_;
+    ucstring failDatabase_;
+    ucstring failScript_;
+    bool enabled_ = true;
+    bool persistent_ = false;
+    std::int16_t modifiers_ = 0;
+    std::int16_t style_ = 0;
+    std::int16_t mark_ = 0;
+    float scale_ = 1.0f;
+    PluginMenuRGB bgColor_;
+    PluginMenuRGB fgColor_;
+    PluginMenuRGB defaultBGColor_;
+    PluginMenuRGB defaultFGColor_;
+    std::int32_t itemIndex_ = 0;
+    forms::ContextMenuStrip* winMenu_ = nullptr;
+    forms::ToolStripMenuItem* winMenuItem_ = nullptr;
+};

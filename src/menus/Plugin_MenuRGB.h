@@ -1,0 +1,45 @@
+// A menu colour: three components in 0.0 to 1.0. The constant _menuRGB_Unset (2.0 in every
+// component) means that no colour is set; a default-constructed colour is unset.
+#pragma once
+
+#include "text/StringFunctions.h"
+
+#include <cstdint>
+
+class PluginMenuRGB {
+public:
+    PluginMenuRGB() = default;
+    PluginMenuRGB(double newRed, double newGreen, double newBlue) : red_(newRed), green_(newGreen), blue_(newBlue) {}
+    PluginMenuRGB(const PluginMenuRGB&) = default;
+    PluginMenuRGB& operator=(const PluginMenuRGB&) = default;
+
+    virtual void setRed(double value) { red_ = value; }
+    virtual double red() const { return red_; }
+    virtual void setGreen(double value) { green_ = value; }
+    virtual double green() const { return green_; }
+    virtual void setBlue(double value) { blue_ = value; }
+    virtual double blue() const { return blue_; }
+    virtual ~PluginMenuRGB() = default;
+
+    bool operator==(const PluginMenuRGB& other) const {
+        return red_ == other.red_ && green_ == other.green_ && blue_ == other.blue_;
+    }
+    bool operator!=(const PluginMenuRGB& other) const { return !(*this == other); }
+
+    // Every component above 1.0 becomes 1.0, so an unset component becomes 1.0 too.
+    void sanitize();
+
+private:
+    double red_ = 2.0;
+    double green_ = 2.0;
+    double blue_ = 2.0;
+};
+
+extern const PluginMenuRGB _menuRGB_Unset;
+
+// "#rgb", "#rrggbb", "0xrrggbb" and the other forms of the colour text; unset when it is not a colour.
+PluginMenuRGB parseRGBHex(const ucstring& text);
+// "#" and six lower-case hexadecimal digits; components are rounded with intRound and kept in 0-255.
+ucstring getRGBHex(const PluginMenuRGB& color);
+// Rounds up when the fraction is greater than 0.5, else down: 127.5 gives 127.
+std::int32_t intRound(double value);

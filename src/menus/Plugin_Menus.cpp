@@ -1,0 +1,82 @@
+#include "menus/Plugin_Menus.h"
+
+PluginMenus::PluginMenus() : workingItem_(menuItems_.end()) { clear(); }
+
+PluginMenus::~PluginMenus() { clear(); }
+
+void PluginMenus::clear() {
+    menuItems_.clear();
+    workingItem_ = menuItems_.end();
+    editItemMode_ = -1;
+    editResult_ = 0;
+    addItemResult_ = 1;
+    winEventHandler_.reset();
+}
+
+PluginMenuIterator PluginMenus::findMenu(const ucstring& name, bool* found) const {
+    for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu) {
+        if (menu->userName() == name) {
+            if (found != nullptr) *found = true;
+            return PluginMenuIterator(menu.node);
+        }
+    }
+    if (found != nullptr) *found = false;
+    return menuItems_.end();
+}
+
+PluginMenuIterator PluginMenus::findMenuItem(PluginMenuIterator parent, const ucstring& name, bool* found) const {
+    if (menuItems_.is_valid(parent)) {
+        for (PluginMenuTree::sibling_iterator child = parent.begin(); child != parent.end(); ++child) {
+            if (child->userName() == name) {
+                if (found != nullptr) *found = true;
+                return PluginMenuIterator(child.node);
+            }
+        }
+    }
+    if (found != nullptr) *found = false;
+    return menuItems_.end();
+}
+
+PluginMenuIterator PluginMenus::addMenu(const ucstring& newMenuName) {
+    PluginMenuItem menu;
+    menu.mutableUserName() = newMenuName;
+    return menuItems_.insert(menuItems_.begin(), menu);
+}
+
+PluginMenuIterator PluginMenus::addMenuItem(PluginMenuIterator parent, const ucstring& newItemName) {
+    PluginMenuItem item;
+    item.mutableUserName() = newItemName;
+    return menuItems_.append_child(parent, item);
+}
+
+PluginMenuIterator PluginMenus::deleteMenu(PluginMenuIterator menu) { return menuItems_.erase(menu); }
+
+bool PluginMenus::isTopLevelMenu(PluginMenuIterator item) const {
+    if (item.node == nullptr) return false;
+    const PluginMenuTree::tree_node* parent = item.node->parent;
+    return parent == nullptr || parent == menuItems_.head || parent == menuItems_.feet;
+}
+
+PluginMenuIterator PluginMenus::topLevelMenu(PluginMenuIterator item) const {
+    if (!menuItems_.is_valid(item)) return menuItems_.end();
+    PluginMenuTree::tree_node* node = item.node;
+    while (node->parent != nullptr) node = node->parent;
+    return PluginMenuIterator(node);
+}
+
+void PluginMenus::getMenuList(ucstringlist* menuList) const {
+    if (menuList == nullptr) return;
+    menuList->clear();
+    for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
+        menuList->push_back(menu->userName());
+}
+
+PluginMenus* mutablePluginMenus() {
+    static PluginMenus store;
+    return &store;
+}
+
+namespace {
+// Builds the store when the library is loaded, before any host message.
+[[maybe_unused]] PluginMenus* const _pluginMenus = mutablePluginMenus();
+}  // namespace

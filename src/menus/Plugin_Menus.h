@@ -1,0 +1,123 @@
+// The menu store: one process-wide tree whose top-level nodes are the menus (newest first), with
+// their submenus, items, separators and inserted-menu references below them.
+//
+// Paths join escaped names with "/": inside a name a slash is written "//" (or "\/") and a backslash
+// "\\"; a single "/" or "\" separates two names.
+//
+// Reading a menu definition is all or nothing: a menu element that fails leaves the store as it was
+// (an existing menu of the same name stays), and a menu replaced with action update keeps its place
+// until its successor has been read whole.
+#pragma once
+
+#include "dialogs/STLTree.h"
+#include "menus/Plugin_MenuItem.h"
+#include "text/StringList.h"
+
+#include <cstdint>
+#include <memory>
+
+class QorXML;
+class PluginMenuWinEvents;
+
+typedef tree<PluginMenuItem> PluginMenuTree;
+typedef PluginMenuTree::pre_order_iterator PluginMenuIterator;
+
+// Paths with more names than this are refused, so that no path can build a tree deeper than the
+// walkers of the store are meant for.
+inline constexpr std::size_t PluginMenuMaxPathDepth = 256;
+
+class PluginMenus {
+public:
+    PluginMenus();
+    PluginMenus(const PluginMenus&) = delete;
+    PluginMenus& operator=(const PluginMenus&) = delete;
+    virtual ~PluginMenus();
+
+    virtual PluginMenuTree& mutableMenuItems() { return menuItems_; }
+    virtual const PluginMenuTree& menuItems() const { return menuItems_; }
+
+    virtual void setPopupMenuErrors(bool value) { popupMenuErrors_ = value; }
+    virtual bool popupMenuErrors() const { return popupMenuErrors_; }
+    virtual ucstring& mutableSelectedMenuItemPath() { return selectedMenuItemPath_; }
+    virtual const ucstring& selectedMenuItemPath() const { return selectedMenuItemPath_; }
+    virtual void setAllowSubmenuClicks(bool value) { allowSubmenuClicks_ = value; }
+    virtual bool allowSubmenuClicks() const { return allowSubmenuClicks_; }
+    virtual void setWinMenuOpen(bool value) { winMenuOpen_ = value; }
+    virtual bool winMenuOpen() const { return winMenuOpen_; }
+    virtual void setWinEventHandler(std::shared_ptr<PluginMenuWinEvents> value) { winEventHandler_ = std::move(value); }
+    virtual const std::shared_ptr<PluginMenuWinEvents>& winEventHandler() const { return winEventHandler_; }
+
+    // ---- Store operations ----------------------------------------------------------------------
+    // The first menu named exactly `name`, else end().
+    PluginMenuIterator findMenu(const ucstring& name, bool* found = nullptr) const;
+    // The first direct child of `parent` named exactly `name`; not to be used when not found.
+    PluginMenuIterator findMenuItem(PluginMenuIterator parent, const ucstring& name, bool* found = nullptr) const;
+    // Resolves a path; with createItems missing menus and submenus are made on the way, and with
+    // forInsert a new blank node is inserted before the last name (or appended for "__LAST__").
+    PluginMenuIterator findMenuItem(const ucstring& path, bool* found = nullptr, ucstring* error = nullptr,
+                                    bool createItems = false, bool forInsert = false);
+    PluginMenuIterator addMenu(const ucstring& newMenuName);
+    PluginMenuIterator addMenuItem(PluginMenuIterator parent, const ucstring& newItemName);
+    // Erases the node with its subtree; answers the node that follows it.
+    PluginMenuIterator deleteMenu(PluginMenuIterator menu);
+    bool isTopLevelMenu(PluginMenuIterator item) const;
+    // The menu (top-level node) that a node belongs to; end() for end() or a null node.
+    PluginMenuIterator topLevelMenu(PluginMenuIterator item) const;
+    void getMenuList(ucstringlist* menuList) const;
+    void clear();
+
+    static ucstring encodeSlash(const ucstring& text);
+    static ucstring decodeSlash(const ucstring& text);
+    static ucstring encodeSlash2(const ucstring& text);
+    static ucstring decodeSlash2(const ucstring& text);
+
+    // ---- XML menu format -----------------------------------------------------------------------
+    // Each appends one message line per element read, then the closing lines.
+    void parseXMLText(const ucstringlist& definition, ucstringlist* messages);
+    void parseXML(QorXML* xml, ucstringlist* messages);
+    ucstring readXMLMenu(QorXML* xml);
+    ucstring readXMLUpdateMenuItem(QorXML* xml);
+    ucstring readXMLInsertMenuItem(QorXML* xml);
+    ucstring readXMLDeleteMenuItem(QorXML* xml);
+    // Writes a menu (subMenu false) or submenu node as XML lines appended to `output`.
+    void generateXML(PluginMenuIterator menu, ucstringlist* output, const ucstring& indent, bool subMenu) const;
+
+    // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
+    // Shows a menu at a screen point until it closes and acts on the choice; answers the selection
+    // text, an error text, or empty text in view-only mode (disableItems).
+    ucstring showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
+                      std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems);
+    // Adds the platform entries of menu's children to menu's strip, into submenus and inserted menus.
+    void buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale, const ucstringlist* menuInsertions,
+                     bool* lastWasSeparator);
+    // Releases the platform objects of a show and resets its per-show fields.
+    void clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions);
+
+protected:
+    virtual void setWorkingItem(PluginMenuIterator value) { workingItem_ = value; }
+    virtual PluginMenuIterator workingItem() const { return workingItem_; }
+    virtual void setEditItemMode(std::int32_t value) { editItemMode_ = value; }
+    virtual std::int32_t editItemMode() const { return editItemMode_; }
+    virtual void setEditResult(std::int32_t value) { editResult_ = value; }
+    virtual std::int32_t editResult() const { return editResult_; }
+    virtual void setAddItemResult(std::int32_t value) { addItemResult_ = value; }
+    virtual std::int32_t addItemResult() const { return addItemResult_; }
+
+private:
+    bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
+                         bool* endOfInput);
+
+    PluginMenuTree menuItems_;
+    PluginMenuIterator workingItem_;
+    std::int32_t editItemMode_ = -1;
+    std::int32_t editResult_ = 0;
+    std::int32_t addItemResult_ = 1;
+    bool popupMenuErrors_ = false;
+    ucstring selectedMenuItemPath_;
+    bool allowSubmenuClicks_ = false;
+    bool winMenuOpen_ = false;
+    std::shared_ptr<PluginMenuWinEvents> winEventHandler_;
+};
+
+// The process-wide store, built when the library is loaded.
+PluginMenus* mutablePluginMenus();

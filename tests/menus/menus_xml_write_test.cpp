@@ -1,0 +1,129 @@
+#include "menus/Plugin_Menus.h"
+
+#include "MenuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using menutest::define;
+using menutest::joined;
+using menutest::render;
+
+ucstringlist write(PluginMenus& menus, const std::wstring& menuName, const std::wstring& indent = L"") {
+    ucstringlist lines;
+    menus.generateXML(menus.findMenu(menuName), &lines, indent, false);
+    return lines;
+}
+
+// Writes every menu, reads the lines into a fresh store and answers its rendering.
+std::wstring roundTrip(PluginMenus& menus) {
+    ucstringlist names;
+    menus.getMenuList(&names);
+    ucstringlist document{L"<MirVel>"};
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        const ucstringlist lines = write(menus, *name, L"  ");
+        document.insert(document.end(), lines.begin(), lines.end());
+    }
+    document.push_back(L"</MirVel>");
+    PluginMenus copy;
+    ucstringlist messages;
+    copy.parseXMLText(document, &messages);
+    EXPECT_EQ(messages.back(), L"Menu XML Parsed.");
+    for (const ucstring& message : messages) EXPECT_EQ(message.find(L"ERROR"), ucstring::npos) << message;
+    return render(copy, true);
+}
+
+TEST(MenusXMLWrite, ExactOutput) {
+    PluginMenus menus;
+    define(menus,
+           L"<menu name='Colors' defaultvalue='dv' defaultdb='DB' faildb='FD' failscript='FS' persistent='1' "
+           L"modifierkeys='shift+ctrl' defaultbgcolor='#ffffff'>"
+           L"<menuitem name='Red' value='1' groupid='g' db='d' script='s' enabled='no' modifierkeys='opt' "
+           L"style='bold+italic' mark='diamond' bgcolor='#f00' fgcolor='#0f0'/>"
+           L"<menuitem name='-'/>"
+           L"<submenu name='A/B' groupid='g' defaultvalue='sv' defaultdb='sd' defaultscript='ss' enabled='no' "
+           L"modifierkeys='cmd' style='underline' defaultbgcolor='#111' defaultfgcolor='#222' bgcolor='#333' "
+           L"fgcolor='#444'><menuitem name='x\\\\y'/></submenu>"
+           L"<insertmenu name='Other' groupid='g' modifierkeys='shift'/>"
+           L"</menu>");
+    EXPECT_EQ(joined(write(menus, L"Colors", L"\t")),
+              L"\t<menu action='update' name='Colors' defaultvalue='dv' defaultdb='DB' faildb='FD' failscript='FS' "
+              L"persistent='yes' modifierkeys='shift+ctrl' defaultbgcolor='#ffffff'>\n"
+              L"\t  <menuitem name='Red' value='1' groupid='g' db='d' script='s' enabled='no' modifierkeys='opt' "
+              L"style='bold+italic' mark='diamond' bgcolor='#ff0000' fgcolor='#00ff00'/>\n"
+              L"\t  <menuitem name='-'/>\n"
+              L"\t  <submenu name='A//B' defaultvalue='sv' groupid='g' defaultdb='sd' defaultscript='ss' enabled='no' "
+              L"modifierkeys='cmd' style='underline' defaultbgcolor='#111111' defaultfgcolor='#222222' "
+              L"bgcolor='#333333' fgcolor='#444444'>\n"
+              L"\t    <menuitem name='x\\\\y'/>\n"
+              L"\t  </submenu>\n"
+              L"\t  <insertmenu name='Other' groupid='g' modifierkeys='shift'/>\n"
+              L"\t</menu>\n");
+}
+
+TEST(MenusXMLWrite, EscapesForXML) {
+    PluginMenus menus;
+    PluginMenuIterator menu = menus.addMenu(L"M&<'>\"");
+    PluginMenuIterator item = menus.addMenuItem(menu, L"a/b\\c");
+    item->mutableUserValue() = L"it's <1> & \"2\"\r\n\ttab";
+    EXPECT_EQ(joined(write(menus, L"M&<'>\"")),
+              L"<menu action='update' name='M&amp;&lt;&apos;>\"'>\n"
+              L"  <menuitem name='a//b\\\\c' value='it&apos;s &lt;1> &amp; \"2\"&#13;&#10;&#9;tab'/>\n"
+              L"</menu>\n");
+    EXPECT_EQ(roundTrip(menus), render(menus, true));
+}
+
+TEST(MenusXMLWrite, RoundTripKeepsEverythingTheReaderSets) {
+    PluginMenus menus;
+    define(menus,
+           L"<menu name='Other' persistent='yes'><menuitem name='o'/></menu>\n"
+           L"<menu name='Full' defaultvalue=' dv ' defaultdb='DB' defaultscript=' S ' faildb='FD' failscript=' FS ' "
+           L"defaultbgcolor='#102030' defaultfgcolor='#405060' modifierkeys='shift+ctrl+opt+cmd'>\n"
+           L"  <menuitem name='Item/One' value='v&amp;x' groupid='g' db='d' script=' s ' bgcolor='#010203' "
+           L"fgcolor='#040506' enabled='no' style='bold+italic+underline' mark='bullet' modifierkeys='ctrl'/>\n"
+           L"  <menuitem name='-' groupid='sep' modifierkeys='alt'/>\n"
+           L"  <submenu name='S\\\\T' defaultvalue='dv2' groupid='g2' defaultdb='d2' defaultscript='s2' "
+           L"defaultbgcolor='#aaa' defaultfgcolor='#bbb' bgcolor='#ccc' fgcolor='#ddd' enabled='no' "
+           L"modifierkeys='shift' style='italic'>\n"
+           L"    <submenu name='Inner'><menuitem name='leaf' mark='check'/></submenu>\n"
+           L"    <insertmenu name='Other' groupid='g3' modifierkeys='cmd'/>\n"
+           L"  </submenu>\n"
+           L"</menu>\n"
+           L"<menu name='Empty'></menu>");
+    const std::wstring original = render(menus, true);
+    ASSERT_NE(original.find(L"Empty; Full"), std::wstring::npos) << original;
+    EXPECT_EQ(roundTrip(menus), original);
+}
+
+TEST(MenusXMLWrite, EmptyMenuAndEmptySubmenu) {
+    PluginMenus menus;
+    PluginMenuIterator empty = menus.addMenu(L"Empty");
+    EXPECT_EQ(joined(write(menus, L"Empty")), L"<menu action='update' name='Empty'>\n</menu>\n");
+    menus.addMenuItem(empty, L"itemWithoutChildren")->mutableDefaultBGColor() = PluginMenuRGB(1, 0, 0);
+    // A node without children is written as an item, so its default colour is lost.
+    EXPECT_EQ(roundTrip(menus), L"Empty(itemWithoutChildren)");
+}
+
+TEST(MenusXMLWrite, InheritedValuesAreWrittenAsOwn) {
+    PluginMenus menus;
+    PluginMenuIterator menu = menus.addMenu(L"M");
+    PluginMenuIterator item = menus.addMenuItem(menu, L"i");
+    item->mutableInheritedUserValue() = L"iv";
+    item->mutableInheritedDatabase() = L"idb";
+    item->mutableInheritedScript() = L"is";
+    item->mutableInheritedDefaultFGColor() = PluginMenuRGB(0, 0, 1);
+    EXPECT_EQ(joined(write(menus, L"M")),
+              L"<menu action='update' name='M'>\n"
+              L"  <menuitem name='i' value='iv' db='idb' script='is' fgcolor='#0000ff'/>\n"
+              L"</menu>\n");
+}
+
+TEST(MenusXMLWrite, NoOutputWritesNothing) {
+    PluginMenus menus;
+    menus.addMenu(L"M");
+    menus.generateXML(menus.findMenu(L"M"), nullptr, L"", false);
+    EXPECT_EQ(render(menus), L"M");
+}
+
+}  // namespace
