@@ -1,0 +1,58 @@
+// The host-script queue: unnamed events in the immediate queue, named events (names unique without
+// regard to ASCII case) in the timed queue, each in queue order. Callers hold the plug-in
+// configuration lock while they use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Plugin_ScriptEvent.h"
+
+class QorVariable;
+
+// Where an event sits: which queue, and its index there.
+struct FMPScriptPosition {
+    bool timed = false;
+    std::size_t index = 0;
+};
+
+class FMPScriptList {
+public:
+    using Queue = std::vector<FMPScript>;
+
+    FMPScriptList() = default;
+    virtual Queue& mutableImmediateQueue() { return _immediateQueue; }
+    virtual const Queue& immediateQueue() const { return _immediateQueue; }
+    virtual Queue& mutableTimedQueue() { return _timedQueue; }
+    virtual const Queue& timedQueue() const { return _timedQueue; }
+    virtual ~FMPScriptList() = default;
+
+    // Queues an immediate event; answers an error text, empty on success.
+    ucstring addEvent(const ucstring& userName, const ucstring& dbName, const ucstring& scriptName,
+                      const ucstring& userData, ScriptPriority scriptPriority, uint8_t scriptControl);
+    // Removes the first event of that name (immediate queue first); an empty name removes the first
+    // unnamed event. Answers "NAME does not exist." when none matches.
+    ucstring removeEvent(const ucstring& userName);
+    void removeEvent(const FMPScriptPosition& position);
+    bool isUniqueUserName(const ucstring& userName) const;
+    bool getEventByID(const std::string& scriptID, FMPScriptPosition& outPosition) const;
+    // The next due event of at least the given priority: the first of the immediate queue, else the
+    // last due one of the timed queue. Interval events found due are re-timed to now.
+    bool getNextEvent(FMPScriptPosition& outPosition, ScriptPriority minimum, uint32_t idleTime);
+
+    FMPScript& eventAt(const FMPScriptPosition& position);
+    const FMPScript& eventAt(const FMPScriptPosition& position) const;
+    // Puts an event back at a position (clamped to its queue's end).
+    void insertEvent(const FMPScriptPosition& position, const FMPScript& event);
+
+private:
+    bool timedEventIsDue(FMPScript& event, uint32_t nowSeconds, uint32_t idleTime) const;
+
+    Queue _immediateQueue;
+    Queue _timedQueue;
+};
+
+// The queue a "FMPScripts" store entry points to; null when it holds none.
+FMPScriptList* fmpScriptListFromConfigVar(const QorVariable& configVar);
