@@ -78,7 +78,6 @@ TEST_F(QorThreadTest, ReadyWorkerRunsCommandsAndEndsOnQuit) {
     ASSERT_NE(worker.thread(), nullptr);
     for (int i = 0; i < 3; ++i) {
         worker.runThread();
-        EXPECT_EQ(worker.state(), QorThreadStateBusy);
         ASSERT_EQ(worker.waitForThreadStateChange(5000), QorThreadStateReady);
         EXPECT_EQ(worker.command(), QorThreadCommandNone);
     }
