@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "core/Plugin_Register.h"
 #include "fmx/FMXInterface.h"
@@ -33,13 +32,11 @@ fmx::errcode SetLayoutPartHeightsFunctionCallback(int16_t functionID, const fmx:
 fmx::errcode SetLayoutPartHeightsScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment,
                                                     const fmx::DataVect& inParams, fmx::Data& outResult);
 
-// Registration rows, each on its own (the menu table places them among the menu rows) and together
-// in registration order (ids 9, 10, 14; steps 5080, 5090, 5120).
+// Registration rows (ids 9, 10, 14; steps 5080, 5090, 5120); the menu table places them among the
+// menu rows.
 const PluginFunctionRow& getMouseButtonFunctionRow();
 const PluginFunctionRow& getMouseCoordinatesFunctionRow();
 const PluginFunctionRow& setLayoutPartHeightsFunctionRow();
 const PluginScriptStepRow& getMouseButtonScriptStepRow();
 const PluginScriptStepRow& getMouseCoordinatesScriptStepRow();
 const PluginScriptStepRow& setLayoutPartHeightsScriptStepRow();
-std::span<const PluginFunctionRow> mouseFunctionRows();
-std::span<const PluginScriptStepRow> mouseScriptStepRows();

@@ -225,10 +225,12 @@ TEST_F(MouseFunctionsTest, LayoutPartHeightsAreKeptForTheSessionAndUsedInListVie
 }
 
 TEST_F(MouseFunctionsTest, RegistrationRows) {
-    EXPECT_EQ(mouseFunctionRows().size(), 3u);
-    EXPECT_EQ(mouseFunctionRows()[0].id, 9);
-    EXPECT_EQ(mouseFunctionRows()[1].id, 10);
-    EXPECT_EQ(mouseFunctionRows()[2].id, 14);
+    EXPECT_EQ(getMouseButtonFunctionRow().id, 9);
+    EXPECT_EQ(getMouseCoordinatesFunctionRow().id, 10);
+    EXPECT_EQ(getMouseCoordinatesFunctionRow().maxArgs, -1);
+    EXPECT_EQ(setLayoutPartHeightsFunctionRow().id, 14);
+    EXPECT_EQ(setLayoutPartHeightsFunctionRow().minArgs, 3);
+    EXPECT_EQ(getMouseCoordinatesScriptStepRow().id, 5090);
     EXPECT_EQ(pluginFunctionPrototype(getMouseCoordinatesFunctionRow(), true),
               "MirVel_GetMouseCoordinates{( Scope )}\r\n/* Returns the coordinates of the mouse location.\r\n"
               "    Scope = Specify one of the following:\r\n"
