@@ -7,6 +7,7 @@
 #include "DesktopDirectives.h"
 #include "HostModel.h"
 #include "HostUtf.h"
+#include "WindowDirectives.h"
 #include "Words.h"
 
 namespace fmhost {
@@ -27,6 +28,7 @@ Interpreter::Interpreter(host::HostDriver& driver, const Options& options, std::
     : driver_(driver), options_(options), out_(out) {
     addHostDirectives(directives_);
     addDesktopDirectives(directives_, *this);
+    addWindowDirectives(directives_);
 }
 
 void Interpreter::run(LineSource& source) {
