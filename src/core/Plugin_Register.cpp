@@ -10,6 +10,7 @@
 #include "core/Plugin_Main.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
+#include "menus/Plugin_MenuFunctions.h"
 #include "values/QorVariable.h"
 
 namespace {
@@ -17,10 +18,12 @@ namespace {
 constexpr int32_t kLockWaitMsec = 10000;
 
 // Function tables in registration order (after the file and folder functions).
-std::vector<std::span<const PluginFunctionRow>> functionTables() { return {coreFunctionRows()}; }
+std::vector<std::span<const PluginFunctionRow>> functionTables() { return {menuFunctionRows(), coreFunctionRows()}; }
 
 // Step tables in registration order (after the file and folder steps).
-std::vector<std::span<const PluginScriptStepRow>> scriptStepTables() { return {coreScriptStepRows()}; }
+std::vector<std::span<const PluginScriptStepRow>> scriptStepTables() {
+    return {menuScriptStepRows(), coreScriptStepRows()};
+}
 
 fmx::Text hostText(const std::string& utf8) {
     fmx::Text text;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HostFixture.h"
+#include "core/Plugin_Builtins.h"
 #include "core/Plugin_Register.h"
 #include "core/Plugin_StepDefinition.h"
 
@@ -12,10 +13,20 @@ namespace {
 using host::Registration;
 using host::RegistrationKind;
 
+// The core's own rows; the rows of other subsystems are checked by their own tests.
+bool isCoreRow(RegistrationKind kind, int id) {
+    if (kind == RegistrationKind::Function) {
+        for (const auto& row : coreFunctionRows()) if (row.id == id) return true;
+        return false;
+    }
+    for (const auto& row : coreScriptStepRows()) if (row.id == id) return true;
+    return false;
+}
+
 std::vector<Registration> registered(RegistrationKind kind) {
     std::vector<Registration> found;
     for (const auto& entry : host::HostModel::instance().registrations()) {
-        if (entry.kind == kind) found.push_back(entry);
+        if (entry.kind == kind && isCoreRow(kind, entry.id)) found.push_back(entry);
     }
     return found;
 }

@@ -1,0 +1,149 @@
+// Showing a menu of the store as a platform context menu, waiting until it closes, and acting on
+// the choice.
+#include <memory>
+#include <optional>
+
+#include "core/Plugin_MessagePump.h"
+#include "core/Plugin_Prefs.h"
+#include "core/Qor_Debug.h"
+#include "forms/ContextMenuStrip.h"
+#include "menus/Plugin_MenuChoice.h"
+#include "menus/Plugin_MenuConfigLock.h"
+#include "menus/Plugin_MenuDisplay.h"
+#include "menus/Plugin_MenuWinEvents.h"
+#include "menus/Plugin_Menus.h"
+
+namespace {
+
+ucstring platformFailure(const wchar_t* prefix, const std::exception_ptr& thrown) {
+    ucstring message;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const forms::Exception& e) {
+        message = e.Message();
+    } catch (const std::exception& e) {
+        message = ucstringFromUTF8CStr(e.what());
+    } catch (...) {
+    }
+    return prefix + (message.empty() ? ucstring(L"Unknown Exception.") : message);
+}
+
+// Shows an error of the show in a dialog when pop-up errors are on, else writes it to the log.
+void reportShowError(const ucstring& error, bool popupErrors) {
+    if (popupErrors)
+        showMenuErrorDialog(error);
+    else
+        MV_DEBUG(error);
+}
+
+// The preference "AllowSubmenuClicks"; failures only reach the log.
+bool allowSubmenuClicksPref() {
+    MenuConfigLockHold lock(kMenuLockWaitMsec);
+    if (!lock.held()) {
+        MV_DEBUG(L"Could not get Plugin Config Lock: " + lock.error());
+        return false;
+    }
+    ucstring error;
+    const PluginPrefs* prefs =
+        menuPluginPrefs(L"Could not get Plugin Prefs Config Var: ", L"Plugin Prefs Config Var is NULL.", &error);
+    if (prefs == nullptr) {
+        MV_DEBUG(error);
+        return false;
+    }
+    return prefs->booleanPref(L"AllowSubmenuClicks", false);
+}
+
+// When the strip is not wider than the minimum width, every entry of the menu's own children takes
+// the strip's width, at the height of the first child's entry (or of the first child that has one).
+void stretchToMinimumWidth(PluginMenuIterator menu, const forms::ContextMenuStrip& strip, std::int32_t minWidth) {
+    if (minWidth <= 0 || strip.Size().Width > minWidth) return;
+    forms::ToolStripMenuItem* first = nullptr;
+    for (auto child = menu.begin(); child != menu.end() && first == nullptr; ++child) first = child->winMenuItem();
+    if (first == nullptr) return;
+    const forms::Size size{strip.Size().Width, first->Size().Height};
+    for (auto child = menu.begin(); child != menu.end(); ++child) {
+        forms::ToolStripMenuItem* entry = child->winMenuItem();
+        if (entry == nullptr) continue;
+        entry->setAutoSize(false);
+        entry->setSize(size);
+    }
+}
+
+std::int32_t alignedLeft(std::int32_t xPos, std::int16_t alignment, int width) {
+    if (alignment == PluginMenuAlignRight) return xPos - width;
+    if (alignment == PluginMenuAlignCenter) return xPos - width / 2;
+    return xPos;
+}
+
+}  // namespace
+
+ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
+                               std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems) {
+    MV_DEBUG_SCOPE(scope, "PluginMenus::showMenu");
+    bool popupErrors = popupMenuErrors();
+
+    if (!winEventHandler()) {
+        try {
+            auto sink = std::make_shared<PluginMenuWinEvents>();
+            sink->setOwner(this);
+            setWinEventHandler(sink);
+        } catch (...) {
+            const ucstring error = platformFailure(L"Could not create PluginMenuWinEvents: ", std::current_exception());
+            reportShowError(error, popupErrors);
+            return error;
+        }
+    }
+    std::shared_ptr<forms::ContextMenuStrip> strip;
+    try {
+        strip = std::make_shared<forms::ContextMenuStrip>();
+    } catch (...) {
+        const ucstring error = platformFailure(L"Could not create a new ContextMenuStrip: ", std::current_exception());
+        reportShowError(error, popupErrors);
+        return error;
+    }
+    menu->setWinMenu(strip.get());
+    if (minWidth > 0) strip->setMinimumSize({minWidth, kMenuMinimumHeight});
+    PluginMenuWinEvents::attachItemClick(*strip, winEventHandler());
+    PluginMenuWinEvents::attachClosed(*strip, winEventHandler());
+    strip->setRenderer(std::make_shared<pmCustomRenderer>(this));
+
+    setAllowSubmenuClicks(false);
+    if (allowSubmenuClicksPref()) setAllowSubmenuClicks(true);
+
+    buildOSMenu(menu, modifiers, scale, nullptr, nullptr);
+    strip->PerformLayout();
+    stretchToMinimumWidth(menu, *strip, minWidth);
+    xPos = alignedLeft(xPos, alignment, strip->Size().Width);
+
+    mutableSelectedMenuItemPath().clear();
+    setWinMenuOpen(true);
+    strip->Show(xPos, yPos);
+    strip->Focus();
+    while (winMenuOpen()) winProcessMessages();
+
+    MenuShowAnswer answer;
+    std::optional<MenuConfigLockHold> lock;
+    if (!disableItems) lock.emplace(kMenuLockWaitMsec);
+    if (disableItems) {
+        // View-only: the choice is not looked at.
+    } else if (!lock->held()) {
+        answer = {L"Could not get Plugin Config Lock: " + lock->error(), true};
+    } else {
+        ucstring error;
+        const PluginPrefs* prefs =
+            menuPluginPrefs(L"Could not get PluginPrefs Config Var: ", L"PluginPrefs Config Var is NULL.", &error);
+        if (prefs == nullptr) {
+            answer = {error, true};
+        } else {
+            if (!popupErrors) popupErrors = prefs->booleanPref(L"PopupMenuErrors", false);
+            answer = selectedMenuItemPath().empty() ? processMenuNothingSelected(menu)
+                                                    : processMenuSelection(*this, menu, *prefs);
+        }
+    }
+
+    clearOSMenu(menu, nullptr);
+    if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
+    lock.reset();
+    if (answer.failed) reportShowError(answer.text, popupErrors);
+    return answer.text;
+}

@@ -1,0 +1,251 @@
+// Building the platform entries of a menu for one show, and releasing them afterwards.
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "core/Qor_Debug.h"
+#include "forms/ContextMenuStrip.h"
+#include "menus/Plugin_MenuDisplay.h"
+#include "menus/Plugin_MenuWinEvents.h"
+#include "menus/Plugin_Menus.h"
+#include "text/StringList.h"
+
+namespace {
+
+// Runs a platform step; answers the platform's message when it throws ("Unknown Exception." when
+// the failure carries none), nothing when it succeeds. Running out of memory passes through.
+template <class Step>
+std::optional<ucstring> platformStep(Step&& step) {
+    ucstring message;
+    try {
+        step();
+        return std::nullopt;
+    } catch (const forms::Exception& e) {
+        message = e.Message();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        message = ucstringFromUTF8CStr(e.what());
+    } catch (...) {
+    }
+    return message.empty() ? ucstring(L"Unknown Exception.") : message;
+}
+
+// In place of an entry that could not be made: a disabled entry carrying the error.
+void addErrorEntry(forms::ContextMenuStrip& strip, const ucstring& error) {
+    MV_DEBUG(error);
+    try {
+        auto entry = std::make_shared<forms::ToolStripMenuItem>(error);
+        entry->setEnabled(false);
+        strip.Items().Add(entry);
+    } catch (...) {
+        MV_DEBUG("Could not add the error entry either.");
+    }
+}
+
+void applyFont(forms::ToolStripMenuItem& entry, std::int16_t style, float scale) {
+    if (style == 0 && scale == 1.0f) return;
+    const forms::FontStyle fontStyle = static_cast<forms::FontStyle>(style);
+    const forms::Font current = entry.Font();
+    if (scale == 1.0f) {
+        entry.setFont(forms::Font(current, fontStyle));
+        return;
+    }
+    const float size = std::clamp(current.Size() * scale, kMenuFontSizeMinimum, kMenuFontSizeMaximum);
+    entry.setFont(forms::Font(current.FontFamily(), size, fontStyle));
+}
+
+// The node's own colour when set, else its default colour when set; nothing for the platform's.
+std::optional<forms::Color> nodeColor(const PluginMenuRGB& own, const PluginMenuRGB& fallback) {
+    if (own != _menuRGB_Unset) return pluginMenuRGBToColor(own);
+    if (fallback != _menuRGB_Unset) return pluginMenuRGBToColor(fallback);
+    return std::nullopt;
+}
+
+void applyColors(forms::ToolStripItem& entry, const PluginMenuItem& node) {
+    if (auto back = nodeColor(node.bgColor(), node.defaultBGColor())) entry.setBackColor(*back);
+    if (auto fore = nodeColor(node.fgColor(), node.defaultFGColor())) entry.setForeColor(*fore);
+}
+
+// An entry showing the node: its name as text, enabled as the node, font, colours, check, path.
+std::shared_ptr<forms::ToolStripMenuItem> makeEntry(const PluginMenuItem& node, float scale, bool checked) {
+    auto entry = std::make_shared<forms::ToolStripMenuItem>(node.userName());
+    entry->setEnabled(node.enabled());
+    applyFont(*entry, node.style(), scale);
+    applyColors(*entry, node);
+    entry->setChecked(checked);
+    entry->setName(node.menuItemPath());
+    return entry;
+}
+
+// With no key held only entries that need none are shown; with keys held, entries that need exactly
+// those keys, and entries that need none when they have no group or the group of the last entry.
+bool shownWithKeys(const PluginMenuItem& node, std::int16_t pressed, const ucstring& lastGroup) {
+    if (pressed == 0) return node.modifiers() == 0;
+    if (node.modifiers() == pressed) return true;
+    return node.modifiers() == 0 && (node.groupID().empty() || node.groupID() == lastGroup);
+}
+
+// The parent's effective values and default colours, copied down for the time of the show.
+void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
+    node.mutableInheritedUserValue() = parent.userValue();
+    node.mutableInheritedDatabase() = parent.database();
+    node.mutableInheritedScript() = parent.script();
+    node.mutableInheritedDefaultBGColor() = parent.defaultBGColor();
+    node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
+}
+
+bool inChain(const ucstringlist* menuInsertions, const ucstring& name) {
+    return menuInsertions != nullptr && stringlistIndexOfString(*menuInsertions, name, true) != ucstring::npos;
+}
+
+void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, float scale) {
+    std::shared_ptr<forms::ToolStripMenuItem> entry;
+    std::optional<ucstring> failure;
+    try {
+        failure = platformStep([&] { entry = makeEntry(*item, scale, item->mark() != 0); });
+    } catch (const std::bad_alloc&) {
+        addErrorEntry(strip, L"Error: No memory for menu item name");
+        return;
+    }
+    if (failure) {
+        addErrorEntry(strip, L"Error: Could not create menu item: " + *failure);
+        return;
+    }
+    strip.Items().Add(entry);
+    item->setWinMenuItem(entry.get());
+}
+
+void buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::ContextMenuStrip& strip, std::int16_t modifiers,
+                       float scale, const ucstringlist* menuInsertions) {
+    std::shared_ptr<forms::ToolStripMenuItem> entry;
+    std::optional<ucstring> failure;
+    try {
+        failure = platformStep([&] { entry = makeEntry(*submenu, scale, false); });
+    } catch (const std::bad_alloc&) {
+        addErrorEntry(strip, L"Error: No memory for submenu name");
+        return;
+    }
+    if (failure) {
+        addErrorEntry(strip, L"Error: Could not create submenu item: " + *failure);
+        return;
+    }
+    std::shared_ptr<forms::ContextMenuStrip> dropDown;
+    if ((failure = platformStep([&] { dropDown = std::make_shared<forms::ContextMenuStrip>(); }))) {
+        addErrorEntry(strip, L"Error: Could not create submenu: " + *failure);
+        return;
+    }
+    entry->setDropDown(dropDown);
+    PluginMenuWinEvents::attachItemClick(*dropDown, store.winEventHandler());
+    strip.Items().Add(entry);
+    submenu->setWinMenuItem(entry.get());
+    submenu->setWinMenu(dropDown.get());
+    store.buildOSMenu(submenu, modifiers, scale, menuInsertions, nullptr);
+}
+
+// A menu may be inserted only when it is not being built already: neither the menu that the
+// insertion point belongs to nor any menu on the chain of insertions that led there.
+void buildInsertedMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIterator reference,
+                       forms::ContextMenuStrip& strip, std::int16_t modifiers, float scale,
+                       const ucstringlist* menuInsertions, bool* separatorFlag) {
+    const ucstring& name = reference->userName();
+    const ucstring& building = store.topLevelMenu(menu)->userName();
+    if (name == building || inChain(menuInsertions, name)) {
+        addErrorEntry(strip, L"Error: Circular insertmenu reference");
+        return;
+    }
+    bool found = false;
+    const PluginMenuIterator inserted = store.findMenu(name, &found);
+    if (!found) {
+        addErrorEntry(strip, L"Error: insertmenu not found");
+        return;
+    }
+    inserted->setInserted(true);
+    inserted->setWinMenu(&strip);
+    inheritFrom(*inserted, *menu);
+    ucstringlist chain = menuInsertions != nullptr ? *menuInsertions : ucstringlist();
+    chain.push_back(building);
+    store.buildOSMenu(inserted, modifiers, scale, &chain, separatorFlag);
+}
+
+}  // namespace
+
+void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
+                              const ucstringlist* menuInsertions, bool* lastWasSeparator) {
+    if (menu.number_of_children() == 0) {
+        MV_DEBUG("buildMenu: (sub)menu doesn't have any items...");
+        return;
+    }
+    forms::ContextMenuStrip* strip = menu->winMenu();
+    if (strip == nullptr) return;
+    // A separator that would come first is left out.
+    bool separatorFlag = lastWasSeparator != nullptr ? *lastWasSeparator : true;
+    ucstring lastGroup;
+    const ucstring menuPath = menu->menuItemPath().empty() ? encodeSlash(menu->userName()) : menu->menuItemPath();
+
+    for (auto child = menu.begin(); child != menu.end(); ++child) {
+        if (!shownWithKeys(*child, modifiers, lastGroup)) continue;
+        const bool insertMenu = child->mark() == PluginMenuMarkInsertMenu;
+        if (!insertMenu) {
+            child->mutableMenuItemPath() = menuPath + L"/" + encodeSlash(child->userName());
+            inheritFrom(*child, *menu);
+        }
+        if (child.number_of_children() > 0) {
+            separatorFlag = false;
+            buildSubmenuEntry(*this, PluginMenuIterator(child), *strip, modifiers, scale, menuInsertions);
+        } else if (insertMenu) {
+            buildInsertedMenu(*this, menu, PluginMenuIterator(child), *strip, modifiers, scale, menuInsertions,
+                              &separatorFlag);
+        } else if (child->userName() != L"-") {
+            separatorFlag = false;
+            buildItemEntry(PluginMenuIterator(child), *strip, scale);
+        } else if (!separatorFlag) {
+            separatorFlag = true;
+            if (auto failure = platformStep([&] {
+                    auto separator = std::make_shared<forms::ToolStripSeparator>();
+                    if (auto back = nodeColor(child->bgColor(), child->defaultBGColor())) separator->setBackColor(*back);
+                    strip->Items().Add(separator);
+                })) {
+                addErrorEntry(*strip, L"Error: Could not create menu separator: " + *failure);
+            }
+        }
+        lastGroup = child->groupID();
+    }
+    if (lastWasSeparator != nullptr) *lastWasSeparator = separatorFlag;
+}
+
+void PluginMenus::clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions) {
+    if (menu.number_of_children() == 0) return;
+    const ucstring& building = topLevelMenu(menu)->userName();
+    for (auto child = menu.begin(); child != menu.end(); ++child) {
+        if (child.number_of_children() > 0) {
+            clearOSMenu(PluginMenuIterator(child), menuInsertions);
+        } else if (child->mark() == PluginMenuMarkInsertMenu && child->userName() != building &&
+                   !inChain(menuInsertions, child->userName())) {
+            bool found = false;
+            const PluginMenuIterator inserted = findMenu(child->userName(), &found);
+            if (found) {
+                ucstringlist chain = menuInsertions != nullptr ? *menuInsertions : ucstringlist();
+                chain.push_back(building);
+                clearOSMenu(inserted, &chain);
+            }
+        }
+        child->setWinMenuItem(nullptr);
+    }
+    if (!menu->inserted()) {
+        if (forms::ContextMenuStrip* strip = menu->winMenu()) {
+            strip->Items().Clear();
+            strip->Dispose();
+        }
+    } else {
+        menu->setInserted(false);
+    }
+    menu->setWinMenu(nullptr);
+    menu->mutableMenuItemPath().clear();
+    menu->mutableInheritedUserValue().clear();
+    menu->mutableInheritedDatabase().clear();
+    menu->mutableInheritedScript().clear();
+    menu->mutableInheritedDefaultBGColor() = _menuRGB_Unset;
+    menu->mutableInheritedDefaultFGColor() = _menuRGB_Unset;
+}
