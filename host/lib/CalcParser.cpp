@@ -1,5 +1,7 @@
 #include "CalcParser.h"
 
+#include <algorithm>
+
 #include "HostErrors.h"
 #include "HostModel.h"
 #include "HostUtf.h"
@@ -9,6 +11,7 @@ namespace host::calc {
 namespace {
 
 constexpr int kMaxNesting = 200;
+constexpr int kMaxHeight = 1000;  // evaluation and destruction recurse once per level
 
 using NodePtr = std::unique_ptr<Node>;
 
@@ -49,6 +52,13 @@ private:
     }
     bool isOperator(std::u16string_view op) const { return peek().kind == TokenKind::Operator && peek().text == op; }
 
+    // The node with its height set, or nothing when the tree grows too high to walk.
+    NodePtr measured(NodePtr node) {
+        for (const auto& operand : node->operands) node->height = std::max(node->height, operand->height + 1);
+        if (node->height > kMaxHeight) return fail(kCalcGeneric, "calculation is nested too deeply");
+        return node;
+    }
+
     NodePtr fail(fmx::errcode code, const std::string& message) {
         if (error_.code == 0) error_ = {code, message, peek().column, false};
         return nullptr;
@@ -71,6 +81,7 @@ private:
             NodePtr right = wordChain(level + 1);
             if (!right) return nullptr;
             left = binary(unitsFromUtf8(words[level]), std::move(left), std::move(right), op.column);
+            if (!(left = measured(std::move(left)))) return nullptr;
         }
         return left;
     }
@@ -84,7 +95,7 @@ private:
         if (!operand) return nullptr;
         auto node = makeNode(Node::Kind::Unary, u"not", op.column);
         node->operands.push_back(std::move(operand));
-        return node;
+        return measured(std::move(node));
     }
 
     template <typename Next>
@@ -98,6 +109,7 @@ private:
             NodePtr right = (this->*next)();
             if (!right) return nullptr;
             left = binary(op.text, std::move(left), std::move(right), op.column);
+            if (!(left = measured(std::move(left)))) return nullptr;
         }
         return left;
     }
@@ -117,7 +129,7 @@ private:
         if (!operand) return nullptr;
         auto node = makeNode(Node::Kind::Unary, op.text, op.column);
         node->operands.push_back(std::move(operand));
-        return node;
+        return measured(std::move(node));
     }
 
     NodePtr primary() {
@@ -166,7 +178,7 @@ private:
                 take();
             } else if (peek().kind == TokenKind::RightParen) {
                 take();
-                return node;
+                return measured(std::move(node));
             } else {
                 return fail(peek().kind == TokenKind::End ? kUnbalancedParenthesis : kOperatorExpected,
                             peek().kind == TokenKind::End ? "unbalanced parenthesis" : "an operator is expected here");

@@ -16,6 +16,7 @@ struct Node {
     std::u16string text;  // number digits, text content, variable, operator, function or Get parameter
     std::vector<std::unique_ptr<Node>> operands;
     size_t column = 0;
+    int height = 1;  // levels of the tree below and including this node
     bool parenthesized = false;  // a call written with parentheses
 };
 

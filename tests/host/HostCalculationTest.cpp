@@ -103,3 +103,21 @@ TEST_F(HostCalculation, VariablesAreKeptAndEvaluationsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostCalculation, VeryLongOrDeepCalculationsAreRefusedNotOverflowed) {
+    std::string sum = "1";
+    for (int i = 0; i < 5000; ++i) sum += " + 1";
+    EXPECT_EQ(eval(sum), "! error 1200");
+    std::string minus(5000, '-');
+    EXPECT_EQ(eval(minus + "1"), "! error 1200");
+    std::string nested = "1";
+    for (int i = 0; i < 150; ++i) nested = "List ( " + nested + " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 )";
+    EXPECT_EQ(eval(nested), "! error 1200");
+    std::string fine = "1";
+    for (int i = 0; i < 500; ++i) fine += " + 1";
+    EXPECT_EQ(eval(fine), "501");
+}
+
+}  // namespace
