@@ -115,8 +115,7 @@ void ContextMenuStrip::Show(int x, int y) {
     location_ = {x, y};
     PerformLayout();
     paint();
-    const MenuSnapshot snapshot = MenuSnapshot::of(*this);
-    recordShownMenu(snapshot);
+    recordShownMenu(MenuSnapshot::of(*this));
     registerWindow();
     visible_ = true;
     if (items_.Count() == 0) {
@@ -134,7 +133,7 @@ bool ContextMenuStrip::Focus() {
 }
 
 void ContextMenuStrip::postNextUserAction() {
-    pendingAction_ = takeMenuUserAction(MenuSnapshot::of(topStrip()));
+    pendingAction_ = takeMenuUserAction([this] { return MenuSnapshot::of(topStrip()); });
     win::PostMessageW(handle_, kFormsUserActionMessage, 0, 0);
 }
 

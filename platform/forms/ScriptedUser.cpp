@@ -14,8 +14,9 @@ struct ScriptedUserState {
     MenuPersonPrompt menuPerson;
     UserMissReporter missReporter;
     std::vector<std::wstring> misses;
-    std::wstring lastShownText;
+    std::wstring lastShownText;  // when the last modal shown was not a menu
     std::optional<MenuSnapshot> lastMenu;
+    bool lastWasMenu = false;
     std::size_t shownMenus = 0;
 };
 
@@ -93,7 +94,7 @@ void setMenuPersonPrompt(MenuPersonPrompt prompt) {
     state().menuPerson = std::move(prompt);
 }
 
-std::optional<UserAction> takeMenuUserAction(const MenuSnapshot& menu) {
+std::optional<UserAction> takeMenuUserAction(const std::function<MenuSnapshot()>& menu) {
     MenuPersonPrompt person;
     std::wstring waiting;
     {
@@ -108,7 +109,7 @@ std::optional<UserAction> takeMenuUserAction(const MenuSnapshot& menu) {
         person = state().menuPerson;
     }
     if (person) {
-        if (std::optional<UserAction> answer = person(menu)) return answer;
+        if (std::optional<UserAction> answer = person(menu())) return answer;
         return menuOutsideAction();
     }
     reportUserMiss(waiting.empty() ? L"no user action queued for the menu: closed with nothing chosen"
@@ -140,17 +141,18 @@ std::vector<std::wstring> userMisses() {
 void recordShownModal(const std::wstring& textTree) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
     state().lastShownText = textTree;
+    state().lastWasMenu = false;
 }
 
 std::wstring lastShownModalText() {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
-    return state().lastShownText;
+    return state().lastWasMenu ? state().lastMenu->text() : state().lastShownText;
 }
 
-void recordShownMenu(const MenuSnapshot& menu) {
+void recordShownMenu(MenuSnapshot menu) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
-    state().lastMenu = menu;
-    state().lastShownText = menu.text();
+    state().lastMenu = std::move(menu);
+    state().lastWasMenu = true;
     ++state().shownMenus;
 }
 

@@ -57,9 +57,9 @@ MVDESKTOP_API void clearUserActions();
 using MenuPersonPrompt = std::function<std::optional<UserAction>(const MenuSnapshot& menu)>;
 MVDESKTOP_API void setMenuPersonPrompt(MenuPersonPrompt prompt);
 
-// The next action for an open menu: a queued menu action, else the person's answer, else nothing
-// (and the miss is reported).
-MVDESKTOP_API std::optional<UserAction> takeMenuUserAction(const MenuSnapshot& menu);
+// The next action for an open menu: a queued menu action, else the person's answer (shown the menu
+// that `menu` makes), else nothing (and the miss is reported).
+MVDESKTOP_API std::optional<UserAction> takeMenuUserAction(const std::function<MenuSnapshot()>& menu);
 
 // Misses: a modal that found no action for it, an entry that could not be clicked. Each is kept in
 // order and handed to the reporter when one is set.
@@ -71,7 +71,7 @@ MVDESKTOP_API std::vector<std::wstring> userMisses();
 // The last menu or dialog shown, as an indented text tree; the menu also as a snapshot.
 MVDESKTOP_API void recordShownModal(const std::wstring& textTree);
 MVDESKTOP_API std::wstring lastShownModalText();
-MVDESKTOP_API void recordShownMenu(const MenuSnapshot& menu);
+MVDESKTOP_API void recordShownMenu(MenuSnapshot menu);
 MVDESKTOP_API std::optional<MenuSnapshot> lastShownMenu();
 MVDESKTOP_API std::size_t shownMenuCount();
 
