@@ -97,7 +97,9 @@ TEST(ScriptListTest, NextEventPrefersUnnamedThenLastDueNamedAtTheMinimumPriority
         FMPScriptPosition position;
         const bool found = scripts.getNextEvent(position, c.minimum, 0);
         ASSERT_EQ(found, c.expectedScript != nullptr);
-        if (found) EXPECT_EQ(scripts.eventAt(position).scriptName(), c.expectedScript);
+        if (found) {
+            EXPECT_EQ(scripts.eventAt(position).scriptName(), c.expectedScript);
+        }
     }
     scripts.mutableImmediateQueue().clear();
     FMPScriptPosition position;

@@ -151,6 +151,14 @@ protected:
         return ucstringFromFMXText(result.GetAsText());
     }
 
+    static win::HWND child(win::HWND parent, const wchar_t* className, win::RECT rect) {
+        win::HostWindowSpec spec;
+        spec.parent = parent;
+        spec.className = className;
+        spec.windowRect = rect;
+        return win::createHostWindow(spec);
+    }
+
     // A FileMaker 16 window: client area at (10, 40), layout view with its scroll bars' tops at 100.
     void showDocumentWindow() {
         win::HostWindowSpec frame;
@@ -158,9 +166,9 @@ protected:
         frame.windowRect = {0, 0, 1000, 800};
         frame.clientOrigin = win::POINT{10, 40};
         const win::HWND active = win::createHostWindow(frame);
-        const win::HWND view = win::createHostWindow({active, L"AfxFrameOrView140u", L"", {10, 100, 810, 700}});
-        win::createHostWindow({view, L"ScrollOwner", L"", {790, 100, 810, 680}});
-        win::createHostWindow({view, L"ScrollOwner", L"", {10, 680, 790, 700}});
+        const win::HWND view = child(active, L"AfxFrameOrView140u", {10, 100, 810, 700});
+        child(view, L"ScrollOwner", {790, 100, 810, 680});
+        child(view, L"ScrollOwner", {10, 680, 790, 700});
         win::setActiveHostWindow(active);
     }
 
