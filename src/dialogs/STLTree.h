@@ -12,6 +12,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <utility>
 
 template <class T>
 class tree_node_ {
@@ -25,6 +26,7 @@ public:
 
     tree_node_() = default;
     explicit tree_node_(const T& value) : data(value) {}
+    explicit tree_node_(T&& value) : data(std::move(value)) {}
 };
 
 template <class T>
@@ -175,17 +177,14 @@ public:
     template <class Iter>
     Iter append_child(Iter position, const T& x) {
         assert(is_valid(position));
-        tree_node* parent = position.node;
-        tree_node* node = new tree_node(x);
-        node->parent = parent;
-        node->prev_sibling = parent->last_child;
-        if (parent->last_child != nullptr) {
-            parent->last_child->next_sibling = node;
-        } else {
-            parent->first_child = node;
-        }
-        parent->last_child = node;
-        return Iter(node);
+        return Iter(link_last_child_(position.node, new tree_node(x)));
+    }
+
+    // The same, taking the value over.
+    template <class Iter>
+    Iter append_child(Iter position, T&& x) {
+        assert(is_valid(position));
+        return Iter(link_last_child_(position.node, new tree_node(std::move(x))));
     }
 
     pre_order_iterator erase(const iterator_base& position) {
@@ -296,6 +295,18 @@ private:
         }
         head->next_sibling = feet;
         feet->prev_sibling = head;
+    }
+
+    static tree_node* link_last_child_(tree_node* parent, tree_node* node) {
+        node->parent = parent;
+        node->prev_sibling = parent->last_child;
+        if (parent->last_child != nullptr) {
+            parent->last_child->next_sibling = node;
+        } else {
+            parent->first_child = node;
+        }
+        parent->last_child = node;
+        return node;
     }
 
     static bool is_ancestor_(const tree_node* ancestor, const tree_node* node) {

@@ -38,7 +38,9 @@ class PluginMenuItem {
 public:
     PluginMenuItem();
     PluginMenuItem(const PluginMenuItem&) = default;
+    PluginMenuItem(PluginMenuItem&&) = default;
     PluginMenuItem& operator=(const PluginMenuItem&) = default;
+    PluginMenuItem& operator=(PluginMenuItem&&) = default;
 
     virtual ucstring& mutableMenuItemPath() { return menuItemPath_; }
     virtual const ucstring& menuItemPath() const { return menuItemPath_; }

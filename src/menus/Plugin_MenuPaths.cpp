@@ -3,11 +3,19 @@
 
 #include "text/StrCat.h"
 
+namespace {
+
+bool hasSlashes(const ucstring& text) { return text.find_first_of(L"/\\") != ucstring::npos; }
+
+}  // namespace
+
 ucstring PluginMenus::encodeSlash(const ucstring& text) {
+    if (!hasSlashes(text)) return text;
     return stringReplaceAll(stringReplaceAll(text, L"/", L"//"), L"\\", L"\\\\");
 }
 
 ucstring PluginMenus::decodeSlash(const ucstring& text) {
+    if (!hasSlashes(text)) return text;
     return stringReplaceAll(stringReplaceAll(stringReplaceAll(text, L"//", L"/"), L"\\/", L"/"), L"\\\\", L"\\");
 }
 

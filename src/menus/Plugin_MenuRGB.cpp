@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 const PluginMenuRGB _menuRGB_Unset(2.0, 2.0, 2.0);
 
@@ -14,46 +13,57 @@ void PluginMenuRGB::sanitize() {
 
 namespace {
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 0;
+int hexDigitValue(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    return -1;
 }
 
-double componentFromDigits(char high, char low) { return (hexDigitValue(high) * 16 + hexDigitValue(low)) / 255.0; }
+// Narrow white space: only these characters are trimmed or let through between the digits.
+bool isNarrowSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
-// The digits without the white space that the hexadecimal test lets through.
-std::string hexDigitsOnly(const std::string& text) {
-    std::string digits;
-    for (char c : text)
-        if (!(c == ' ' || (c >= '\t' && c <= '\r'))) digits += c;
-    return digits;
-}
+double componentFromDigits(int high, int low) { return (high * 16 + low) / 255.0; }
 
 }  // namespace
 
+// Works on the wide text in place: only ASCII characters can be digits, signs or blanks here, so the
+// answer is the one the narrow (UTF-8) form of the text gives.
 PluginMenuRGB parseRGBHex(const ucstring& text) {
     PluginMenuRGB color = _menuRGB_Unset;
-    std::string working = stringNormalize(ucstringToUTF8String(text));
-    if (working.empty()) return color;
-    if (working[0] == '#') {
-        working.erase(0, 1);
-    } else if (working.size() >= 2 && working.compare(0, 2, "0X") == 0) {
-        working.erase(0, 2);
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    auto trim = [&] {
+        while (begin < end && isNarrowSpace(text[begin])) ++begin;
+        while (end > begin && isNarrowSpace(text[end - 1])) --end;
+    };
+    trim();
+    if (begin == end) return color;
+    if (text[begin] == L'#') {
+        ++begin;
+    } else if (end - begin >= 2 && text[begin] == L'0' && (text[begin + 1] == L'x' || text[begin + 1] == L'X')) {
+        begin += 2;
     }
-    working = stringTrim(working);
-    if (working.empty() || !stringIsHex(working, true)) return color;
+    trim();
+    if (begin == end) return color;
 
-    const std::string digits = hexDigitsOnly(working);
-    if (digits.size() <= 3) {
+    int digits[6] = {};
+    std::size_t count = 0;
+    for (std::size_t at = begin; at < end; ++at) {
+        if (isNarrowSpace(text[at])) continue;
+        const int value = hexDigitValue(text[at]);
+        if (value < 0) return color;
+        if (count < 6) digits[count] = value;
+        ++count;
+    }
+    if (count <= 3) {
         color.setRed(componentFromDigits(digits[0], digits[0]));
-        if (digits.size() > 1) color.setGreen(componentFromDigits(digits[1], digits[1]));
-        if (digits.size() > 2) color.setBlue(componentFromDigits(digits[2], digits[2]));
+        if (count > 1) color.setGreen(componentFromDigits(digits[1], digits[1]));
+        if (count > 2) color.setBlue(componentFromDigits(digits[2], digits[2]));
     } else {
         color.setRed(componentFromDigits(digits[0], digits[1]));
         color.setGreen(componentFromDigits(digits[2], digits[3]));
-        if (digits.size() >= 6) color.setBlue(componentFromDigits(digits[4], digits[5]));
+        if (count >= 6) color.setBlue(componentFromDigits(digits[4], digits[5]));
     }
     color.sanitize();
     return color;

@@ -18,15 +18,45 @@ ucstring errorLine(const ucstring& message, std::int32_t line, const wchar_t* li
 }
 
 // The attribute's value when the element has it.
-bool readAttribute(const QorXML* xml, const wchar_t* name, ucstring* value) {
-    if (!xml->hasAttribute(name)) return false;
-    *value = xml->attribute(name);
-    return true;
+bool readAttribute(const QorXML* xml, const wchar_t* name, ucstring* value) { return xml->attribute(name, value); }
+
+// The text without white space at either end; most texts have none and are passed on as they are.
+ucstring trimmed(ucstring&& text) {
+    if (text.empty() || (!charIsSpace(text.front()) && !charIsSpace(text.back()))) return std::move(text);
+    return stringTrim(text);
 }
 
-ucstring trimmedAttribute(const QorXML* xml, const wchar_t* name) { return stringTrim(xml->attribute(name)); }
+ucstring trimmedAttribute(const QorXML* xml, const wchar_t* name) {
+    ucstring value;
+    xml->attribute(name, &value);
+    return trimmed(std::move(value));
+}
 
-PluginMenuRGB colorAttribute(const QorXML* xml, const wchar_t* name) { return parseRGBHex(xml->attribute(name)); }
+PluginMenuRGB colorAttribute(const QorXML* xml, const wchar_t* name) {
+    ucstring value;
+    return xml->attribute(name, &value) ? parseRGBHex(value) : _menuRGB_Unset;
+}
+
+// A name as read, unescaped; names without escapes are taken over as they are.
+ucstring unescapedName(ucstring&& name) {
+    if (name.find_first_of(L"/\\") == ucstring::npos) return std::move(name);
+    return PluginMenus::decodeSlash(name);
+}
+
+std::int16_t modifiersAttribute(const QorXML* xml) {
+    ucstring value;
+    return xml->attribute(L"modifierkeys", &value) ? menuModifiersFromTokens(value) : 0;
+}
+
+std::int16_t styleAttribute(const QorXML* xml) {
+    ucstring value;
+    return xml->attribute(L"style", &value) ? menuStyleFromTokens(value) : 0;
+}
+
+std::int16_t markAttribute(const QorXML* xml) {
+    ucstring value;
+    return xml->attribute(L"mark", &value) ? menuMarkFromToken(value) : 0;
+}
 
 bool enabledAttribute(const QorXML* xml) {
     ucstring value;
@@ -34,7 +64,7 @@ bool enabledAttribute(const QorXML* xml) {
 }
 
 bool isEndElement(const QorXML* xml, const wchar_t* name) {
-    return xml->type() == QorXMLNodeTypeEndElement && xml->name() == name;
+    return xml->type() == QorXMLNodeTypeEndElement && xml->nameIs(name);
 }
 
 // Passes over everything up to the next end tag named "menu", or to the end of the document.
@@ -46,28 +76,29 @@ void skipToMenuEnd(QorXML* xml) {
 // ---- The elements inside a menu -----------------------------------------------------------------
 
 bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    const ucstring name = trimmedAttribute(xml, L"name");
+    ucstring name = trimmedAttribute(xml, L"name");
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
-    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    const bool separator = name == L"-";
+    node.mutableUserName() = unescapedName(std::move(name));
     node.mutableGroupID() = trimmedAttribute(xml, L"groupid");
-    node.setModifiers(menuModifiersFromTokens(xml->attribute(L"modifierkeys")));
-    if (name == L"-") return true;
+    node.setModifiers(modifiersAttribute(xml));
+    if (separator) return true;
     node.mutableUserValue() = xml->attribute(L"value");
     node.mutableDatabase() = trimmedAttribute(xml, L"db");
     node.mutableScript() = xml->attribute(L"script");
     node.mutableBGColor() = colorAttribute(xml, L"bgcolor");
     node.mutableFGColor() = colorAttribute(xml, L"fgcolor");
     node.setEnabled(enabledAttribute(xml));
-    node.setStyle(menuStyleFromTokens(xml->attribute(L"style")));
-    node.setMark(menuMarkFromToken(xml->attribute(L"mark")));
+    node.setStyle(styleAttribute(xml));
+    node.setMark(markAttribute(xml));
     return true;
 }
 
 bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    const ucstring name = trimmedAttribute(xml, L"name");
+    ucstring name = trimmedAttribute(xml, L"name");
     if (name.empty()) {
         *error = L"submenu tag must have a \"name\" attribute.";
         return false;
@@ -76,7 +107,7 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
         *error = L"submenu tag name attribute cannot be '-'.";
         return false;
     }
-    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    node.mutableUserName() = unescapedName(std::move(name));
     node.mutableUserValue() = xml->attribute(L"defaultvalue");
     node.mutableGroupID() = trimmedAttribute(xml, L"groupid");
     node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb");
@@ -86,13 +117,13 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
     node.mutableBGColor() = colorAttribute(xml, L"bgcolor");
     node.mutableFGColor() = colorAttribute(xml, L"fgcolor");
     node.setEnabled(enabledAttribute(xml));
-    node.setModifiers(menuModifiersFromTokens(xml->attribute(L"modifierkeys")));
-    node.setStyle(menuStyleFromTokens(xml->attribute(L"style")));
+    node.setModifiers(modifiersAttribute(xml));
+    node.setStyle(styleAttribute(xml));
     return true;
 }
 
 bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    const ucstring name = trimmedAttribute(xml, L"name");
+    ucstring name = trimmedAttribute(xml, L"name");
     if (name.empty()) {
         *error = L"insertmenuitem tag must have a \"name\" attribute.";
         return false;
@@ -101,9 +132,9 @@ bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* er
         *error = L"insestmenuitem tag name attribute cannot be '-'.";
         return false;
     }
-    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    node.mutableUserName() = unescapedName(std::move(name));
     node.mutableGroupID() = trimmedAttribute(xml, L"groupid");
-    node.setModifiers(menuModifiersFromTokens(xml->attribute(L"modifierkeys")));
+    node.setModifiers(modifiersAttribute(xml));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
 }
@@ -118,7 +149,7 @@ void readMenuAttributes(const QorXML* xml, const ucstring& name, PluginMenuItem&
     menu.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor");
     menu.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor");
     menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent")));
-    menu.setModifiers(menuModifiersFromTokens(xml->attribute(L"modifierkeys")));
+    menu.setModifiers(modifiersAttribute(xml));
 }
 
 // The attributes that updatemenuitem and insertmenuitem change when present.
@@ -135,6 +166,19 @@ void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimSc
     if (readAttribute(xml, L"mark", &value)) node.setMark(menuMarkFromToken(value));
     if (readAttribute(xml, L"bgcolor", &value)) node.mutableBGColor() = parseRGBHex(value);
     if (readAttribute(xml, fgColorName, &value)) node.mutableFGColor() = parseRGBHex(value);
+}
+
+// Appends the line in UTF-8; plain ASCII lines, the usual case, are copied as they are.
+void appendUTF8(const ucstring& line, std::string& bytes) {
+    for (wchar_t c : line) {
+        if (c >= 0x80) {
+            ucstringToUTF8String(line, &bytes);
+            return;
+        }
+    }
+    const std::size_t start = bytes.size();
+    bytes.resize(start + line.size());
+    for (std::size_t at = 0; at < line.size(); ++at) bytes[start + at] = static_cast<char>(line[at]);
 }
 
 void reportFailure(ucstringlist* messages, const ucstring& message) {
@@ -167,7 +211,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         bytes.reserve(capacity);
         if (!hasRoot) bytes += "<MirVel>\r\n";
         for (const ucstring& line : definition) {
-            ucstringToUTF8String(line, &bytes);
+            appendUTF8(line, bytes);
             bytes += "\r\n";
         }
         if (!hasRoot) bytes += "</MirVel>\r\n";
@@ -193,7 +237,7 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
     while (xml->readNext()) {
         const QorXMLNodeType type = xml->type();
         if (type == QorXMLNodeTypeEndElement) {
-            if (insideRoot && xml->name() == L"MirVel") {
+            if (insideRoot && xml->nameIs(L"MirVel")) {
                 messages->push_back(L"Menu XML Parsed.");
                 return;
             }
@@ -269,22 +313,19 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
         }
         const QorXMLNodeType type = xml->type();
         if (type == QorXMLNodeTypeElement) {
-            const ucstring name = xml->name();
-            PluginMenuItem node;
-            if (name == L"menuitem") {
-                if (!readMenuItemElement(xml, node, error)) return false;
-                menuItems_.append_child(*current, node);
-            } else if (name == L"insertmenu") {
-                if (!readInsertMenuElement(xml, node, error)) return false;
-                menuItems_.append_child(*current, node);
-            } else if (name == L"submenu") {
-                if (!readSubmenuElement(xml, node, error)) return false;
-                *current = menuItems_.append_child(*current, node);
+            // A node is filled where it stands; a failure discards the whole menu anyway.
+            if (xml->nameIs(L"menuitem")) {
+                if (!readMenuItemElement(xml, *menuItems_.append_child(*current, PluginMenuItem()), error)) return false;
+            } else if (xml->nameIs(L"insertmenu")) {
+                if (!readInsertMenuElement(xml, *menuItems_.append_child(*current, PluginMenuItem()), error))
+                    return false;
+            } else if (xml->nameIs(L"submenu")) {
+                *current = menuItems_.append_child(*current, PluginMenuItem());
+                if (!readSubmenuElement(xml, **current, error)) return false;
             }
         } else if (type == QorXMLNodeTypeEndElement) {
-            const ucstring name = xml->name();
-            if (name == L"menu") return true;
-            if (name == L"submenu") {
+            if (xml->nameIs(L"menu")) return true;
+            if (xml->nameIs(L"submenu")) {
                 if (*current == menu) {
                     *error = L"Unexpected submenu close tag.";
                     return false;

@@ -7,7 +7,6 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -26,7 +25,28 @@ void prepareLibxml() {
 
 ucstring wideFromXmlChars(const xmlChar* chars) {
     if (chars == nullptr) return ucstring();
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; chars[length] != 0; ++length)
+        if (chars[length] >= 0x80) ascii = false;
+    if (ascii) return ucstring(chars, chars + length);
     return ucstringFromUTF8CStr(reinterpret_cast<const char*>(chars));
+}
+
+// Whether an attribute name is plain ASCII without a prefix and is no namespace declaration: such a
+// name is matched directly against the element's own attributes.
+bool isPlainAsciiName(std::wstring_view name) {
+    if (name.substr(0, 5) == L"xmlns") return false;
+    for (wchar_t c : name)
+        if (c >= 0x80 || c == L':' || c == 0) return false;
+    return true;
+}
+
+bool equalsAscii(const xmlChar* own, std::wstring_view name) {
+    std::size_t at = 0;
+    for (; at < name.size(); ++at)
+        if (own[at] != name[at]) return false;
+    return own[at] == 0;
 }
 
 std::int32_t countNewlines(const xmlChar* chars) {
@@ -186,11 +206,12 @@ bool QorXML::readUnderlyingNode() {
         }
         return failReading(L"The XML input is not well-formed.", xmlTextReaderGetParserLineNumber(reader_));
     }
-    const int kind = xmlTextReaderNodeType(reader_);
-    if (kind == XML_READER_TYPE_DOCUMENT_TYPE || kind == XML_READER_TYPE_ENTITY_REFERENCE)
+    nodeKind_ = xmlTextReaderNodeType(reader_);
+    nodeDepth_ = xmlTextReaderDepth(reader_);
+    if (nodeKind_ == XML_READER_TYPE_DOCUMENT_TYPE || nodeKind_ == XML_READER_TYPE_ENTITY_REFERENCE)
         return failReading(L"Document type declarations and entities are not accepted.",
                            xmlTextReaderGetParserLineNumber(reader_));
-    if (xmlTextReaderDepth(reader_) >= QorXMLMaxDepth)
+    if (nodeDepth_ >= QorXMLMaxDepth)
         return failReading(StrCatSeed() + L"XML nesting is deeper than " +
                                ucstringFromString(stringFromInteger(QorXMLMaxDepth)) + L" levels.",
                            xmlTextReaderGetParserLineNumber(reader_));
@@ -202,8 +223,8 @@ bool QorXML::readUnderlyingNode() {
 // Works out the line on which the current node starts and the line on which it ends. Inside the root
 // element every piece of the text is a node, so each node starts where the one before it ended.
 void QorXML::trackLines() {
-    const int kind = xmlTextReaderNodeType(reader_);
-    const bool inside = xmlTextReaderDepth(reader_) > 0 && lineAfterPrevious_ > 0;
+    const int kind = nodeKind_;
+    const bool inside = nodeDepth_ > 0 && lineAfterPrevious_ > 0;
     xmlNodePtr node = xmlTextReaderCurrentNode(reader_);
     const long rawLine = node != nullptr ? xmlGetLineNo(node) : -1;
     const std::int32_t nodeLine =
@@ -269,8 +290,7 @@ bool QorXML::readNext() {
 QorXMLNodeType QorXML::type() const {
     if (reader_ == nullptr || !started_ || failed_) return QorXMLNodeTypeNone;
     if (onDeclaration_) return QorXMLNodeTypeXmlDeclaration;
-    const int kind = xmlTextReaderNodeType(reader_);
-    return kind < 0 ? QorXMLNodeTypeNone : static_cast<QorXMLNodeType>(kind);
+    return nodeKind_ < 0 ? QorXMLNodeTypeNone : static_cast<QorXMLNodeType>(nodeKind_);
 }
 
 ucstring QorXML::name() const {
@@ -285,47 +305,83 @@ ucstring QorXML::name() const {
     }
 }
 
-bool QorXML::rawAttribute(const std::string& attrName, std::string* value) const {
+bool QorXML::nameIs(std::wstring_view compare) const {
     const QorXMLNodeType kind = type();
-    if (kind == QorXMLNodeTypeXmlDeclaration) {
-        const xmlChar* text = nullptr;
-        std::string standalone;
-        if (attrName == "version") {
-            text = xmlTextReaderConstXmlVersion(reader_);
-        } else if (attrName == "encoding") {
-            text = xmlTextReaderConstEncoding(reader_);
-        } else if (attrName == "standalone") {
-            const int flag = xmlTextReaderStandalone(reader_);
-            if (flag < 0) return false;
-            *value = flag == 1 ? "yes" : "no";
-            return true;
-        }
-        if (text == nullptr) return false;
-        *value = reinterpret_cast<const char*>(text);
+    if (kind != QorXMLNodeTypeElement && kind != QorXMLNodeTypeEndElement) return name() == compare;
+    const xmlChar* own = xmlTextReaderConstName(reader_);
+    if (own == nullptr) return compare.empty();
+    std::size_t at = 0;
+    for (; at < compare.size(); ++at) {
+        if (compare[at] >= 0x80) return name() == compare;
+        if (own[at] != compare[at]) return false;
+    }
+    return own[at] == 0;
+}
+
+bool QorXML::declarationAttribute(const std::string& attrName, ucstring* value) const {
+    const xmlChar* text = nullptr;
+    if (attrName == "version") {
+        text = xmlTextReaderConstXmlVersion(reader_);
+    } else if (attrName == "encoding") {
+        text = xmlTextReaderConstEncoding(reader_);
+    } else if (attrName == "standalone") {
+        const int flag = xmlTextReaderStandalone(reader_);
+        if (flag < 0) return false;
+        if (value != nullptr) *value = flag == 1 ? L"yes" : L"no";
         return true;
     }
-    if (kind != QorXMLNodeTypeElement) return false;
-    xmlChar* found = xmlTextReaderGetAttribute(reader_, reinterpret_cast<const xmlChar*>(attrName.c_str()));
-    if (found == nullptr) return false;
-    try {
-        value->assign(reinterpret_cast<const char*>(found));
-    } catch (...) {
-        xmlFree(found);
-        return false;
-    }
-    xmlFree(found);
+    if (text == nullptr) return false;
+    if (value != nullptr) *value = wideFromXmlChars(text);
     return true;
 }
 
-bool QorXML::hasAttribute(const ucstring& attrName) const {
-    std::string value;
-    return rawAttribute(ucstringToUTF8String(attrName), &value);
+// Finds an attribute of the current element by its name as written; `value` may be null.
+bool QorXML::findAttribute(std::wstring_view attrName, ucstring* value) const {
+    const QorXMLNodeType kind = type();
+    if (kind == QorXMLNodeTypeXmlDeclaration) return declarationAttribute(ucstringToUTF8String(ucstring(attrName)), value);
+    if (kind != QorXMLNodeTypeElement) return false;
+    if (!isPlainAsciiName(attrName)) {
+        // Prefixed names and namespace declarations: libxml2's own look-up resolves them.
+        const std::string name = ucstringToUTF8String(ucstring(attrName));
+        xmlChar* found = xmlTextReaderGetAttribute(reader_, reinterpret_cast<const xmlChar*>(name.c_str()));
+        if (found == nullptr) return false;
+        if (value != nullptr) *value = wideFromXmlChars(found);
+        xmlFree(found);
+        return true;
+    }
+    xmlNodePtr node = xmlTextReaderCurrentNode(reader_);
+    if (node == nullptr || node->type != XML_ELEMENT_NODE) return false;
+    for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+        if (attr->ns != nullptr || !equalsAscii(attr->name, attrName)) continue;
+        if (value == nullptr) return true;
+        const xmlNode* text = attr->children;
+        if (text == nullptr) {
+            value->clear();
+        } else if (text->next == nullptr && text->type == XML_TEXT_NODE) {
+            *value = wideFromXmlChars(text->content);
+        } else {
+            xmlChar* joined = xmlNodeListGetString(node->doc, attr->children, 1);
+            *value = wideFromXmlChars(joined);
+            xmlFree(joined);
+        }
+        return true;
+    }
+    return false;
 }
 
-ucstring QorXML::attribute(const ucstring& attrName) const {
-    std::string value;
-    if (!rawAttribute(ucstringToUTF8String(attrName), &value)) return ucstring();
-    return ucstringFromUTF8String(value);
+bool QorXML::hasAttribute(std::wstring_view attrName) const { return findAttribute(attrName, nullptr); }
+
+ucstring QorXML::attribute(std::wstring_view attrName) const {
+    ucstring value;
+    findAttribute(attrName, &value);
+    return value;
+}
+
+bool QorXML::attribute(std::wstring_view attrName, ucstring* value) const {
+    ucstring found;
+    if (!findAttribute(attrName, &found)) return false;
+    *value = std::move(found);
+    return true;
 }
 
 std::int32_t QorXML::lineNumber() const {

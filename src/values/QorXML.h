@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct _xmlTextReader;
 
@@ -76,8 +77,12 @@ public:
     bool readNext();
     QorXMLNodeType type() const;
     ucstring name() const;
-    bool hasAttribute(const ucstring& attrName) const;
-    ucstring attribute(const ucstring& attrName) const;
+    // name() == compare, without building the name.
+    bool nameIs(std::wstring_view compare) const;
+    bool hasAttribute(std::wstring_view attrName) const;
+    ucstring attribute(std::wstring_view attrName) const;
+    // Whether the current element has the attribute, with its value; one look-up for both answers.
+    bool attribute(std::wstring_view attrName, ucstring* value) const;
     std::int32_t lineNumber() const;
     void close();
 
@@ -93,7 +98,8 @@ private:
     bool failReading(const ucstring& message, std::int32_t line);
     bool readUnderlyingNode();
     void trackLines();
-    bool rawAttribute(const std::string& attrName, std::string* value) const;
+    bool declarationAttribute(const std::string& attrName, ucstring* value) const;
+    bool findAttribute(std::wstring_view attrName, ucstring* value) const;
 
     std::unique_ptr<std::string> inputBuffer_;
     _xmlTextReader* reader_ = nullptr;
@@ -108,6 +114,8 @@ private:
     bool onDeclaration_ = false;  // the current node is the declaration
     bool nodePending_ = false;    // the node after the declaration is read but not reported
     std::int32_t pendingLine_ = 0;
+    int nodeKind_ = 0;   // libxml2's kind and depth of the current node
+    int nodeDepth_ = 0;
     std::int32_t lineAfterPrevious_ = 0;
     std::int32_t currentLine_ = 0;
 };

@@ -110,6 +110,41 @@ TEST(QorXMLReader, AttributesExpandedAndMatchedExactly) {
     EXPECT_EQ(xml.attribute(L"Name"), L"upper");
 }
 
+TEST(QorXMLReader, OneLookUpForPresenceAndValue) {
+    QorXML xml;
+    ASSERT_TRUE(xml.openStream(std::string("<a x='1' empty='' xmlns:p='urn:p' p:y='2' \xC3\xA9='3'/>")));
+    ASSERT_TRUE(xml.readNext());
+    std::wstring value = L"stale";
+    EXPECT_TRUE(xml.attribute(L"x", &value));
+    EXPECT_EQ(value, L"1");
+    EXPECT_TRUE(xml.attribute(L"empty", &value));
+    EXPECT_EQ(value, L"");
+    value = L"kept";
+    EXPECT_FALSE(xml.attribute(L"missing", &value));
+    EXPECT_EQ(value, L"kept");
+    EXPECT_EQ(xml.attribute(L"p:y"), L"2");
+    EXPECT_FALSE(xml.hasAttribute(L"y"));
+    EXPECT_EQ(xml.attribute(L"xmlns:p"), L"urn:p");
+    EXPECT_EQ(xml.attribute(L"\u00E9"), L"3");
+}
+
+TEST(QorXMLReader, NameIs) {
+    QorXML xml;
+    ASSERT_TRUE(xml.openStream(std::string("<menu><caf\xC3\xA9/>text</menu>")));
+    ASSERT_TRUE(xml.readNext());
+    EXPECT_TRUE(xml.nameIs(L"menu"));
+    EXPECT_FALSE(xml.nameIs(L"men"));
+    EXPECT_FALSE(xml.nameIs(L"menus"));
+    EXPECT_FALSE(xml.nameIs(L"MENU"));
+    ASSERT_TRUE(xml.readNext());
+    EXPECT_TRUE(xml.nameIs(L"caf\u00E9"));
+    ASSERT_TRUE(xml.readNext());
+    EXPECT_TRUE(xml.nameIs(L""));
+    ASSERT_TRUE(xml.readNext());
+    EXPECT_EQ(xml.type(), QorXMLNodeTypeEndElement);
+    EXPECT_TRUE(xml.nameIs(L"menu"));
+}
+
 TEST(QorXMLReader, AttributesOnlyOnElements) {
     QorXML xml;
     ASSERT_TRUE(xml.openStream(std::string("<a x='1'>t</a>")));
