@@ -152,7 +152,8 @@ void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("show", showLast);
     std::ostream& out = interpreter.out();
     forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + utf8(miss)); });
-    if (isatty(STDIN_FILENO))
+    // Only a person typing lines is asked; a script runs the same wherever it is started from.
+    if (!interpreter.options().script && isatty(STDIN_FILENO))
         forms::setMenuPersonPrompt([&out](const forms::MenuSnapshot& menu) { return askPerson(out, menu); });
 }
 
