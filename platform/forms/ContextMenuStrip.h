@@ -15,6 +15,8 @@
 //
 // Choices of this stand-in:
 // - The strip's top-left corner is placed at exactly the point given, on or off the screen.
+// - The scripted user's clicks on a menu do not move the cursor and do not reach the mouse hooks
+//   (what a script shows does not depend on how fast it runs); @user click does both.
 // - Layout: the strip is as wide as its widest item (at least MinimumSize.Width) and as high as its
 //   items together (at least MinimumSize.Height); every item spans the strip's width.
 // - A drop-down without a renderer of its own paints with its owner strip's renderer, and a strip
