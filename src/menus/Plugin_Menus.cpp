@@ -1,11 +1,14 @@
 #include "menus/Plugin_Menus.h"
 
+#include "menus/Plugin_MenuWinEvents.h"
+
 PluginMenus::PluginMenus() : workingItem_(menuItems_.end()) { clear(); }
 
 PluginMenus::~PluginMenus() { clear(); }
 
 void PluginMenus::clear() {
     menuItems_.clear();
+    winEventHandler_.reset();
     workingItem_ = menuItems_.end();
     editItemMode_ = -1;
     editResult_ = 0;
