@@ -80,6 +80,17 @@ TEST_F(FormsMenuTest, FixedMetricsLayOutEntriesAndMinimumSize) {
     big->setSize({200, 30});
     strip->PerformLayout();
     EXPECT_EQ(strip->Size(), (Size{200, 58}));
+
+    // Another measurer lays the same entries out differently until the desktop is reset.
+    struct Wide : TextMeasurer {
+        Size MeasureText(const std::wstring& text, const Font&) const override {
+            return {20 * static_cast<int>(text.size()), 30};
+        }
+    };
+    setTextMeasurer(std::make_shared<Wide>());
+    EXPECT_EQ((*strip->Items()[0]).Size(), (Size{116, 37}));
+    win::resetDesktop();
+    EXPECT_EQ((*strip->Items()[0]).Size(), (Size{74, 22}));
 }
 
 TEST_F(FormsMenuTest, QueuedClickRaisesItemClickedThenClosesTheMenu) {
