@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything with the address and undefined-behaviour sanitizers and runs every test.
+# On machines with four cores or more the threaded tests also run under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+
+if ((jobs >= 4)); then
+  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DMIRVEL_TSAN=ON \
+        -DMIRVEL_BENCHMARKS=OFF >/dev/null
+  cmake --build build/tsan -j "$jobs" --target test_platform test_values test_core
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  build/tsan/tests/test_platform --gtest_brief=1
+  build/tsan/tests/test_values --gtest_brief=1 --gtest_filter='QorThread*'
+  build/tsan/tests/test_core --gtest_brief=1
+else
+  echo "thread-sanitizer run skipped: fewer than 4 cores"
+fi
+
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
