@@ -65,6 +65,20 @@ void BM_RedefineMenuFromXML(benchmark::State& state) {
 }
 BENCHMARK(BM_RedefineMenuFromXML)->Unit(benchmark::kMillisecond);
 
+// Freeing the 10,000-item menu alone: the part of a redefinition that a first definition does not have.
+void BM_DeleteMenu(benchmark::State& state) {
+    const ucstringlist lines = menuDefinition();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PluginMenus menus;
+        ucstringlist messages;
+        menus.parseXMLText(lines, &messages);
+        state.ResumeTiming();
+        menus.deleteMenu(menus.findMenu(L"Big"));
+    }
+}
+BENCHMARK(BM_DeleteMenu)->Unit(benchmark::kMillisecond);
+
 void BM_PlainReaderPass(benchmark::State& state) {
     const std::string bytes = bytesOf(menuDefinition());
     for (auto _ : state) {

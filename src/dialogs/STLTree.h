@@ -187,6 +187,13 @@ public:
         return Iter(link_last_child_(position.node, new tree_node(std::move(x))));
     }
 
+    // The same with a default-constructed value, for callers that fill the node where it stands.
+    template <class Iter>
+    Iter append_child(Iter position) {
+        assert(is_valid(position));
+        return Iter(link_last_child_(position.node, new tree_node()));
+    }
+
     pre_order_iterator erase(const iterator_base& position) {
         tree_node* cur = position.node;
         if (!is_valid(position)) return end();

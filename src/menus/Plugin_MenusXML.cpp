@@ -8,6 +8,9 @@
 
 #include <new>
 #include <string>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -18,7 +21,7 @@ ucstring errorLine(const ucstring& message, std::int32_t line, const wchar_t* li
 }
 
 // The attribute's value when the element has it.
-bool readAttribute(const QorXML* xml, const wchar_t* name, ucstring* value) { return xml->attribute(name, value); }
+bool readAttribute(const QorXML* xml, std::wstring_view name, ucstring* value) { return xml->attribute(name, value); }
 
 // The text without white space at either end; most texts have none and are passed on as they are.
 ucstring trimmed(ucstring&& text) {
@@ -26,13 +29,13 @@ ucstring trimmed(ucstring&& text) {
     return stringTrim(text);
 }
 
-ucstring trimmedAttribute(const QorXML* xml, const wchar_t* name) {
+ucstring trimmedAttribute(const QorXML* xml, std::wstring_view name) {
     ucstring value;
     xml->attribute(name, &value);
     return trimmed(std::move(value));
 }
 
-PluginMenuRGB colorAttribute(const QorXML* xml, const wchar_t* name) {
+PluginMenuRGB colorAttribute(const QorXML* xml, std::wstring_view name) {
     ucstring value;
     return xml->attribute(name, &value) ? parseRGBHex(value) : _menuRGB_Unset;
 }
@@ -45,52 +48,52 @@ ucstring unescapedName(ucstring&& name) {
 
 std::int16_t modifiersAttribute(const QorXML* xml) {
     ucstring value;
-    return xml->attribute(L"modifierkeys", &value) ? menuModifiersFromTokens(value) : 0;
+    return xml->attribute(L"modifierkeys"sv, &value) ? menuModifiersFromTokens(value) : 0;
 }
 
 std::int16_t styleAttribute(const QorXML* xml) {
     ucstring value;
-    return xml->attribute(L"style", &value) ? menuStyleFromTokens(value) : 0;
+    return xml->attribute(L"style"sv, &value) ? menuStyleFromTokens(value) : 0;
 }
 
 std::int16_t markAttribute(const QorXML* xml) {
     ucstring value;
-    return xml->attribute(L"mark", &value) ? menuMarkFromToken(value) : 0;
+    return xml->attribute(L"mark"sv, &value) ? menuMarkFromToken(value) : 0;
 }
 
 bool enabledAttribute(const QorXML* xml) {
     ucstring value;
-    return !readAttribute(xml, L"enabled", &value) || stringParseBoolean(value);
+    return !readAttribute(xml, L"enabled"sv, &value) || stringParseBoolean(value);
 }
 
-bool isEndElement(const QorXML* xml, const wchar_t* name) {
+bool isEndElement(const QorXML* xml, std::wstring_view name) {
     return xml->type() == QorXMLNodeTypeEndElement && xml->nameIs(name);
 }
 
 // Passes over everything up to the next end tag named "menu", or to the end of the document.
 void skipToMenuEnd(QorXML* xml) {
     while (xml->readNext())
-        if (isEndElement(xml, L"menu")) return;
+        if (isEndElement(xml, L"menu"sv)) return;
 }
 
 // ---- The elements inside a menu -----------------------------------------------------------------
 
 bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    ucstring name = trimmedAttribute(xml, L"name");
+    ucstring name = trimmedAttribute(xml, L"name"sv);
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
     const bool separator = name == L"-";
     node.mutableUserName() = unescapedName(std::move(name));
-    node.mutableGroupID() = trimmedAttribute(xml, L"groupid");
+    node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
     node.setModifiers(modifiersAttribute(xml));
     if (separator) return true;
-    node.mutableUserValue() = xml->attribute(L"value");
-    node.mutableDatabase() = trimmedAttribute(xml, L"db");
-    node.mutableScript() = xml->attribute(L"script");
-    node.mutableBGColor() = colorAttribute(xml, L"bgcolor");
-    node.mutableFGColor() = colorAttribute(xml, L"fgcolor");
+    node.mutableUserValue() = xml->attribute(L"value"sv);
+    node.mutableDatabase() = trimmedAttribute(xml, L"db"sv);
+    node.mutableScript() = xml->attribute(L"script"sv);
+    node.mutableBGColor() = colorAttribute(xml, L"bgcolor"sv);
+    node.mutableFGColor() = colorAttribute(xml, L"fgcolor"sv);
     node.setEnabled(enabledAttribute(xml));
     node.setStyle(styleAttribute(xml));
     node.setMark(markAttribute(xml));
@@ -98,7 +101,7 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
 }
 
 bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    ucstring name = trimmedAttribute(xml, L"name");
+    ucstring name = trimmedAttribute(xml, L"name"sv);
     if (name.empty()) {
         *error = L"submenu tag must have a \"name\" attribute.";
         return false;
@@ -108,14 +111,14 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
         return false;
     }
     node.mutableUserName() = unescapedName(std::move(name));
-    node.mutableUserValue() = xml->attribute(L"defaultvalue");
-    node.mutableGroupID() = trimmedAttribute(xml, L"groupid");
-    node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb");
-    node.mutableScript() = xml->attribute(L"defaultscript");
-    node.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor");
-    node.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor");
-    node.mutableBGColor() = colorAttribute(xml, L"bgcolor");
-    node.mutableFGColor() = colorAttribute(xml, L"fgcolor");
+    node.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
+    node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
+    node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
+    node.mutableScript() = xml->attribute(L"defaultscript"sv);
+    node.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor"sv);
+    node.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor"sv);
+    node.mutableBGColor() = colorAttribute(xml, L"bgcolor"sv);
+    node.mutableFGColor() = colorAttribute(xml, L"fgcolor"sv);
     node.setEnabled(enabledAttribute(xml));
     node.setModifiers(modifiersAttribute(xml));
     node.setStyle(styleAttribute(xml));
@@ -123,7 +126,7 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
 }
 
 bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    ucstring name = trimmedAttribute(xml, L"name");
+    ucstring name = trimmedAttribute(xml, L"name"sv);
     if (name.empty()) {
         *error = L"insertmenuitem tag must have a \"name\" attribute.";
         return false;
@@ -133,7 +136,7 @@ bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* er
         return false;
     }
     node.mutableUserName() = unescapedName(std::move(name));
-    node.mutableGroupID() = trimmedAttribute(xml, L"groupid");
+    node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
     node.setModifiers(modifiersAttribute(xml));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
@@ -141,44 +144,47 @@ bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* er
 
 void readMenuAttributes(const QorXML* xml, const ucstring& name, PluginMenuItem& menu) {
     menu.mutableUserName() = name;
-    menu.mutableUserValue() = xml->attribute(L"defaultvalue");
-    menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb");
-    menu.mutableScript() = xml->attribute(L"defaultscript");
-    menu.mutableFailDatabase() = trimmedAttribute(xml, L"faildb");
-    menu.mutableFailScript() = xml->attribute(L"failscript");
-    menu.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor");
-    menu.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor");
-    menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent")));
+    menu.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
+    menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
+    menu.mutableScript() = xml->attribute(L"defaultscript"sv);
+    menu.mutableFailDatabase() = trimmedAttribute(xml, L"faildb"sv);
+    menu.mutableFailScript() = xml->attribute(L"failscript"sv);
+    menu.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor"sv);
+    menu.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor"sv);
+    menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent"sv)));
     menu.setModifiers(modifiersAttribute(xml));
 }
 
 // The attributes that updatemenuitem and insertmenuitem change when present.
-void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimScript, const wchar_t* fgColorName) {
+void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimScript, std::wstring_view fgColorName) {
     ucstring value;
-    if (readAttribute(xml, L"groupid", &value)) node.mutableGroupID() = stringTrim(value);
-    if (readAttribute(xml, L"modifierkeys", &value)) node.setModifiers(menuModifiersFromTokens(value));
+    if (readAttribute(xml, L"groupid"sv, &value)) node.mutableGroupID() = stringTrim(value);
+    if (readAttribute(xml, L"modifierkeys"sv, &value)) node.setModifiers(menuModifiersFromTokens(value));
     if (node.userName() == L"-") return;
-    if (readAttribute(xml, L"value", &value)) node.mutableUserValue() = value;
-    if (readAttribute(xml, L"db", &value)) node.mutableDatabase() = stringTrim(value);
-    if (readAttribute(xml, L"script", &value)) node.mutableScript() = trimScript ? stringTrim(value) : value;
-    if (readAttribute(xml, L"enabled", &value)) node.setEnabled(stringParseBoolean(value));
-    if (readAttribute(xml, L"style", &value)) node.setStyle(menuStyleFromTokens(value));
-    if (readAttribute(xml, L"mark", &value)) node.setMark(menuMarkFromToken(value));
-    if (readAttribute(xml, L"bgcolor", &value)) node.mutableBGColor() = parseRGBHex(value);
+    if (readAttribute(xml, L"value"sv, &value)) node.mutableUserValue() = value;
+    if (readAttribute(xml, L"db"sv, &value)) node.mutableDatabase() = stringTrim(value);
+    if (readAttribute(xml, L"script"sv, &value)) node.mutableScript() = trimScript ? stringTrim(value) : value;
+    if (readAttribute(xml, L"enabled"sv, &value)) node.setEnabled(stringParseBoolean(value));
+    if (readAttribute(xml, L"style"sv, &value)) node.setStyle(menuStyleFromTokens(value));
+    if (readAttribute(xml, L"mark"sv, &value)) node.setMark(menuMarkFromToken(value));
+    if (readAttribute(xml, L"bgcolor"sv, &value)) node.mutableBGColor() = parseRGBHex(value);
     if (readAttribute(xml, fgColorName, &value)) node.mutableFGColor() = parseRGBHex(value);
 }
 
-// Appends the line in UTF-8; plain ASCII lines, the usual case, are copied as they are.
-void appendUTF8(const ucstring& line, std::string& bytes) {
-    for (wchar_t c : line) {
-        if (c >= 0x80) {
-            ucstringToUTF8String(line, &bytes);
-            return;
-        }
+// Appends the line in UTF-8 (plain ASCII lines, the usual case, byte for byte) and tells whether it
+// holds "<MirVel".
+bool appendUTF8(const ucstring& line, std::string& bytes) {
+    std::uint32_t highBits = 0;
+    for (wchar_t c : line) highBits |= static_cast<std::uint32_t>(c);
+    if (highBits >= 0x80) {
+        ucstringToUTF8String(line, &bytes);
+    } else {
+        const std::size_t start = bytes.size();
+        bytes.resize(start + line.size());
+        char* out = bytes.data() + start;
+        for (std::size_t at = 0; at < line.size(); ++at) out[at] = static_cast<char>(line[at]);
     }
-    const std::size_t start = bytes.size();
-    bytes.resize(start + line.size());
-    for (std::size_t at = 0; at < line.size(); ++at) bytes[start + at] = static_cast<char>(line[at]);
+    return line.find(L"<MirVel"sv) != ucstring::npos;
 }
 
 void reportFailure(ucstringlist* messages, const ucstring& message) {
@@ -195,26 +201,31 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         reportFailure(messages, L"Output is NULL.");
         return;
     }
-    bool hasRoot = false;
     std::size_t capacity = 30;
-    for (const ucstring& line : definition) {
-        capacity += line.size() + 2;
-        if (!hasRoot && line.find(L"<MirVel") != ucstring::npos) hasRoot = true;
-    }
+    for (const ucstring& line : definition) capacity += line.size() + 2;
     if (capacity > QorXMLMaxInputBytes) {
         MV_DEBUG(std::string("XML definition is larger than the reader accepts."));
         reportFailure(messages, L"Could not load XML Stream.");
         return;
     }
+    // The lines are written after room for an opening root tag, which goes in front when no line
+    // holds one.
+    static constexpr std::string_view kOpenRoot = "<MirVel>\r\n";
     std::string bytes;
+    bool hasRoot = false;
     try {
-        bytes.reserve(capacity);
-        if (!hasRoot) bytes += "<MirVel>\r\n";
+        bytes.reserve(capacity + kOpenRoot.size());
+        bytes.assign(kOpenRoot.size(), ' ');
         for (const ucstring& line : definition) {
-            appendUTF8(line, bytes);
+            if (appendUTF8(line, bytes)) hasRoot = true;
             bytes += "\r\n";
         }
-        if (!hasRoot) bytes += "</MirVel>\r\n";
+        if (!hasRoot) {
+            bytes.replace(0, kOpenRoot.size(), kOpenRoot);
+            bytes += "</MirVel>\r\n";
+        } else {
+            bytes.erase(0, kOpenRoot.size());
+        }
     } catch (const std::bad_alloc&) {
         reportFailure(messages, L"Could not allocate memory for XML Stream.");
         return;
@@ -237,7 +248,7 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
     while (xml->readNext()) {
         const QorXMLNodeType type = xml->type();
         if (type == QorXMLNodeTypeEndElement) {
-            if (insideRoot && xml->nameIs(L"MirVel")) {
+            if (insideRoot && xml->nameIs(L"MirVel"sv)) {
                 messages->push_back(L"Menu XML Parsed.");
                 return;
             }
@@ -268,14 +279,14 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
 
 ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     ucstring error;
-    const ucstring action = stringNormalize(xml->attribute(L"action"));
+    const ucstring action = stringNormalize(xml->attribute(L"action"sv));
     const bool update = action == L"UPDATE";
     ucstring name;
     bool exists = false;
     PluginMenuIterator previous = menuItems_.end();
     if (!update && !action.empty() && action != L"NEW") {
         error = L"Invalid action in menu tag.";
-    } else if ((name = decodeSlash(trimmedAttribute(xml, L"name"))).empty()) {
+    } else if ((name = decodeSlash(trimmedAttribute(xml, L"name"sv))).empty()) {
         error = L"The menu must have a name.";
     } else {
         previous = findMenu(name, &exists);
@@ -314,18 +325,18 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
         const QorXMLNodeType type = xml->type();
         if (type == QorXMLNodeTypeElement) {
             // A node is filled where it stands; a failure discards the whole menu anyway.
-            if (xml->nameIs(L"menuitem")) {
-                if (!readMenuItemElement(xml, *menuItems_.append_child(*current, PluginMenuItem()), error)) return false;
-            } else if (xml->nameIs(L"insertmenu")) {
-                if (!readInsertMenuElement(xml, *menuItems_.append_child(*current, PluginMenuItem()), error))
+            if (xml->nameIs(L"menuitem"sv)) {
+                if (!readMenuItemElement(xml, *menuItems_.append_child(*current), error)) return false;
+            } else if (xml->nameIs(L"insertmenu"sv)) {
+                if (!readInsertMenuElement(xml, *menuItems_.append_child(*current), error))
                     return false;
-            } else if (xml->nameIs(L"submenu")) {
-                *current = menuItems_.append_child(*current, PluginMenuItem());
+            } else if (xml->nameIs(L"submenu"sv)) {
+                *current = menuItems_.append_child(*current);
                 if (!readSubmenuElement(xml, **current, error)) return false;
             }
         } else if (type == QorXMLNodeTypeEndElement) {
-            if (xml->nameIs(L"menu")) return true;
-            if (xml->nameIs(L"submenu")) {
+            if (xml->nameIs(L"menu"sv)) return true;
+            if (xml->nameIs(L"submenu"sv)) {
                 if (*current == menu) {
                     *error = L"Unexpected submenu close tag.";
                     return false;
@@ -340,40 +351,40 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
 
 ucstring PluginMenus::readXMLUpdateMenuItem(QorXML* xml) {
     const std::int32_t line = xml->lineNumber();
-    const ucstring path = trimmedAttribute(xml, L"name");
+    const ucstring path = trimmedAttribute(xml, L"name"sv);
     if (path.empty()) return errorLine(L"You must specify the menu item to update (name attribute).", line);
     bool found = false;
     ucstring error;
     PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
     if (!found) return errorLine(error, line);
-    applyPresentAttributes(xml, *node, true, L"fgcolor");
+    applyPresentAttributes(xml, *node, true, L"fgcolor"sv);
     return StrCatSeed() + L"Menu item '" + encodeSlash(node->userName()) + L"' updated.";
 }
 
 ucstring PluginMenus::readXMLInsertMenuItem(QorXML* xml) {
     const std::int32_t line = xml->lineNumber();
     const wchar_t* label = L" (Line number: ";
-    const ucstring name = trimmedAttribute(xml, L"name");
+    const ucstring name = trimmedAttribute(xml, L"name"sv);
     if (name.empty())
         return errorLine(L"You must specify a name for the insertmenuitem tag (name attribute).", line, label);
-    const ucstring before = trimmedAttribute(xml, L"before");
+    const ucstring before = trimmedAttribute(xml, L"before"sv);
     if (before.empty())
         return errorLine(L"You must specify which menu item to insert this menu before (before attribute).", line,
                          label);
-    const bool createItems = stringParseBoolean(xml->attribute(L"autocreatemenu"));
+    const bool createItems = stringParseBoolean(xml->attribute(L"autocreatemenu"sv));
     bool found = false;
     ucstring error;
     PluginMenuIterator node = findMenuItem(before, &found, &error, createItems, true);
     if (!found) return errorLine(error, line, label);
     node->mutableUserName() = decodeSlash(name);
-    applyPresentAttributes(xml, *node, false, L"fgColor");
+    applyPresentAttributes(xml, *node, false, L"fgColor"sv);
     return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' inserted.";
 }
 
 ucstring PluginMenus::readXMLDeleteMenuItem(QorXML* xml) {
     const std::int32_t line = xml->lineNumber();
     const wchar_t* label = L" (Line number: ";
-    const ucstring path = trimmedAttribute(xml, L"name");
+    const ucstring path = trimmedAttribute(xml, L"name"sv);
     if (path.empty()) return errorLine(L"You must specify the menu item to delete (name attribute).", line, label);
     bool found = false;
     ucstring error;

@@ -36,7 +36,7 @@ ucstring wideFromXmlChars(const xmlChar* chars) {
 // Whether an attribute name is plain ASCII without a prefix and is no namespace declaration: such a
 // name is matched directly against the element's own attributes.
 bool isPlainAsciiName(std::wstring_view name) {
-    if (name.substr(0, 5) == L"xmlns") return false;
+    if (!name.empty() && name[0] == L'x' && name.substr(0, 5) == L"xmlns") return false;
     for (wchar_t c : name)
         if (c >= 0x80 || c == L':' || c == 0) return false;
     return true;

@@ -277,6 +277,16 @@ TEST_F(SampleTree, MoveAfterNoOpsAndRefusals) {
     EXPECT_EQ(render(t), before);
 }
 
+TEST_F(SampleTree, AppendChildTakingOrMakingTheValue) {
+    std::string moved(40, 'm');
+    Pre b = find(t, "B");
+    EXPECT_EQ(*t.append_child(b, std::move(moved)), std::string(40, 'm'));
+    Pre blank = t.append_child(b);
+    EXPECT_EQ(*blank, "");
+    *blank = "B3";
+    EXPECT_EQ(render(t), "A(A1(A11),A2,A3),B(B1," + std::string(40, 'm') + ",B3),C");
+}
+
 TEST(TreeContainer, ValuesAreOwnedAndFreed) {
     // Run under the sanitizer build: every node and value is freed by erase, clear and the destructor.
     StrTree t;
