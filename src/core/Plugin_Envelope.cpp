@@ -158,18 +158,28 @@ void functionEndError(const ucstring& errorStr, fmx::Data& outResult, const fmx:
     setTextResult(errorStr, outResult, localeForResult(inParams));
 }
 
+namespace {
+
+// The common part of both callback shapes: prologue, named parameters, worker.
+ucstring runWorker(const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                   std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
+                   QorVariable& result) {
+    QorVariableArray params;
+    PluginVariables* pluginVars = nullptr;
+    ucstring error = functionBegin(&pluginVars, environment, inParams, &params);
+    if (!error.empty()) return error;
+    nameParameters(params, parameterNames);
+    return worker(pluginVars, params, result);
+}
+
+}  // namespace
+
 fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
                                  const fmx::DataVect& inParams, fmx::Data& outResult,
                                  std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
     try {
         QorVariable result;
-        QorVariableArray params;
-        PluginVariables* pluginVars = nullptr;
-        ucstring error = functionBegin(&pluginVars, environment, inParams, &params);
-        if (error.empty()) {
-            nameParameters(params, parameterNames);
-            error = worker(pluginVars, params, result);
-        }
+        const ucstring error = runWorker(environment, inParams, parameterNames, worker, result);
         if (!error.empty())
             result.setStringValue(ucstring(StrCatSeed() + L"ERROR: " + ucstringFromUTF8CStr(functionName) + L": " + error));
         functionEnd(result, outResult, inParams);
@@ -184,18 +194,13 @@ fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel
                                    std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
     try {
         QorVariable result;
-        QorVariableArray params;
-        PluginVariables* pluginVars = nullptr;
-        ucstring error = functionBegin(&pluginVars, environment, inParams, &params);
-        if (error.empty()) {
-            nameParameters(params, parameterNames);
-            error = worker(pluginVars, params, result);
-        }
+        const ucstring error = runWorker(environment, inParams, parameterNames, worker, result);
         if (error.empty()) {
             functionEnd(result, outResult, inParams);
             return 0;
         }
-        functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error), outResult, inParams);
+        functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error),
+                         outResult, inParams);
     } catch (...) {
         answerUnhandledException(sourceFile, "Mir Vel: Plug-in Function caught an unhandled exception.", outResult);
     }
