@@ -25,12 +25,22 @@ void setTextResult(const ucstring& text, fmx::Data& outResult, const fmx::Locale
     outResult.SetAsText(hostText, locale, fmx::Data::kDTText);
 }
 
+void fillDate(const QorDateTimeComponents& parts, fmx::DateTime& out) {
+    out.SetNormalizedDate(static_cast<int16_t>(parts.month), static_cast<int16_t>(parts.day),
+                          static_cast<int16_t>(parts.year));
+}
+
+// The host takes microseconds; the value keeps milliseconds.
+void fillTime(const QorDateTimeComponents& parts, fmx::DateTime& out) {
+    out.SetNormalizedTime(parts.hour, static_cast<int16_t>(parts.minute), static_cast<int16_t>(parts.second),
+                          parts.millisecond * 1000);
+}
+
 void setDateResult(const QorDateTime& value, fmx::Data& outResult) {
     QorDateTimeComponents parts;
     value.decodeDate(parts);
     fmx::DateTime date;
-    date.SetNormalizedDate(static_cast<int16_t>(parts.month), static_cast<int16_t>(parts.day),
-                           static_cast<int16_t>(parts.year));
+    fillDate(parts, date);
     outResult.SetAsDate(date, fmx::Data::kDTDate);
 }
 
@@ -38,8 +48,7 @@ void setTimeResult(const QorDateTime& value, fmx::Data& outResult) {
     QorDateTimeComponents parts;
     value.decodeTime(parts);
     fmx::DateTime time;
-    time.SetNormalizedTime(parts.hour, static_cast<int16_t>(parts.minute), static_cast<int16_t>(parts.second),
-                           parts.millisecond * 1000);
+    fillTime(parts, time);
     outResult.SetAsTime(time, fmx::Data::kDTTime);
 }
 
@@ -47,10 +56,8 @@ void setTimestampResult(const QorDateTime& value, fmx::Data& outResult) {
     QorDateTimeComponents parts;
     value.decodeDateTime(parts);
     fmx::DateTime timestamp;
-    timestamp.SetNormalizedDate(static_cast<int16_t>(parts.month), static_cast<int16_t>(parts.day),
-                                static_cast<int16_t>(parts.year));
-    timestamp.SetNormalizedTime(parts.hour, static_cast<int16_t>(parts.minute), static_cast<int16_t>(parts.second),
-                                parts.millisecond * 1000);
+    fillDate(parts, timestamp);
+    fillTime(parts, timestamp);
     outResult.SetAsTimeStamp(timestamp, fmx::Data::kDTTimeStamp);
 }
 
