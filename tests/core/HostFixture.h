@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "HostDriver.h"
 #include "HostModel.h"
+#include "core/Plugin_Glue.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_Extensions.h"
 #include "core/Plugin_FMXText.h"
@@ -33,9 +35,20 @@ protected:
         loadFMXAPIExtensions();
     }
 
+    // As startHost, with a host call structure whose start-script and environment calls reach the
+    // host model, as during a host message.
+    void startHostWithCalls(int16_t apiVersion) {
+        startHost(apiVersion);
+        call_.cStartScript = &host::hostStartScript;
+        call_.cEnvironment = &host::hostCurrentEnvironment;
+        gFMX_ExternCallPtr = &call_;
+    }
+
     PluginPrefs* prefs() {
         QorVariable* prefsVar = nullptr;
         if (!getMutablePluginConfigVar(L"PluginPrefs", &prefsVar).empty()) return nullptr;
         return pluginPrefsFromConfigVar(*prefsVar);
     }
+
+    FMX_ExternCallStruct call_{};
 };

@@ -13,10 +13,7 @@ namespace {
 class ScriptNamesTest : public HostFixture {
 protected:
     void SetUp() override {
-        startHost(57);
-        call_.cStartScript = &host::hostStartScript;
-        call_.cEnvironment = &host::hostCurrentEnvironment;
-        gFMX_ExternCallPtr = &call_;
+        startHostWithCalls(57);
         host::HostModel::instance().openDatabase("Invoices", {"Print Invoice", "Mail"});
         host::HostModel::instance().openDatabase("Odd \"Name\\\" \xC2\xB6 Here", {"Go"});
     }
@@ -25,7 +22,6 @@ protected:
         HostFixture::TearDown();
     }
 
-    FMX_ExternCallStruct call_{};
 };
 
 struct ExistsCase {

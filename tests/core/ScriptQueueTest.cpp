@@ -137,10 +137,7 @@ TEST(ScriptListTest, TimedKindsAreDueByTheirOwnRules) {
 class ScriptQueueTest : public HostFixture {
 protected:
     void SetUp() override {
-        startHost(57);
-        call_.cStartScript = &host::hostStartScript;
-        call_.cEnvironment = &host::hostCurrentEnvironment;
-        gFMX_ExternCallPtr = &call_;
+        startHostWithCalls(57);
         host::HostModel::instance().openDatabase("Sales", {"Print", "Mail"});
     }
     void TearDown() override {
@@ -162,7 +159,6 @@ protected:
 
     std::vector<host::StartedScript> started() { return host::HostModel::instance().takeStartedScripts(); }
 
-    FMX_ExternCallStruct call_{};
 };
 
 TEST_F(ScriptQueueTest, OneScriptPerIdleWithItsParameterAndLastChoice) {

@@ -33,10 +33,7 @@ struct ShowOptions {
 class MenuShowFixture : public HostFixture {
 protected:
     void SetUp() override {
-        startHost(57);
-        call_.cStartScript = &host::hostStartScript;
-        call_.cEnvironment = &host::hostCurrentEnvironment;
-        gFMX_ExternCallPtr = &call_;
+        startHostWithCalls(57);
         host::HostModel::instance().openDatabase("Sales", {"Go", "Other", "Failed"});
         win::resetDesktop();
         store().clear();
@@ -110,5 +107,4 @@ private:
         }
     }
 
-    FMX_ExternCallStruct call_{};
 };
