@@ -82,6 +82,32 @@ public:
 
     void copyFromVariableArray(const QorVariableArray& other);
 
+    // ---- The variable text format: one item per line, "name=value" or a value alone ----
+
+    // Appends a variable typed by its text: quoted texts are Strings (Lists when they hold line
+    // breaks), braced texts Arrays, plain numbers Integers or Floats, anything else a String.
+    ucstring addVariable(const ucstring& newName, const ucstring& newValue, bool skipNameCheck = false);
+    // The same typing; replaces the first variable of that name or appends one. An empty value
+    // empties an existing variable, keeping its kind, and adds nothing.
+    ucstring setVariable(const ucstring& name, const ucstring& newValue);
+    // An Array read from a braced text ("{a=1? b='x'}"); an empty text gives an empty Array.
+    ucstring addArrayVariable(const ucstring& newName, const ucstring& newValue, bool skipNameCheck = false);
+    ucstring setArrayVariable(const ucstring& name, const ucstring& newValue);
+
+    // Reads items into this array. Items are separated by '?', by ',' with commaIsDelim, and by line
+    // ends with eolIsDelim; checkForDup refuses a name that is already present. The first error
+    // ends the reading; items read before it stay.
+    ucstring parseVariables(const ucstringlist& working, bool checkForDup, bool commaIsDelim, bool eolIsDelim);
+    ucstring parseVariables(const ucstring& working, bool checkForDup, bool commaIsDelim, bool eolIsDelim);
+
+    // One line per variable (List variables left out with skipListVars). With quoteStrings, Strings
+    // and Lists are written in double quotes with '\', '"' and '?' escaped by a backslash, so that
+    // parseVariables reads the same text back. Nothing happens without an output list or when the
+    // array is empty.
+    void copyVariablesToList(ucstringlist* outResult, bool quoteStrings, bool skipListVars) const;
+
+    static bool isVarDelim(wchar_t testChar, const ucstring& delimeters);
+
 private:
     template <class Assign>
     ucstring addNamed(const ucstring& name, bool skipNameCheck, Assign assign);
