@@ -1,5 +1,6 @@
 #include "core/Qor_Config.h"
 
+#include "core/Qor_ConfigFileRefs.h"
 #include "core/Qor_ConfigLock.h"
 #include "core/Qor_Debug.h"
 #include "values/QorVariableArray.h"
@@ -53,6 +54,7 @@ void qorConfigInit() {
     store->addListVariable(L"VolNames", ucstringlist());
     store->addIntegerVariable(L"VolNamesTimeout", std::int64_t{0});
     _qorConfig = store;
+    registerQorFileRefServices();
 }
 
 void qorConfigShutdown() {
