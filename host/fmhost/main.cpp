@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "DriveMapping.h"
 #include "HostDriver.h"
 #include "Interpreter.h"
 #include "Options.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::cout << fmhost::kUsage;
         return 0;
     }
+    if (!fmhost::mapDrivesFromEnvironment()) return 2;
     std::ifstream file;
     if (options->script) {
         file.open(*options->script, std::ios::binary);
