@@ -1,5 +1,6 @@
 #include "LocalClockFixture.h"
 
+#include "values/MiniJSON.h"
 #include "values/QorJSON.h"
 
 #include <string>
@@ -249,6 +250,42 @@ TEST_F(JSONTest, ParsesFromSeveralThreadsOneAtATime)
     second.join();
     EXPECT_TRUE(firstRight);
     EXPECT_TRUE(secondRight);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MiniJSONTest, AHandlerMustParseNestedValues)
+{
+    const std::string json = R"({"a": {"b": 1}, "c": 2})";
+    minijson::const_buffer_context skipping(json.data(), json.size());
+    try {
+        minijson::parse_object(skipping, [](const std::string&, const minijson::value&) {});
+        ADD_FAILURE() << "an unparsed nested object was accepted";
+    } catch (const minijson::parse_error& error) {
+        EXPECT_EQ(error.reason(), minijson::NESTED_OBJECT_OR_ARRAY_NOT_PARSED);
+        EXPECT_STREQ(error.what(), "Nested object or array not parsed");
+    }
+
+    minijson::const_buffer_context parsing(json.data(), json.size());
+    std::vector<std::string> seen;
+    minijson::parse_object(parsing, [&](const std::string& key, const minijson::value& v) {
+        seen.push_back(key);
+        if (v.type() == minijson::Object)
+            minijson::parse_object(parsing, [&](const std::string& inner, const minijson::value&) { seen.push_back(inner); });
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(MiniJSONTest, ArraysCallTheirHandlerPerElement)
+{
+    const std::string json = R"([1, "two", 3.5, false])";
+    minijson::const_buffer_context context(json.data(), json.size());
+    std::vector<minijson::value_type> types;
+    minijson::parse_array(context, [&](const minijson::value& v) { types.push_back(v.type()); });
+    EXPECT_EQ(types, (std::vector<minijson::value_type>{minijson::Number, minijson::String, minijson::Number,
+                                                         minijson::Boolean}));
 }
 
 }  // namespace
