@@ -42,7 +42,9 @@ PluginMenuRGB colorAttribute(const QorXML* xml, std::wstring_view name) {
 
 // A name as read, unescaped; names without escapes are taken over as they are.
 ucstring unescapedName(ucstring&& name) {
-    if (name.find_first_of(L"/\\") == ucstring::npos) return std::move(name);
+    bool escapes = false;
+    for (wchar_t c : name) escapes |= c == L'/' || c == L'\\';
+    if (!escapes) return std::move(name);
     return PluginMenus::decodeSlash(name);
 }
 

@@ -37,9 +37,13 @@ ucstring wideFromXmlChars(const xmlChar* chars) {
 // name is matched directly against the element's own attributes.
 bool isPlainAsciiName(std::wstring_view name) {
     if (!name.empty() && name[0] == L'x' && name.substr(0, 5) == L"xmlns") return false;
-    for (wchar_t c : name)
-        if (c >= 0x80 || c == L':' || c == 0) return false;
-    return true;
+    std::uint32_t bits = 0;
+    bool special = false;
+    for (wchar_t c : name) {
+        bits |= static_cast<std::uint32_t>(c);
+        special |= c == L':' || c == 0;
+    }
+    return bits < 0x80 && !special;
 }
 
 bool equalsAscii(const xmlChar* own, std::wstring_view name) {
