@@ -34,6 +34,8 @@ TEST_F(FileRefParseTest, PathFormsParseAndRenderInEveryStyle) {
         {L"/Network/srv/share/a", {L"Network", L"srv", L"share", L"a"}, L"/Network/srv/share/a",
          L"\\\\srv\\share\\a", L"//srv/share/a"},
         {L"//srv", {L"Network", L"srv"}, L"/Network/srv", L"\\\\srv", L"//srv"},
+        {L"file://srv/share/a", {L"Network", L"srv", L"share", L"a"}, L"/Network/srv/share/a",
+         L"\\\\srv\\share\\a", L"file://srv/share/a"},
         {L"/", {L"Volumes", L"C"}, L"/Volumes/C", L"C:\\", L"/C:"},
         {L"/Volumes", {}, L"/", L"C:\\", L"/"},
         {L"./.", {}, L"/", L"C:\\", L"/"},

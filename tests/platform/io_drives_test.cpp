@@ -3,6 +3,7 @@
 #include "io/IoException.h"
 #include "io/IoText.h"
 #include "io/NativePaths.h"
+#include "io/NetworkConnections.h"
 #include "io/Shares.h"
 #include "io/SpecialFolders.h"
 #include "win/Desktop.h"
@@ -192,6 +193,32 @@ TEST_F(IoDrivesTest, SpecialFoldersFailOnRequestAndWhenNoDriveHoldsThem) {
     EXPECT_EQ(io::Path::GetTempPath(), L"");
     win::resetDesktop();
     EXPECT_NO_THROW(io::Environment::GetFolderPath(io::Environment::SpecialFolder::Desktop));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IoDrivesTest, NetworkConnectionMakesAMappedShareReachable) {
+    io::mapShare(L"srv", L"share", "/srv/share");
+    std::wstring remote = L"\\\\SRV\\share\\deeper\\x";
+    win::NETRESOURCEW resource;
+    resource.dwType = win::RESOURCETYPE_ANY;
+    resource.lpRemoteName = remote.data();
+    EXPECT_EQ(win::WNetUseConnectionW(nullptr, &resource, nullptr, nullptr, win::CONNECT_INTERACTIVE, nullptr,
+                                      nullptr, nullptr),
+              win::NO_ERROR);
+    EXPECT_TRUE(io::shareConnected(L"srv", L"share"));
+    for (std::wstring bad : {L"\\\\srv\\other", L"\\\\srv", L"\\\\\\share", L"srv\\share"}) {
+        resource.lpRemoteName = bad.data();
+        EXPECT_EQ(win::WNetUseConnectionW(nullptr, &resource, nullptr, nullptr, 0, nullptr, nullptr, nullptr),
+                  win::ERROR_BAD_NET_NAME) << io::utf8FromWide(bad);
+    }
+    EXPECT_EQ(win::WNetUseConnectionW(nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr),
+              win::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(win::networkConnectionCalls(), 6);
+    win::resetDesktop();
+    EXPECT_EQ(win::networkConnectionCalls(), 0);
 }
 
 }  // namespace
