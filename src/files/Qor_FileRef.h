@@ -22,6 +22,13 @@ enum QorFileRefPathStyle : std::int32_t {
     QorFileRefPathStyleFileMaker = 3,
 };
 
+enum QorFileRefDialogType : std::int32_t {
+    QorFileRefDialogTypeGetFile = 0,
+    QorFileRefDialogTypeSaveFile = 1,
+};
+
+class QorDateTime;
+
 enum QorFileRefSystemFolder : std::int32_t {
     QorFileRefSystemFolderSystem = 0,
     QorFileRefSystemFolderDesktop = 1,
@@ -78,6 +85,21 @@ public:
     static ucstring rootVolumeName();
     bool setToSystemFolder(QorFileRefSystemFolder which);
     static void getUserPath(std::vector<ucstring>* outResult);
+
+    // On the disk: the referenced item, or its child of a non-empty name (Qor_FileRefDisk.cpp).
+    bool isValid(bool* outIsDir, bool* outIsFile, bool skipNetCheck);
+    bool fileExists(const ucstring* addFileName);
+    bool dirExists(const ucstring* addDirName);
+    bool createFile(const ucstring* addFileName, bool ignoreAlreadyExists);
+    bool createDir(const ucstring* addDirName);
+    bool removeFile(const ucstring* addFileName);
+    bool removeDir(const ucstring* addDirName);
+    QorDateTime creationDate(const ucstring* addItem);
+    QorDateTime modificationDate(const ucstring* addItem);
+    bool selectDirName(const ucstring* newDirName);
+    ucstring findUniqueFileName(const ucstring& newFileName, std::uint16_t numDigits);
+    // The Windows form of the child of that name (escaped, then decoded for Windows).
+    ucstring childWindowsPath(const ucstring& name) const;
 
 private:
     bool parseNormalized(const ucstring& path, wchar_t driveLetter);

@@ -1,0 +1,390 @@
+#include "io/FileSystem.h"
+
+#include "io/IoException.h"
+#include "io/IoText.h"
+#include "io/NativePaths.h"
+#include "win/Desktop.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace io {
+namespace {
+
+struct ArmedFault {
+    FileFault fault;
+    int callsAtSet = 0;
+};
+
+struct FileSystemState {
+    std::map<std::string, int> calls;
+    std::vector<ArmedFault> faults;
+};
+
+std::mutex stateLock;
+
+FileSystemState& state() {
+    static FileSystemState instance;
+    return instance;
+}
+
+// Counts the call and throws the fault armed for it, if any.
+void enter(const std::string& operation) {
+    std::wstring message;
+    bool fails = false;
+    {
+        std::lock_guard<std::mutex> hold(stateLock);
+        const int call = ++state().calls[operation];
+        for (const ArmedFault& armed : state().faults) {
+            if (armed.fault.operation != operation) continue;
+            const int nth = call - armed.callsAtSet;
+            if (nth == armed.fault.onCall || (armed.fault.persistent && nth > armed.fault.onCall)) {
+                fails = true;
+                message = armed.fault.message;
+            }
+        }
+    }
+    if (fails) throw IOException(message);
+}
+
+[[noreturn]] void throwPartMissing(const std::wstring& path) {
+    throw IOException(L"Could not find a part of the path '" + path + L"'.");
+}
+
+std::string linuxOf(const std::wstring& path) {
+    std::string linux;
+    if (!linuxPathOf(path, &linux)) throwPartMissing(path);
+    return linux;
+}
+
+bool tryLinuxOf(const std::wstring& path, std::string* out) { return linuxPathOf(path, out); }
+
+[[noreturn]] void throwErrno(int error, const std::wstring& path) {
+    if (error == ENOENT) throw IOException(L"Could not find file '" + path + L"'.");
+    if (error == EEXIST) throw IOException(L"The file '" + path + L"' already exists.");
+    if (error == ENOTEMPTY) throw IOException(L"The directory is not empty. : '" + path + L"'");
+    throw IOException(wideFromUtf8(std::strerror(error)) + L" : '" + path + L"'");
+}
+
+DateTime localTimeOf(const struct timespec& when) {
+    struct tm parts {};
+    const time_t seconds = when.tv_sec;
+    localtime_r(&seconds, &parts);
+    DateTime result;
+    result.year = parts.tm_year + 1900;
+    result.month = parts.tm_mon + 1;
+    result.day = parts.tm_mday;
+    result.hour = parts.tm_hour;
+    result.minute = parts.tm_min;
+    result.second = parts.tm_sec;
+    result.millisecond = static_cast<int>(when.tv_nsec / 1000000);
+    return result;
+}
+
+struct ItemTimes {
+    DateTime created;
+    DateTime written;
+};
+
+bool readTimes(const std::string& linux, bool follow, ItemTimes* out, int* outError) {
+    struct statx info {};
+    const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (statx(AT_FDCWD, linux.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+        *outError = errno;
+        return false;
+    }
+    const struct statx_timestamp& born = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
+    out->created = localTimeOf({static_cast<time_t>(born.tv_sec), born.tv_nsec});
+    out->written = localTimeOf({static_cast<time_t>(info.stx_mtime.tv_sec), info.stx_mtime.tv_nsec});
+    return true;
+}
+
+bool isKind(const std::wstring& path, mode_t kind) {
+    std::string linux;
+    struct stat info {};
+    if (!tryLinuxOf(path, &linux) || stat(linux.c_str(), &info) != 0) return false;
+    return (info.st_mode & S_IFMT) == kind;
+}
+
+DateTime itemTime(const std::wstring& path, bool creation) {
+    const std::string linux = linuxOf(path);
+    ItemTimes times;
+    int error = 0;
+    if (!readTimes(linux, true, &times, &error)) throwErrno(error, path);
+    return creation ? times.created : times.written;
+}
+
+// Copies the bytes of an open file into a new file that must not exist yet.
+void copyBytes(const std::string& from, const std::string& to, const std::wstring& toPath) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throwErrno(errno, toPath);
+    struct stat info {};
+    fstat(in, &info);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        throwErrno(error, toPath);
+    }
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR) error = errno;
+            if (put > 0) done += put;
+        }
+        if (error != 0) break;
+    }
+    close(in);
+    if (close(out) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        unlink(to.c_str());
+        throwErrno(error, toPath);
+    }
+}
+
+// rename that never replaces; false with EXDEV when the two lie on different file systems.
+bool renameNoReplace(const std::string& from, const std::string& to, int* outError) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    *outError = errno;
+    if (*outError != EINVAL && *outError != ENOSYS) return false;
+    struct stat info {};
+    if (lstat(to.c_str(), &info) == 0) {
+        *outError = EEXIST;
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    *outError = errno;
+    return false;
+}
+
+std::string driveRootOf(const std::wstring& path) {
+    if (path.size() >= 2 && path[1] == L':') return linuxOf(path.substr(0, 2) + L"\\");
+    return std::string();
+}
+
+const bool joinedDesktopReset = [] {
+    win::addDesktopResetHook([] { resetFileSystem(); });
+    return true;
+}();
+
+}  // namespace
+
+bool File::Exists(const std::wstring& path) { return isKind(path, S_IFREG); }
+
+void File::Create(const std::wstring& path) {
+    enter("File.Create");
+    const int fd = open(linuxOf(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throwErrno(errno, path);
+    if (close(fd) != 0) throwErrno(errno, path);
+}
+
+void File::Delete(const std::wstring& path) {
+    enter("File.Delete");
+    const std::string linux = linuxOf(path);
+    struct stat info {};
+    if (lstat(linux.c_str(), &info) != 0) {
+        if (errno == ENOENT) return;  // .NET: deleting a missing file is no error
+        throwErrno(errno, path);
+    }
+    if (S_ISDIR(info.st_mode)) throw IOException(L"Access to the path '" + path + L"' is denied.");
+    if (unlink(linux.c_str()) != 0) throwErrno(errno, path);
+}
+
+void File::Copy(const std::wstring& source, const std::wstring& destination) {
+    enter("File.Copy");
+    const std::string from = linuxOf(source);
+    const std::string to = linuxOf(destination);
+    if (!isKind(source, S_IFREG)) throw IOException(L"Could not find file '" + source + L"'.");
+    copyBytes(from, to, destination);
+}
+
+void File::Move(const std::wstring& source, const std::wstring& destination) {
+    enter("File.Move");
+    const std::string from = linuxOf(source);
+    const std::string to = linuxOf(destination);
+    if (!isKind(source, S_IFREG)) throw IOException(L"Could not find file '" + source + L"'.");
+    int error = 0;
+    if (renameNoReplace(from, to, &error)) return;
+    if (error == EEXIST) throw IOException(L"Cannot create a file when that file already exists.");
+    if (error != EXDEV) throwErrno(error, destination);
+    copyBytes(from, to, destination);
+    if (unlink(from.c_str()) != 0) {
+        error = errno;
+        unlink(to.c_str());
+        throwErrno(error, source);
+    }
+}
+
+DateTime File::GetCreationTime(const std::wstring& path) {
+    enter("File.GetCreationTime");
+    return itemTime(path, true);
+}
+
+DateTime File::GetLastWriteTime(const std::wstring& path) {
+    enter("File.GetLastWriteTime");
+    return itemTime(path, false);
+}
+
+std::uint32_t File::GetAttributes(const std::wstring& path) {
+    enter("File.GetAttributes");
+    const std::string linux = linuxOf(path);
+    struct stat info {};
+    if (lstat(linux.c_str(), &info) != 0) throwErrno(errno, path);
+    std::uint32_t attributes = 0;
+    if (S_ISLNK(info.st_mode)) {
+        struct stat target {};
+        attributes |= FileAttributeReparsePoint;
+        if (stat(linux.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) attributes |= FileAttributeDirectory;
+    } else if (S_ISDIR(info.st_mode)) {
+        attributes |= FileAttributeDirectory;
+    }
+    return attributes == 0 ? FileAttributeNormal : attributes;
+}
+
+bool Directory::Exists(const std::wstring& path) { return isKind(path, S_IFDIR); }
+
+void Directory::CreateDirectory(const std::wstring& path) {
+    enter("Directory.CreateDirectory");
+    const std::string linux = linuxOf(path);
+    for (std::size_t at = 1; at <= linux.size(); ++at) {
+        if (at != linux.size() && linux[at] != '/') continue;
+        const std::string step = linux.substr(0, at);
+        if (mkdir(step.c_str(), 0777) != 0 && errno != EEXIST) throwErrno(errno, path);
+    }
+    struct stat info {};
+    if (stat(linux.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) throwErrno(EEXIST, path);
+}
+
+void Directory::Delete(const std::wstring& path) {
+    enter("Directory.Delete");
+    const std::string linux = linuxOf(path);
+    struct stat info {};
+    if (lstat(linux.c_str(), &info) != 0) throwPartMissing(path);
+    if (S_ISLNK(info.st_mode)) {
+        if (unlink(linux.c_str()) != 0) throwErrno(errno, path);
+        return;
+    }
+    if (rmdir(linux.c_str()) != 0) throwErrno(errno, path);
+}
+
+void Directory::Move(const std::wstring& source, const std::wstring& destination) {
+    enter("Directory.Move");
+    const std::string from = linuxOf(source);
+    const std::string to = linuxOf(destination);
+    if (driveRootOf(source) != driveRootOf(destination)) {
+        throw IOException(L"Source and destination path must have identical roots. Move will not work across volumes.");
+    }
+    if (!isKind(source, S_IFDIR)) throwPartMissing(source);
+    int error = 0;
+    if (renameNoReplace(from, to, &error)) return;
+    if (error == EEXIST) throw IOException(L"Cannot create a file when that file already exists.");
+    if (error == EXDEV) {
+        throw IOException(L"Source and destination path must have identical roots. Move will not work across volumes.");
+    }
+    throwErrno(error, destination);
+}
+
+DateTime Directory::GetCreationTime(const std::wstring& path) {
+    enter("Directory.GetCreationTime");
+    return itemTime(path, true);
+}
+
+DateTime Directory::GetLastWriteTime(const std::wstring& path) {
+    enter("Directory.GetLastWriteTime");
+    return itemTime(path, false);
+}
+
+std::int64_t FileInfo::Length() const {
+    enter("FileInfo.Length");
+    const std::string linux = linuxOf(path_);
+    struct stat info {};
+    if (stat(linux.c_str(), &info) != 0) throwErrno(errno, path_);
+    if (!S_ISREG(info.st_mode)) throw IOException(L"Could not find file '" + path_ + L"'.");
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+DirectoryInfo::DirectoryInfo(std::wstring path) : path_(std::move(path)) {
+    enter("DirectoryInfo");
+    if (!isKind(path_, S_IFDIR)) throwPartMissing(path_);
+}
+
+std::vector<FileSystemInfo> DirectoryInfo::GetFileSystemInfos() const {
+    enter("DirectoryInfo.GetFileSystemInfos");
+    const std::string linux = linuxOf(path_);
+    DIR* folder = opendir(linux.c_str());
+    if (folder == nullptr) throwErrno(errno, path_);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    std::vector<FileSystemInfo> items;
+    for (const std::string& name : names) {
+        const std::string full = linux + (linux.back() == '/' ? "" : "/") + name;
+        struct stat info {};
+        if (lstat(full.c_str(), &info) != 0) continue;  // gone since it was listed
+        FileSystemInfo item;
+        item.Name = wideFromUtf8(name);
+        if (S_ISLNK(info.st_mode)) {
+            struct stat target {};
+            item.Attributes = FileAttributeReparsePoint;
+            if (stat(full.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) item.Attributes |= FileAttributeDirectory;
+        } else if (S_ISDIR(info.st_mode)) {
+            item.Attributes = FileAttributeDirectory;
+        } else {
+            item.Attributes = FileAttributeNormal;
+            item.Length = static_cast<std::int64_t>(info.st_size);
+        }
+        if (name[0] == '.') item.Attributes |= FileAttributeHidden;
+        ItemTimes times;
+        int error = 0;
+        if (readTimes(full, false, &times, &error)) {
+            item.CreationTime = times.created;
+            item.LastWriteTime = times.written;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void injectFileFault(const FileFault& fault) {
+    std::lock_guard<std::mutex> hold(stateLock);
+    state().faults.push_back({fault, state().calls[fault.operation]});
+}
+
+void clearFileFaults() {
+    std::lock_guard<std::mutex> hold(stateLock);
+    state().faults.clear();
+}
+
+int fileOperationCalls(const std::string& operation) {
+    std::lock_guard<std::mutex> hold(stateLock);
+    const auto found = state().calls.find(operation);
+    return found == state().calls.end() ? 0 : found->second;
+}
+
+void resetFileSystem() {
+    std::lock_guard<std::mutex> hold(stateLock);
+    state() = FileSystemState{};
+}
+
+}  // namespace io

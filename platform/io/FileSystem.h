@@ -1,0 +1,115 @@
+// System.IO File, Directory, FileInfo and DirectoryInfo over the desktop's drives and shares. Paths are
+// Windows paths (X:\a\b, \\server\share\a) resolved by io::linuxPathOf; names cross to Linux as UTF-8.
+//
+// Choices of this stand-in:
+// - Copy and Move never overwrite: an existing target throws IOException. A file moves across
+//   drives (copied, then the source removed); a folder does not ("Source and destination path must
+//   have identical roots. Move will not work across volumes.").
+// - A path with no Linux place (unmapped drive, unconnected share, relative path) does not exist and
+//   throws DirectoryNotFound-style IOException ("Could not find a part of the path 'P'.") when acted on.
+// - Listings (DirectoryInfo::GetFileSystemInfos) are sorted by name in UTF-8 byte order, never hold
+//   "." or "..", and describe links as themselves (ReparsePoint set; never followed).
+// - Times are local times, from the clock the file system keeps; the creation time is the birth time
+//   where the file system records one, else the last-write time.
+// - Every operation that throws in .NET can be made to fail (injectFileFault): on its Nth call from
+//   now, once or on every call from then on, with the chosen message, before it touches the disk.
+#pragma once
+
+#include "win/WinTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace io {
+
+// A local date and time as System.DateTime gives it.
+struct MVDESKTOP_API DateTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
+    int Year() const { return year; }
+    int Month() const { return month; }
+    int Day() const { return day; }
+    int Hour() const { return hour; }
+    int Minute() const { return minute; }
+    int Second() const { return second; }
+    int Millisecond() const { return millisecond; }
+};
+
+enum FileAttributes : std::uint32_t {
+    FileAttributeNormal = 0x80,
+    FileAttributeDirectory = 0x10,
+    FileAttributeHidden = 0x02,
+    FileAttributeReparsePoint = 0x400,
+};
+
+class MVDESKTOP_API File {
+public:
+    static bool Exists(const std::wstring& path);
+    // Creates an empty file and closes it; an existing file is truncated, as .NET does.
+    static void Create(const std::wstring& path);
+    static void Delete(const std::wstring& path);
+    static void Copy(const std::wstring& source, const std::wstring& destination);
+    static void Move(const std::wstring& source, const std::wstring& destination);
+    static DateTime GetCreationTime(const std::wstring& path);
+    static DateTime GetLastWriteTime(const std::wstring& path);
+    // The item itself (a link is not followed); throws when there is none.
+    static std::uint32_t GetAttributes(const std::wstring& path);
+};
+
+class MVDESKTOP_API Directory {
+public:
+    static bool Exists(const std::wstring& path);
+    // Creates the folder and every missing folder above it.
+    static void CreateDirectory(const std::wstring& path);
+    // Deletes an empty folder (or a link to one, the link only).
+    static void Delete(const std::wstring& path);
+    static void Move(const std::wstring& source, const std::wstring& destination);
+    static DateTime GetCreationTime(const std::wstring& path);
+    static DateTime GetLastWriteTime(const std::wstring& path);
+};
+
+class MVDESKTOP_API FileInfo {
+public:
+    explicit FileInfo(std::wstring path) : path_(std::move(path)) {}
+    std::int64_t Length() const;
+
+private:
+    std::wstring path_;
+};
+
+struct MVDESKTOP_API FileSystemInfo {
+    std::wstring Name;
+    std::uint32_t Attributes = 0;
+    std::int64_t Length = 0;  // 0 for a folder
+    DateTime CreationTime;
+    DateTime LastWriteTime;
+};
+
+class MVDESKTOP_API DirectoryInfo {
+public:
+    // Throws when the folder does not exist.
+    explicit DirectoryInfo(std::wstring path);
+    std::vector<FileSystemInfo> GetFileSystemInfos() const;
+
+private:
+    std::wstring path_;
+};
+
+// Operation names: "File.Create", "File.Delete", "File.Copy", "File.Move", "File.GetCreationTime",
+// "File.GetLastWriteTime", "File.GetAttributes", "Directory.CreateDirectory", "Directory.Delete",
+// "Directory.Move", "Directory.GetCreationTime", "Directory.GetLastWriteTime", "FileInfo.Length",
+// "DirectoryInfo", "DirectoryInfo.GetFileSystemInfos".
+struct FileFault {
+    std::string operation;
+    std::wstring message;
+    int onCall = 1;           // the Nth call from when the fault is set, counted from 1
+    bool persistent = false;  // and every call after it
+};
+
+MVDESKTOP_API void injectFileFault(const FileFault& fault);
+MVDESKTOP_API void clearFileFaults();
+// Calls of an operation since the last reset, failed ones included.
+MVDESKTOP_API int fileOperationCalls(const std::string& operation);
+MVDESKTOP_API void resetFileSystem();
+
+}  // namespace io
