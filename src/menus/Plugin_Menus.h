@@ -17,6 +17,7 @@
 #include <memory>
 
 class QorXML;
+class QorVariableArray;
 class PluginMenuWinEvents;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
@@ -25,6 +26,9 @@ typedef PluginMenuTree::pre_order_iterator PluginMenuIterator;
 // Paths with more names than this are refused, so that no path can build a tree deeper than the
 // walkers of the store are meant for.
 inline constexpr std::size_t PluginMenuMaxPathDepth = 256;
+
+// JSON definitions longer than this (in UTF-8 bytes) are refused before they are parsed.
+inline constexpr std::size_t PluginMenuJSONMaxInputBytes = 16u * 1024u * 1024u;
 
 class PluginMenus {
 public:
@@ -81,6 +85,22 @@ public:
     ucstring readXMLDeleteMenuItem(QorXML* xml);
     // Writes a menu (subMenu false) or submenu node as XML lines appended to `output`.
     void generateXML(PluginMenuIterator menu, ucstringlist* output, const ucstring& indent, bool subMenu) const;
+
+    // ---- JSON menu format (Plugin_MenusJSON.cpp, Plugin_MenusJSONWriter.cpp) ---------------------
+    // Each appends one message line per definition object, then "Menu JSON Parsed."; text that does
+    // not parse gives the single line "Error parsing json: ..." and leaves the store alone.
+    void parseJSONText(const ucstringlist& definition, ucstringlist* messages);
+    void parseJSON(const QorVariableArray& document, ucstringlist* messages);
+    ucstring readJSONMenu(const QorVariableArray& object);
+    ucstring readJSONUpdateMenuItem(const QorVariableArray& object);
+    ucstring readJSONInsertMenuItem(const QorVariableArray& object);
+    ucstring readJSONDeleteMenuItem(const QorVariableArray& object);
+    // Reads the item objects into parent, submenus recursively; answers the first error, else empty.
+    ucstring readJSONMenuItems(PluginMenuIterator parent, const QorVariableArray& items);
+    // Writes a menu (subMenu false) or submenu node as JSON lines appended to `output`; moreItems
+    // tells whether another object follows it at its level.
+    void generateJSON(PluginMenuIterator menu, ucstringlist* output, bool moreItems, const ucstring& indent,
+                      bool subMenu) const;
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
     // Shows a menu at a screen point until it closes and acts on the choice; answers the selection

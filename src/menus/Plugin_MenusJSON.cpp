@@ -1,0 +1,344 @@
+// Reading menu definitions in JSON into the store.
+#include "menus/Plugin_Menus.h"
+
+#include "core/Qor_Debug.h"
+#include "menus/Plugin_MenuTokens.h"
+#include "text/StrCat.h"
+#include "values/QorJSON.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
+
+#include <new>
+#include <string>
+
+namespace {
+
+// The member named `key` (any case), or null.
+const QorVariable* member(const QorVariableArray& object, const wchar_t* key) {
+    QorVariableArray::const_iterator found;
+    return object.variableWithName(key, found) ? &*found : nullptr;
+}
+
+bool isObject(const QorVariable& value) { return value.type() == QorVariableTypeArray; }
+
+ucstring textOf(const QorVariable& value) { return value.variableAsString(StringLineEndingTypeCR); }
+
+ucstring text(const QorVariableArray& object, const wchar_t* key) {
+    const QorVariable* value = member(object, key);
+    return value != nullptr ? textOf(*value) : ucstring();
+}
+
+ucstring trimmedText(const QorVariableArray& object, const wchar_t* key) { return stringTrim(text(object, key)); }
+
+PluginMenuRGB color(const QorVariableArray& object, const wchar_t* key) {
+    const QorVariable* value = member(object, key);
+    return value != nullptr ? parseRGBHex(textOf(*value)) : _menuRGB_Unset;
+}
+
+bool flag(const QorVariableArray& object, const wchar_t* key, bool absent) {
+    const QorVariable* value = member(object, key);
+    return value != nullptr ? value->variableAsBoolean() : absent;
+}
+
+std::int16_t modifiers(const QorVariableArray& object) { return menuModifiersFromTokens(text(object, L"modifierkeys")); }
+
+// The items array of a menu or submenu object, or null when it is missing or not an array.
+const QorVariableArray* itemsOf(const QorVariableArray& object) {
+    const QorVariable* items = member(object, L"items");
+    return items != nullptr && isObject(*items) ? &items->arrayValue() : nullptr;
+}
+
+ucstring numberText(std::size_t value) {
+    return ucstringFromString(stringFromInteger(static_cast<std::int64_t>(value)));
+}
+
+// ---- Item objects ---------------------------------------------------------------------------------
+
+bool readMenuItemObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+    const ucstring name = trimmedText(object, L"name");
+    if (name.empty()) {
+        *error = L"Menu item must contain a \"name\" value.";
+        return false;
+    }
+    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    node.mutableGroupID() = trimmedText(object, L"groupid");
+    node.setModifiers(modifiers(object));
+    if (name == L"-") return true;
+    node.mutableUserValue() = text(object, L"value");
+    node.mutableDatabase() = trimmedText(object, L"db");
+    node.mutableScript() = text(object, L"script");
+    node.mutableBGColor() = color(object, L"bgcolor");
+    node.mutableFGColor() = color(object, L"fgcolor");
+    node.setEnabled(flag(object, L"enabled", true));
+    node.setStyle(menuStyleFromTokens(text(object, L"style")));
+    node.setMark(menuMarkFromToken(text(object, L"mark")));
+    return true;
+}
+
+bool readInsertMenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+    const ucstring name = trimmedText(object, L"name");
+    if (name.empty()) {
+        *error = L"Insert menu item must contain a \"name\" value.";
+        return false;
+    }
+    if (name == L"-") {
+        *error = L"Insert menu item \"name\" cannot be \"-\".";
+        return false;
+    }
+    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    node.mutableGroupID() = trimmedText(object, L"groupid");
+    node.setModifiers(modifiers(object));
+    node.setMark(PluginMenuMarkInsertMenu);
+    return true;
+}
+
+bool readSubmenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+    const ucstring name = trimmedText(object, L"name");
+    if (name.empty()) {
+        *error = L"The submenu must have a \"name\" value.";
+        return false;
+    }
+    if (name == L"-") {
+        *error = L"Submenu \"name\" cannot be \"-\".";
+        return false;
+    }
+    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    if (itemsOf(object) == nullptr) {
+        *error = StrCatSeed() + L"The '" + node.userName() + L"' submenu does not contain a valid \"items\" value.";
+        return false;
+    }
+    node.mutableUserValue() = text(object, L"defaultvalue");
+    node.mutableGroupID() = text(object, L"groupid");
+    node.mutableDatabase() = trimmedText(object, L"defaultdb");
+    node.mutableScript() = text(object, L"defaultscript");
+    node.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
+    node.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
+    node.mutableBGColor() = color(object, L"bgcolor");
+    node.mutableFGColor() = color(object, L"fgcolor");
+    node.setEnabled(flag(object, L"enabled", true));
+    node.setModifiers(modifiers(object));
+    node.setStyle(menuStyleFromTokens(text(object, L"style")));
+    return true;
+}
+
+void readMenuObject(const QorVariableArray& object, const ucstring& name, PluginMenuItem& menu) {
+    menu.mutableUserName() = name;
+    menu.mutableUserValue() = text(object, L"defaultvalue");
+    menu.mutableDatabase() = trimmedText(object, L"defaultdb");
+    menu.mutableScript() = text(object, L"defaultscript");
+    menu.mutableFailDatabase() = trimmedText(object, L"faildb");
+    menu.mutableFailScript() = text(object, L"failscript");
+    menu.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
+    menu.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
+    menu.setPersistent(flag(object, L"persistent", false));
+    menu.setModifiers(modifiers(object));
+}
+
+// The keys that updatemenuitem and insertmenuitem change when present.
+void applyPresentKeys(const QorVariableArray& object, PluginMenuItem& node) {
+    if (const QorVariable* v = member(object, L"groupid")) node.mutableGroupID() = stringTrim(textOf(*v));
+    if (const QorVariable* v = member(object, L"modifierkeys")) node.setModifiers(menuModifiersFromTokens(textOf(*v)));
+    if (node.userName() == L"-") return;
+    if (const QorVariable* v = member(object, L"value")) node.mutableUserValue() = textOf(*v);
+    if (const QorVariable* v = member(object, L"db")) node.mutableDatabase() = textOf(*v);
+    if (const QorVariable* v = member(object, L"script")) node.mutableScript() = textOf(*v);
+    if (const QorVariable* v = member(object, L"enabled")) node.setEnabled(v->variableAsBoolean());
+    if (const QorVariable* v = member(object, L"style")) node.setStyle(menuStyleFromTokens(textOf(*v)));
+    if (const QorVariable* v = member(object, L"mark")) node.setMark(menuMarkFromToken(textOf(*v)));
+    if (const QorVariable* v = member(object, L"bgcolor")) node.mutableBGColor() = parseRGBHex(textOf(*v));
+    if (const QorVariable* v = member(object, L"fgcolor")) node.mutableFGColor() = parseRGBHex(textOf(*v));
+}
+
+ucstring errorLine(const ucstring& message) { return StrCatSeed() + L"ERROR: " + message; }
+
+// Whether the UTF-8 text holds "mirvel" in double quotes, in any case.
+bool holdsMirVelKey(const std::string& bytes) {
+    static constexpr std::string_view key = "\"mirvel\"";
+    if (bytes.size() < key.size()) return false;
+    for (std::size_t at = 0; at + key.size() <= bytes.size(); ++at) {
+        std::size_t matched = 0;
+        while (matched < key.size()) {
+            char c = bytes[at + matched];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != key[matched]) break;
+            ++matched;
+        }
+        if (matched == key.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Documents ------------------------------------------------------------------------------------
+
+void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* messages) {
+    if (messages == nullptr) {
+        MV_DEBUG(std::string("Output is NULL."));
+        return;
+    }
+    std::size_t length = 0;
+    for (const ucstring& line : definition) length += line.size() + 2;
+    std::string bytes;
+    ucstring error;
+    bool tooLarge = length > PluginMenuJSONMaxInputBytes;
+    if (!tooLarge) {
+        try {
+            ucstring joined;
+            joined.reserve(length);
+            for (const ucstring& line : definition) joined.append(line).append(L"\r\n");
+            bytes = ucstringToUTF8String(joined);
+        } catch (const std::bad_alloc&) {
+            tooLarge = true;
+        }
+    }
+    if (tooLarge || bytes.size() > PluginMenuJSONMaxInputBytes) {
+        error = L"JSON text is larger than the reader accepts.";
+    } else {
+        if (!holdsMirVelKey(bytes)) bytes = "{\"MirVel\":[" + bytes + "]}";
+        QorVariableArray document;
+        const std::string reason = readJSON(bytes, document);
+        if (reason.empty()) {
+            parseJSON(document, messages);
+            return;
+        }
+        error = ucstringFromUTF8String(reason);
+    }
+    const ucstring line = L"Error parsing json: " + error;
+    MV_DEBUG(line);
+    messages->push_back(line);
+}
+
+void PluginMenus::parseJSON(const QorVariableArray& document, ucstringlist* messages) {
+    if (messages == nullptr) {
+        MV_DEBUG(std::string("Output is NULL."));
+        return;
+    }
+    const QorVariable* definitions = member(document, L"MirVel");
+    if (definitions == nullptr || !isObject(*definitions)) {
+        messages->push_back(L"JSON does not contain a valid \"mirvel\" array.");
+        return;
+    }
+    std::size_t index = 0;
+    for (const QorVariable& definition : definitions->arrayValue()) {
+        const ucstring prefix = StrCatSeed() + L"mirvel[" + numberText(index++) + L"]: ";
+        if (!isObject(definition)) {
+            messages->push_back(prefix + L"ERROR: Not a JSON Object.");
+            continue;
+        }
+        const QorVariableArray& object = definition.arrayValue();
+        const QorVariable* type = member(object, L"type");
+        if (type == nullptr) {
+            messages->push_back(prefix + L"ERROR: Object does not contain a \"type\" value.");
+            continue;
+        }
+        const ucstring kind = stringNormalize(textOf(*type));
+        ucstring line;
+        if (kind == L"MENU") {
+            line = readJSONMenu(object);
+        } else if (kind == L"UPDATEMENUITEM") {
+            line = readJSONUpdateMenuItem(object);
+        } else if (kind == L"INSERTMENUITEM") {
+            line = readJSONInsertMenuItem(object);
+        } else if (kind == L"DELETEMENUITEM") {
+            line = readJSONDeleteMenuItem(object);
+        } else {
+            line = L"ERROR: Unknown \"type\" value.";
+        }
+        messages->push_back(line.starts_with(L"ERROR") ? prefix + line : line);
+    }
+    messages->push_back(L"Menu JSON Parsed.");
+}
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+ucstring PluginMenus::readJSONMenu(const QorVariableArray& object) {
+    const ucstring action = stringNormalize(text(object, L"action"));
+    const bool update = action == L"UPDATE";
+    if (!update && !action.empty() && action != L"NEW") return errorLine(L"Invalid \"action\" value in menu object.");
+    const ucstring name = decodeSlash(trimmedText(object, L"name"));
+    if (name.empty()) return errorLine(L"The menu must have a name.");
+    bool exists = false;
+    const PluginMenuIterator previous = findMenu(name, &exists);
+    if (exists && !update)
+        return errorLine(StrCatSeed() + L"A menu with the name '" + encodeSlash(name) + L"' already exists.");
+    const QorVariableArray* items = itemsOf(object);
+    if (items == nullptr)
+        return errorLine(StrCatSeed() + L"The '" + name + L"' menu does not contain a valid \"items\" value.");
+
+    // The new menu is built in front of the old one, which goes only once its successor is whole.
+    PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
+    readMenuObject(object, name, *menu);
+    const ucstring error = readJSONMenuItems(menu, *items);
+    if (!error.empty()) {
+        menuItems_.erase(menu);
+        return errorLine(error);
+    }
+    if (exists) menuItems_.erase(previous);
+    return StrCatSeed() + L"Menu '" + encodeSlash(name) + L"' " + (update ? L"updated." : L"added.");
+}
+
+ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, const QorVariableArray& items) {
+    ucstring error;
+    for (const QorVariable& element : items) {
+        if (!isObject(element)) return L"Menu item is not a JSON Object.";
+        const QorVariableArray& object = element.arrayValue();
+        const QorVariable* type = member(object, L"type");
+        if (type == nullptr) return L"Menu item does not contain a \"type\" value.";
+        const ucstring kind = stringNormalize(textOf(*type));
+        PluginMenuItem node;
+        if (kind == L"MENUITEM") {
+            if (!readMenuItemObject(object, node, &error)) return error;
+            menuItems_.append_child(parent, std::move(node));
+        } else if (kind == L"INSERTMENU") {
+            if (!readInsertMenuObject(object, node, &error)) return error;
+            menuItems_.append_child(parent, std::move(node));
+        } else if (kind == L"SUBMENU") {
+            if (!readSubmenuObject(object, node, &error)) return error;
+            // The parser's nesting limit bounds this recursion.
+            error = readJSONMenuItems(menuItems_.append_child(parent, std::move(node)), *itemsOf(object));
+            if (!error.empty()) return error;
+        }
+    }
+    return error;
+}
+
+// ---- Changes by path ------------------------------------------------------------------------------
+
+ucstring PluginMenus::readJSONUpdateMenuItem(const QorVariableArray& object) {
+    const ucstring path = trimmedText(object, L"name");
+    if (path.empty()) return errorLine(L"You must specify the menu item to update (\"name\" value).");
+    bool found = false;
+    ucstring error;
+    PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
+    if (!found) return errorLine(error);
+    applyPresentKeys(object, *node);
+    return StrCatSeed() + L"Menu item '" + encodeSlash(node->userName()) + L"' updated.";
+}
+
+ucstring PluginMenus::readJSONInsertMenuItem(const QorVariableArray& object) {
+    const ucstring name = trimmedText(object, L"name");
+    if (name.empty()) return errorLine(L"You must specify a name for the insertmenuitem tag (\"name\" value).");
+    const ucstring before = trimmedText(object, L"before");
+    if (before.empty())
+        return errorLine(L"You must specify which menu item to insert this menu before (\"before\" value).");
+    bool found = false;
+    ucstring error;
+    PluginMenuIterator node = findMenuItem(before, &found, &error, flag(object, L"autocreatemenu", false), true);
+    if (!found) return errorLine(error);
+    node->mutableUserName() = decodeSlash(name);
+    applyPresentKeys(object, *node);
+    return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' inserted.";
+}
+
+ucstring PluginMenus::readJSONDeleteMenuItem(const QorVariableArray& object) {
+    const ucstring path = trimmedText(object, L"name");
+    if (path.empty()) return errorLine(L"You must specify the menu item to delete (\"name\" value.");
+    bool found = false;
+    ucstring error;
+    PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
+    if (!found) return errorLine(error);
+    const ucstring name = node->userName();
+    deleteMenu(node);
+    return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' deleted.";
+}
