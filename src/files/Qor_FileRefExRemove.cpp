@@ -1,0 +1,131 @@
+// Deleting a folder with everything in it, and a file's size.
+#include "files/Qor_FileRefEx.h"
+
+#include "files/Qor_FileRefDisk.h"
+#include "files/Qor_FileRefServices.h"
+#include "io/Drives.h"
+#include "io/FileSystem.h"
+#include "io/NativePaths.h"
+
+namespace {
+
+// Whether the Windows path is a drive root or a share root (\\server\share).
+bool isVolumeOrShareRoot(const ucstring& path) {
+    ucstring trimmed = path;
+    while (trimmed.size() > 2 && trimmed.back() == L'\\') trimmed.pop_back();
+    if (trimmed.size() == 2 && trimmed[1] == L':') return true;
+    if (trimmed.rfind(L"\\\\", 0) == 0) {
+        const std::size_t server = trimmed.find(L'\\', 2);
+        return server != ucstring::npos && trimmed.find(L'\\', server + 1) == ucstring::npos;
+    }
+    std::string linux;
+    if (!io::linuxPathOf(path, &linux)) return false;
+    for (const io::DriveMapping& drive : io::mappedDrives()) {
+        std::string root = drive.folder;
+        if (root.size() > 1 && root.back() == '/') root.pop_back();
+        if (root == linux) return true;
+    }
+    return false;
+}
+
+bool isLink(const ucstring& path) {
+    try {
+        return (io::File::GetAttributes(path) & io::FileAttributeReparsePoint) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool QorFileRefEx::removeDirAndFiles(const ucstring* addDirName, bool keepDir) {
+    ucstring& error = mutableErrorString();
+    error.clear();
+    const QorDiskTarget t = qorDiskTarget(*this, addDirName);
+    QorFileRefEx folder;
+    folder.assign(*this);
+    if (!t.valid) {
+        error = L"Path is invalid.";
+    } else if (t.refFile) {
+        error = (t.hasName ? L"Parent Folder is not a Folder (it's a File): " : L"Folder is not a Folder (it's a File): ") + t.item;
+    } else if (!t.refDir) {
+        error = (t.hasName ? L"Parent Folder does not exist: " : L"Folder does not exist: ") + t.item;
+    } else if (t.hasName && !t.isDir) {
+        ucstring escaped = t.name;
+        encodeSlashes(&escaped);
+        error = L"Folder does not exist: " + escaped;
+    } else if (isVolumeOrShareRoot(t.path)) {
+        error = L"Will not remove the root of a Volume or Share: " + t.path;
+    }
+    if (error.empty() && t.hasName) {
+        ucstring escaped = t.name;
+        encodeSlashes(&escaped);
+        folder.addItem(escaped);
+    }
+    if (error.empty() && isLink(t.path)) {  // the link goes, never what it points to
+        try {
+            if (!keepDir) io::Directory::Delete(t.path);
+        } catch (...) {
+            error = L"Could not remove direcory: Could not delete folder (not empty?): " + t.item + L"; WinError: " +
+                    qorPlatformText(std::current_exception());
+        }
+        QOR_FILEREF_DEBUG(L"QorFileRefEx::removeDirAndFiles: " + (error.empty() ? ucstring(L"Success") : error));
+        return error.empty();
+    }
+    std::vector<ucstring> names;
+    if (error.empty() && !folder.listItems(&names, QorFileRefPathStyleInternal)) {
+        error = L"Could not list files in directory: " + folder.errorString();
+    }
+    for (std::size_t i = 0; error.empty() && i < names.size(); ++i) {
+        QorFileRefEx entry;
+        entry.assign(folder);
+        entry.addItem(names[i]);
+        bool isDir = false;
+        bool isFile = false;
+        const ucstring path = entry.pathAsString(QorFileRefPathStyleWindows);
+        const bool link = isLink(path);
+        if (!link && !entry.isValid(&isDir, &isFile, false)) continue;
+        if (link) {
+            try {
+                io::File::Delete(path);
+            } catch (...) {
+                error = L"Could not remove file from directory: Could not delete File: " + names[i] + L"; WinError: " +
+                        qorPlatformText(std::current_exception());
+            }
+        } else if (isDir && !entry.removeDirAndFiles(nullptr, keepDir)) {
+            error = L"Could not remove subdirectory: " + entry.errorString();
+        } else if (isFile && !entry.removeFile(nullptr)) {
+            error = L"Could not remove file from directory: " + entry.errorString();
+        }
+    }
+    if (error.empty() && !keepDir && !folder.removeDir(nullptr)) {
+        error = L"Could not remove direcory: " + folder.errorString();
+    }
+    QOR_FILEREF_DEBUG(L"QorFileRefEx::removeDirAndFiles: " + (error.empty() ? ucstring(L"Success") : error));
+    return error.empty();
+}
+
+std::int64_t QorFileRefEx::fileSize(const ucstring* addFileName) {
+    QorFileRefDebugScope scope(__FILE__, __LINE__, "QorFileRefEx::fileSize");
+    ucstring& error = mutableErrorString();
+    error.clear();
+    const QorDiskTarget t = qorDiskTarget(*this, addFileName);
+    if (!t.valid) return -1;
+    const ucstring& shown = t.hasName ? t.name : t.item;
+    std::int64_t size = -1;
+    if (t.hasName && !t.refDir) {
+        error = (t.refFile ? L"Parent Folder is not a Folder (it's a File): " : L"Parent Folder does not exist: ") + t.item;
+    } else if (t.isDir) {
+        error = L"File is not a File (it's a Folder): " + shown;
+    } else if (!t.isFile) {
+        error = L"File does not exist: " + shown;
+    } else {
+        try {
+            size = io::FileInfo(t.path).Length();
+        } catch (...) {
+            error = L"Could not get File Info for file: " + shown + L"; WinError: " + qorPlatformText(std::current_exception());
+        }
+    }
+    scope.output(__LINE__, error.empty() ? std::to_wstring(size) : error);
+    return size;
+}
