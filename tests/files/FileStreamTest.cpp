@@ -1,0 +1,264 @@
+#include "files/Qor_FileStream.h"
+#include "io/Drives.h"
+#include "io/FileStream.h"
+#include "win/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+class FileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win::resetDesktop();
+        char pattern[] = "/tmp/mirvel-streams-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        io::mapDrive(io::DriveMapping{L'T', root_, io::DriveType::Fixed, true, L"", L""});
+    }
+    void TearDown() override {
+        win::resetDesktop();
+        std::filesystem::remove_all(root_);
+    }
+
+    QorFileRef ref(const std::wstring& name) const { return QorFileRef(L"T:\\" + name); }
+    std::string linux(const std::string& name) const { return root_ + "/" + name; }
+
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(linux(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream in(linux(name), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    static std::string pattern(std::size_t length) {
+        std::string bytes(length, '\0');
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+        return bytes;
+    }
+
+    std::string root_;
+};
+
+}  // namespace
+
+TEST_F(FileStreamTest, OpeningInTheThreeModes) {
+    QorFileStream stream;
+    EXPECT_FALSE(stream.attachToFile(ref(L"missing.txt"), QorFileStreamModeRead));
+    EXPECT_EQ(stream.errorString(), L"File does not exist.");
+    EXPECT_FALSE(std::filesystem::exists(linux("missing.txt")));
+
+    EXPECT_TRUE(stream.attachToFile(ref(L"new.txt"), QorFileStreamModeWrite));
+    EXPECT_TRUE(stream.detachFromFile());
+    EXPECT_TRUE(std::filesystem::exists(linux("new.txt")));
+    EXPECT_EQ(get("new.txt"), "");
+
+    put("both.bin", "0123456789");
+    ASSERT_TRUE(stream.attachToFile(ref(L"both.bin"), QorFileStreamModeReadWrite));
+    EXPECT_EQ(stream.size(), 10);
+    stream.reposition(3, QorStreamDirectionFromStart);
+    const std::uint8_t xy[] = {'x', 'y'};
+    EXPECT_EQ(stream.writeBytes(xy, 2), 2);
+    std::uint8_t after = 0;
+    EXPECT_EQ(stream.readBytes(&after, 1), 1);
+    EXPECT_EQ(after, '5');
+    stream.reposition(0, QorStreamDirectionFromEnd);
+    EXPECT_EQ(stream.writeBytes(xy, 2), 2);
+    EXPECT_TRUE(stream.detachFromFile());
+    EXPECT_EQ(get("both.bin"), "012xy56789xy");
+
+    EXPECT_FALSE(stream.attachToFile(QorFileRef(L"Q:\\nowhere\\x.txt"), QorFileStreamModeWrite));
+    EXPECT_EQ(stream.errorString().rfind(L"Could not create file: ", 0), 0u);
+}
+
+TEST_F(FileStreamTest, WritingKeepsOldContentUntilResizedAndAppends) {
+    put("a.txt", "old content");
+    {
+        QorFileStream stream;
+        ASSERT_TRUE(stream.attachToFile(ref(L"a.txt"), QorFileStreamModeWrite));
+        EXPECT_EQ(stream.writeBytes(reinterpret_cast<const std::uint8_t*>("NEW"), 3), 3);
+    }
+    EXPECT_EQ(get("a.txt"), "NEW content");
+    {
+        QorFileStream stream;
+        ASSERT_TRUE(stream.attachToFile(ref(L"a.txt"), QorFileStreamModeWrite));
+        ASSERT_TRUE(stream.resize(0, QorStreamDirectionFromStart));
+        stream.writeBytes(reinterpret_cast<const std::uint8_t*>("abc"), 3);
+        EXPECT_TRUE(stream.detachFromFile());
+    }
+    EXPECT_EQ(get("a.txt"), "abc");
+    for (std::int32_t bufferSize : {16384, 0, 4}) {
+        QorFileStream stream(bufferSize);
+        ASSERT_TRUE(stream.attachToFile(ref(L"a.txt"), QorFileStreamModeWrite));
+        stream.reposition(0, QorStreamDirectionFromEnd);
+        stream.writeBytes(reinterpret_cast<const std::uint8_t*>("defgh"), 5);
+        EXPECT_EQ(stream.size(), 8);
+        EXPECT_TRUE(stream.detachFromFile());
+        EXPECT_EQ(get("a.txt"), "abcdefgh");
+        put("a.txt", "abc");
+    }
+}
+
+TEST_F(FileStreamTest, ReadingThroughTheBuffer) {
+    const std::string bytes = pattern(40000);
+    put("big.bin", bytes);
+    for (std::int32_t bufferSize : {16384, 0}) {
+        QorFileStream stream(bufferSize);
+        ASSERT_TRUE(stream.attachToFile(ref(L"big.bin"), QorFileStreamModeRead));
+        std::string seen;
+        std::uint8_t byte = 0;
+        while (stream.readBytes(&byte, 1) == 1) {
+            seen.push_back(static_cast<char>(byte));
+            if (seen.size() == bytes.size() && bufferSize > 0) EXPECT_EQ(stream.warningString(), L"No bytes left to read.");
+        }
+        EXPECT_EQ(seen, bytes) << bufferSize;
+
+        std::vector<std::uint8_t> whole(40000);
+        stream.reposition(0, QorStreamDirectionFromStart);
+        EXPECT_EQ(stream.readBytes(whole.data(), 40000), 40000);
+        EXPECT_EQ(std::string(whole.begin(), whole.end()), bytes);
+
+        std::uint8_t peeked[100] = {};
+        stream.reposition(16350, QorStreamDirectionFromStart);
+        EXPECT_EQ(stream.peekBytes(peeked, 100), 100);
+        EXPECT_EQ(std::string(peeked, peeked + 100), bytes.substr(16350, 100));
+        EXPECT_EQ(stream.position(), 16350);
+        EXPECT_EQ(stream.readBytes(peeked, 100), 100);
+        EXPECT_EQ(std::string(peeked, peeked + 100), bytes.substr(16350, 100));
+
+        stream.reposition(20000, QorStreamDirectionFromStart);
+        EXPECT_EQ(stream.readBytes(&byte, 1), 1);
+        EXPECT_EQ(byte, static_cast<std::uint8_t>(bytes[20000]));
+        stream.reposition(-5, QorStreamDirectionFromStart);
+        EXPECT_EQ(stream.position(), 0);
+        stream.reposition(50000, QorStreamDirectionFromStart);
+        EXPECT_EQ(stream.position(), 40000);
+        stream.reposition(100, QorStreamDirectionFromEnd);
+        EXPECT_EQ(stream.readBytes(&byte, 1), 1);
+        EXPECT_EQ(byte, static_cast<std::uint8_t>(bytes[39900]));
+    }
+}
+
+TEST_F(FileStreamTest, LinesAcrossBufferBlocks) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    put("lines.txt", text);
+    QorFileStream stream;
+    ASSERT_TRUE(stream.attachToFile(ref(L"lines.txt"), QorFileStreamModeRead));
+    std::wstring line;
+    int count = 0;
+    while (!stream.atEnd()) {
+        stream.readLine(&line, StringLineEndingTypeNone, StringCharSetUTF8, true, true);
+        ASSERT_EQ(line, L"line " + std::to_wstring(count));
+        ++count;
+    }
+    EXPECT_EQ(count, 3000);
+    EXPECT_TRUE(stream.streamEndedWithLineEnding());
+    // The final ending is the first met going back.
+    EXPECT_TRUE(stream.repositionToLine(1000, QorStreamDirectionFromEnd, StringLineEndingTypeCRLF));
+    stream.readLine(&line, StringLineEndingTypeNone, StringCharSetUTF8, true, true);
+    EXPECT_EQ(line, L"line 2001");
+    EXPECT_TRUE(stream.repositionToLine(2500, QorStreamDirectionFromStart, StringLineEndingTypeNone));
+    stream.readLine(&line, StringLineEndingTypeNone, StringCharSetUTF8, true, true);
+    EXPECT_EQ(line, L"line 2500");
+}
+
+TEST_F(FileStreamTest, ResizeAndModeErrors) {
+    put("h.bin", std::string(100, 'h'));
+    QorFileStream stream;
+    ASSERT_TRUE(stream.attachToFile(ref(L"h.bin"), QorFileStreamModeRead));
+    EXPECT_FALSE(stream.resize(0, QorStreamDirectionFromStart));
+    EXPECT_EQ(stream.errorString(), L"Can only set the File size in Write or Read/Write Mode.");
+    EXPECT_EQ(stream.writeBytes(reinterpret_cast<const std::uint8_t*>("x"), 1), 0);
+    EXPECT_EQ(stream.errorString(), L"File is not in Write or Read/Write Mode.");
+    ASSERT_TRUE(stream.attachToFile(ref(L"h.bin"), QorFileStreamModeWrite));
+    std::uint8_t byte = 0;
+    EXPECT_EQ(stream.readBytes(&byte, 1), 0);
+    EXPECT_EQ(stream.errorString(), L"File is not in Read or Read/Write Mode.");
+    EXPECT_TRUE(stream.resize(10, QorStreamDirectionFromEnd));
+    EXPECT_EQ(stream.size(), 90);
+    EXPECT_TRUE(stream.resize(500, QorStreamDirectionFromEnd));
+    EXPECT_EQ(stream.size(), 0);
+    EXPECT_TRUE(stream.detachFromFile());
+    EXPECT_EQ(std::filesystem::file_size(linux("h.bin")), 0u);
+    EXPECT_FALSE(stream.reposition(0, QorStreamDirectionFromStart));
+    EXPECT_EQ(stream.errorString(), L"Not attached to any file.");
+
+    put("empty.txt", "");
+    ASSERT_TRUE(stream.attachToFile(ref(L"empty.txt"), QorFileStreamModeRead));
+    EXPECT_EQ(stream.readBytes(&byte, 1), 0);
+    EXPECT_TRUE(stream.errorString().empty());
+}
+
+TEST_F(FileStreamTest, AFileOpenForWritingIsNotSharedInTheProcess) {
+    QorFileStream writer;
+    ASSERT_TRUE(writer.attachToFile(ref(L"s.txt"), QorFileStreamModeWrite));
+    QorFileStream reader;
+    EXPECT_FALSE(reader.attachToFile(ref(L"s.txt"), QorFileStreamModeRead));
+    EXPECT_EQ(reader.errorString().rfind(L"Could not open file; WinError: The process cannot access the file", 0), 0u);
+    writer.detachFromFile();
+    EXPECT_TRUE(reader.attachToFile(ref(L"s.txt"), QorFileStreamModeRead));
+    QorFileStream second;
+    EXPECT_TRUE(second.attachToFile(ref(L"s.txt"), QorFileStreamModeRead));
+}
+
+TEST_F(FileStreamTest, FailedWritesFlushesAndClosesAreReported) {
+    struct Case {
+        io::FileStreamOperation operation;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {io::FileStreamOperation::Write, L"Could not write to File; WinError: disk full"},
+        {io::FileStreamOperation::Flush, L"Could not write to File; WinError: disk full"},
+        {io::FileStreamOperation::Close, L"Could not close File; WinError: disk full"},
+    };
+    for (const Case& c : cases) {
+        QorFileStream stream;
+        ASSERT_TRUE(stream.attachToFile(ref(L"f.txt"), QorFileStreamModeWrite));
+        stream.writeBytes(reinterpret_cast<const std::uint8_t*>("abc"), 3);
+        io::failFileStreamOperation(c.operation, 1, L"disk full");
+        EXPECT_FALSE(stream.detachFromFile());
+        EXPECT_EQ(stream.errorString(), c.expected);
+        EXPECT_FALSE(stream.attached());
+        io::clearFileStreamFailures();
+    }
+    // A write that fails when the buffer fills answers 0 with the message.
+    QorFileStream small(4);
+    ASSERT_TRUE(small.attachToFile(ref(L"g.txt"), QorFileStreamModeWrite));
+    EXPECT_EQ(small.writeBytes(reinterpret_cast<const std::uint8_t*>("abc"), 3), 3);
+    io::failFileStreamOperation(io::FileStreamOperation::Write, 1, L"");
+    EXPECT_EQ(small.writeBytes(reinterpret_cast<const std::uint8_t*>("def"), 3), 0);
+    EXPECT_EQ(small.errorString(), L"Could not write to File; WinError: Unknown error");
+    // A line whose bytes fail is reported, not hidden behind its ending.
+    QorFileStream unbuffered(0);
+    ASSERT_TRUE(unbuffered.attachToFile(ref(L"h.txt"), QorFileStreamModeWrite));
+    io::failFileStreamOperation(io::FileStreamOperation::Write, 1, L"gone");
+    unbuffered.writeLine(L"text", StringLineEndingTypeCRLF, StringCharSetUTF8);
+    EXPECT_EQ(unbuffered.errorString(), L"Could not write to File; WinError: gone");
+}
+
+TEST_F(FileStreamTest, InjectedFailuresCountCallsAndCanStay) {
+    put("r.bin", pattern(100));
+    io::failFileStreamOperation(io::FileStreamOperation::Open, 2, L"busy", true);
+    QorFileStream first(0), second(0), third(0);
+    EXPECT_TRUE(first.attachToFile(ref(L"r.bin"), QorFileStreamModeRead));
+    EXPECT_FALSE(second.attachToFile(ref(L"r.bin"), QorFileStreamModeRead));
+    EXPECT_EQ(second.errorString(), L"Could not open file; WinError: busy");
+    EXPECT_FALSE(third.attachToFile(ref(L"r.bin"), QorFileStreamModeRead));
+    io::clearFileStreamFailures();
+    io::failFileStreamOperation(io::FileStreamOperation::Read, 1, L"bad sector");
+    std::uint8_t byte = 0;
+    EXPECT_EQ(first.readBytes(&byte, 1), 0);
+    EXPECT_EQ(first.errorString(), L"Could not read from File; WinError: bad sector");
+    EXPECT_EQ(first.readBytes(&byte, 1), 1);
+    io::failFileStreamOperation(io::FileStreamOperation::Seek, 1, L"no seek");
+    EXPECT_FALSE(first.reposition(10, QorStreamDirectionFromStart));
+    EXPECT_EQ(first.errorString(), L"Could not set File Pos; WinError: no seek");
+}
