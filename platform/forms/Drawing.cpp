@@ -58,6 +58,8 @@ Font::Font(const std::wstring& familyName, float emSize, FontStyle style)
 
 Font Font::menuFont() { return Font(L"Segoe UI", 9.0f); }
 
+Font Font::dialogFont() { return Font(L"Microsoft Sans Serif", 8.25f); }
+
 std::wstring Font::description() const {
     std::wstring text = family_ + L" " + pointsText(size_) + L"pt";
     if (Bold()) text += L" bold";

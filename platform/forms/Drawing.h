@@ -3,7 +3,7 @@
 //
 // Choices of this stand-in:
 // - Color::FromArgb throws for a component outside 0 to 255, as the platform does.
-// - The menu font is "Segoe UI", 9 points, regular; a Font with a size that is not above 0 (or not
+// - The menu font is "Segoe UI", 9 points, regular; the dialog font "Microsoft Sans Serif", 8.25; a Font with a size that is not above 0 (or not
 //   finite) throws.
 // - A Bitmap keeps the drawings made on it; drawing a bitmap into a Graphics copies them, so that
 //   the target shows what the bitmap held at that moment.
@@ -53,6 +53,8 @@ public:
     Font& operator=(const Font&) = default;
 
     static Font menuFont();
+    // The default font of dialogs and their controls: "Microsoft Sans Serif", 8.25 points.
+    static Font dialogFont();
 
     const std::wstring& FontFamily() const { return family_; }
     float Size() const { return size_; }  // points

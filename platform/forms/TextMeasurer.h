@@ -17,6 +17,11 @@ class MVDESKTOP_API TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     virtual Size MeasureText(const std::wstring& text, const Font& font) const = 0;
+    // A text of one or more lines (CR, LF or CR LF) set in a box: lines wider than boxWidth (when it
+    // is above 0) wrap at spaces, or inside a word wider than the box; lines that do not fit in
+    // boxHeight (when it is above 0) are left out, but the first line always counts. The width is
+    // the widest line, the height the sum of the lines' heights; an empty text is 0 by 0.
+    virtual Size MeasureTextInBox(const std::wstring& text, const Font& font, int boxWidth, int boxHeight) const;
 };
 
 class MVDESKTOP_API FixedTextMeasurer : public TextMeasurer {
