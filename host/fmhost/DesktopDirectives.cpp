@@ -61,7 +61,7 @@ std::optional<int> coordinate(const std::string& word) {
     return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
-// @user menu PATH | menu-outside | keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
+// @user menu PATH | menu-outside | choose PATH... | choose-cancel | keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
 void userAction(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
     const size_t blank = arguments.find_first_of(" \t");
     const std::string action = arguments.substr(0, blank);
@@ -71,6 +71,12 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
         forms::queueUserAction(forms::menuClickAction(wide(rest)));
     } else if (action == "menu-outside" && rest.empty()) {
         forms::queueUserAction(forms::menuOutsideAction());
+    } else if (action == "choose" && words && !words->empty()) {
+        std::vector<std::wstring> paths;
+        for (const std::string& path : *words) paths.push_back(wide(path));
+        forms::queueUserAction(forms::chooseAction(paths));
+    } else if (action == "choose-cancel" && rest.empty()) {
+        forms::queueUserAction(forms::chooseCancelAction());
     } else if (action == "keys" && words) {
         bool shift = false, ctrl = false, alt = false, known = true;
         for (const std::string& key : *words) {
@@ -92,7 +98,7 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
                                                              : win::MouseButton::Middle;
         win::clickMouseButton(pressed, *coordinate((*words)[1]), *coordinate((*words)[2]));
     } else {
-        in.report(line, "@user takes menu PATH, menu-outside, keys KEYS, mouse X Y or click BUTTON X Y");
+        in.report(line, "@user takes menu PATH, menu-outside, choose PATH..., choose-cancel, keys KEYS, mouse X Y or click BUTTON X Y");
     }
 }
 

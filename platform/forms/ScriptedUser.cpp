@@ -74,6 +74,36 @@ UserAction menuClickAction(const std::wstring& entryName) {
 
 UserAction menuOutsideAction() { return UserAction{}; }
 
+UserAction chooseAction(std::vector<std::wstring> paths) {
+    UserAction action;
+    action.kind = UserActionKind::Choose;
+    action.paths = std::move(paths);
+    return action;
+}
+
+UserAction chooseCancelAction() {
+    UserAction action;
+    action.kind = UserActionKind::ChooseCancel;
+    return action;
+}
+
+std::optional<UserAction> takeChooserUserAction() {
+    std::wstring waiting;
+    {
+        std::lock_guard<std::recursive_mutex> hold(stateLock);
+        std::deque<UserAction>& queue = state().queue;
+        if (!queue.empty() && queue.front().modal() == ModalKind::Chooser) {
+            UserAction action = queue.front();
+            queue.pop_front();
+            return action;
+        }
+        if (!queue.empty()) waiting = queue.front().describe();
+    }
+    reportUserMiss(waiting.empty() ? L"no user action queued for the chooser: closed as cancelled"
+                                   : L"the next user action (" + waiting + L") is not for a chooser: closed as cancelled");
+    return std::nullopt;
+}
+
 void queueUserAction(const UserAction& action) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
     state().queue.push_back(action);

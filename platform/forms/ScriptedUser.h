@@ -47,6 +47,8 @@ struct MVDESKTOP_API UserAction {
 
 MVDESKTOP_API UserAction menuClickAction(const std::wstring& entryName);
 MVDESKTOP_API UserAction menuOutsideAction();
+MVDESKTOP_API UserAction chooseAction(std::vector<std::wstring> paths);
+MVDESKTOP_API UserAction chooseCancelAction();
 
 MVDESKTOP_API void queueUserAction(const UserAction& action);
 MVDESKTOP_API std::vector<UserAction> pendingUserActions();
@@ -60,6 +62,10 @@ MVDESKTOP_API void setMenuPersonPrompt(MenuPersonPrompt prompt);
 // The next action for an open menu: a queued menu action, else the person's answer (shown the menu
 // that `menu` makes), else nothing (and the miss is reported).
 MVDESKTOP_API std::optional<UserAction> takeMenuUserAction(const std::function<MenuSnapshot()>& menu);
+
+// The next action for an open chooser: a queued chooser action, else nothing (and the miss is
+// reported; the chooser closes as cancelled).
+MVDESKTOP_API std::optional<UserAction> takeChooserUserAction();
 
 // Misses: a modal that found no action for it, an entry that could not be clicked. Each is kept in
 // order and handed to the reporter when one is set.

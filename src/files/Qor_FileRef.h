@@ -13,6 +13,7 @@
 #include "text/StringList.h"
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
 enum QorFileRefPathStyle : std::int32_t {
@@ -98,6 +99,13 @@ public:
     QorDateTime modificationDate(const ucstring* addItem);
     bool selectDirName(const ucstring* newDirName);
     ucstring findUniqueFileName(const ucstring& newFileName, std::uint16_t numDigits);
+    // The platform's choosers, modal on the calling thread (Qor_FileRefChoosers.cpp).
+    bool showFileDialog(QorFileRefDialogType dialogType, std::list<QorFileRef>* selection, const QorFileRef* startDir,
+                        const ucstring* prompt, const std::vector<ucstring>* inFileTypes, std::int16_t* ioChosenType,
+                        bool dontShowTypes, bool allowMultiple);
+    bool selectFileNameDialog(QorFileRefDialogType dialogType, const std::vector<ucstring>* fileTypes,
+                              std::int16_t* ioChosenType, bool dontShowTypes, const ucstring* prompt);
+    bool selectDirNameDialog(const ucstring* prompt);
     // The Windows form of the child of that name (escaped, then decoded for Windows).
     ucstring childWindowsPath(const ucstring& name) const;
 
