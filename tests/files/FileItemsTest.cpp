@@ -1,6 +1,8 @@
 // Existence tests and single-item operations on the disk: the situation table and each message.
 #include "FileDiskFixture.h"
 
+#include "io/NetworkConnections.h"
+#include "io/Shares.h"
 #include "values/QorDateTime.h"
 
 namespace {
@@ -70,6 +72,19 @@ TEST_F(FileItemsTest, IsValidSortsFourSituations) {
         EXPECT_EQ(isFile, c.isFile);
     }
     EXPECT_FALSE(QorFileRef().isValid(nullptr, nullptr, false));
+}
+
+TEST_F(FileItemsTest, AShareIsConnectedOnceWhenFirstTested) {
+    io::mapShare(L"srv", L"pub", onD("docs"));
+    win::resetNetworkConnectionCalls();
+    QorFileRef onShare(L"\\\\srv\\pub\\a.txt");
+    EXPECT_TRUE(onShare.fileExists(nullptr));
+    EXPECT_EQ(win::networkConnectionCalls(), 1);
+    EXPECT_TRUE(onShare.fileExists(nullptr));
+    EXPECT_EQ(win::networkConnectionCalls(), 1);
+    QorFileRef unknown(L"\\\\srv\\other\\a.txt");
+    EXPECT_FALSE(unknown.isValid(nullptr, nullptr, false));
+    EXPECT_EQ(win::networkConnectionCalls(), 2);
 }
 
 TEST_F(FileItemsTest, CreateFileKeepsAnExistingFileAndRefusesFolders) {
