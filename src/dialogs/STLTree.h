@@ -24,7 +24,7 @@ public:
     tree_node_* next_sibling = nullptr;
     T data;
 
-    tree_node_() = default;
+    tree_node_() : data() {}
     explicit tree_node_(const T& value) : data(value) {}
     explicit tree_node_(T&& value) : data(std::move(value)) {}
 };
