@@ -36,6 +36,10 @@ public:
     std::int64_t fileSize(const ucstring* addFileName);
     bool listItems(std::vector<ucstring>* outItems, QorFileRefPathStyle pathStyle);
     bool listItems(QorVariableArray* outItems, bool recursive, std::int32_t attrsWanted, QorFileRefPathStyle pathStyle);
+
+    // Rewrites file-type requests (a format name, an extension, or description|extensions|...) in
+    // place into the choosers' entries; unknown requests become "X Files|.X||" or are dropped.
+    static void generateFileTypeList(std::vector<ucstring>* ioTypes, bool includeUnknown);
 };
 
 // Windows form of a folder joined with an escaped name.
