@@ -2,6 +2,7 @@
 
 #include "core/Qor_Config.h"
 #include "core/Qor_Debug.h"
+#include "core/Qor_StreamHostTextCore.h"
 #include "files/Qor_FileRefServices.h"
 
 namespace {
@@ -36,4 +37,5 @@ QorFileRefDebugLog coreDebugLog() {
 void registerQorFileRefServices() {
     setQorFileRefStore(coreStore());
     setQorFileRefDebugLog(coreDebugLog());
+    registerQorStreamHostText();
 }
