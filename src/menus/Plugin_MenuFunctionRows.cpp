@@ -1,6 +1,5 @@
-// The menu, mouse and layout rows in registration order. The define-from-file, JSON and quick-text
-// rows (ids 1, 20 and 2; steps 5020, 5025 and 5030) take their places after the XML row when their
-// readers are in.
+// The menu, mouse and layout rows in registration order. The define-from-file and quick-text rows
+// (ids 1 and 2; steps 5020 and 5030) take their places around the JSON row when their readers are in.
 #include <vector>
 
 #include "menus/Plugin_MenuFunctions.h"
@@ -8,7 +7,8 @@
 
 std::span<const PluginFunctionRow> menuFunctionRows() {
     static const std::vector<PluginFunctionRow> rows = {
-        defineXMLMenuFunctionRow(),     deleteMenuFunctionRow(),         getMenuChoiceFunctionRow(),
+        defineXMLMenuFunctionRow(),     defineJSONMenuFunctionRow(),
+        deleteMenuFunctionRow(),        getMenuChoiceFunctionRow(),
         getMenuNameFunctionRow(),       getMenuValueFunctionRow(),       getMouseButtonFunctionRow(),
         getMouseCoordinatesFunctionRow(), listMenusFunctionRow(),        popupMenuErrorsFunctionRow(),
         setLayoutPartHeightsFunctionRow(), showMenuFunctionRow()};
@@ -17,7 +17,8 @@ std::span<const PluginFunctionRow> menuFunctionRows() {
 
 std::span<const PluginScriptStepRow> menuScriptStepRows() {
     static const std::vector<PluginScriptStepRow> rows = {
-        defineXMLMenuScriptStepRow(),     deleteMenuScriptStepRow(),         getMenuChoiceScriptStepRow(),
+        defineXMLMenuScriptStepRow(),     defineJSONMenuScriptStepRow(),
+        deleteMenuScriptStepRow(),        getMenuChoiceScriptStepRow(),
         getMenuNameScriptStepRow(),       getMenuValueScriptStepRow(),       getMouseButtonScriptStepRow(),
         getMouseCoordinatesScriptStepRow(), listMenusScriptStepRow(),        popupMenuErrorsScriptStepRow(),
         setLayoutPartHeightsScriptStepRow(), showMenuScriptStepRow()};

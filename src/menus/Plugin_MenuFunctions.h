@@ -1,5 +1,5 @@
-// The menu functions and their script steps: define menus from XML, delete and list menus, show a
-// menu, read back the last choice, its value and the menu's name, and switch error pop-ups.
+// The menu functions and their script steps: define menus from XML or JSON, delete and list menus,
+// show a menu, read back the last choice, its value and the menu's name, and switch error pop-ups.
 //
 // Each has a worker named after it with the suffix Imp, a function callback and a script-step
 // callback that run the call envelope around it, and its registration rows.
@@ -18,6 +18,7 @@ class QorVariableArray;
 
 // ---- Workers ------------------------------------------------------------------------------------
 void defineXMLMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
+void defineJSONMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
 ucstring DeleteMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
 ucstring GetMenuChoiceImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
 ucstring GetMenuNameImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
@@ -32,6 +33,10 @@ fmx::errcode DefineXMLMenuFunctionCallback(int16_t functionID, const fmx::ExprEn
                                            fmx::Data& outResult);
 fmx::errcode DefineXMLMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
                                              fmx::Data& outResult);
+fmx::errcode DefineJSONMenuFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                            fmx::Data& outResult);
+fmx::errcode DefineJSONMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                              fmx::Data& outResult);
 fmx::errcode DeleteMenuFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
                                         fmx::Data& outResult);
 fmx::errcode DeleteMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
@@ -64,6 +69,8 @@ fmx::errcode ShowMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& 
 // ---- Registration rows ----------------------------------------------------------------------------
 const PluginFunctionRow& defineXMLMenuFunctionRow();
 const PluginScriptStepRow& defineXMLMenuScriptStepRow();
+const PluginFunctionRow& defineJSONMenuFunctionRow();
+const PluginScriptStepRow& defineJSONMenuScriptStepRow();
 const PluginFunctionRow& deleteMenuFunctionRow();
 const PluginScriptStepRow& deleteMenuScriptStepRow();
 const PluginFunctionRow& getMenuChoiceFunctionRow();
