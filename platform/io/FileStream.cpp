@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -218,6 +219,27 @@ bool FileStream::Exists(const std::wstring& windowsPath) {
     if (!linuxPathOf(windowsPath, &linuxPath)) return false;
     struct stat info {};
     return ::stat(linuxPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool FileStream::FolderExists(const std::wstring& windowsPath) {
+    std::string linuxPath;
+    if (!linuxPathOf(windowsPath, &linuxPath)) return false;
+    struct stat info {};
+    return ::stat(linuxPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void FileStream::RenameOver(const std::wstring& sourcePath, const std::wstring& destinationPath) {
+    checkFailure(FileStreamOperation::RenameOver);
+    std::string from;
+    std::string to;
+    if (!linuxPathOf(sourcePath, &from)) throw IOException(L"Could not find a part of the path '" + sourcePath + L"'.");
+    if (!linuxPathOf(destinationPath, &to)) throw IOException(L"Could not find a part of the path '" + destinationPath + L"'.");
+    if (::rename(from.c_str(), to.c_str()) != 0) throwSystemError(errno);
+}
+
+void FileStream::DeleteQuietly(const std::wstring& windowsPath) {
+    std::string linuxPath;
+    if (linuxPathOf(windowsPath, &linuxPath)) ::unlink(linuxPath.c_str());
 }
 
 void failFileStreamOperation(FileStreamOperation operation, std::uint32_t nthCall, const std::wstring& message,

@@ -23,7 +23,7 @@ enum class FileAccess { Read, Write, ReadWrite };
 enum class FileShare { None, Read };
 enum class SeekOrigin { Begin, Current, End };
 
-enum class FileStreamOperation { Open, Read, Write, Seek, SetLength, Flush, Close };
+enum class FileStreamOperation { Open, Read, Write, Seek, SetLength, Flush, Close, RenameOver };
 
 class MVDESKTOP_API FileStream {
 public:
@@ -43,6 +43,11 @@ public:
 
     // Whether a file (not a folder) lies at the Windows path.
     static bool Exists(const std::wstring& windowsPath);
+    static bool FolderExists(const std::wstring& windowsPath);
+    // Renames a file over another in one step (the old one is replaced, never half-written); throws.
+    static void RenameOver(const std::wstring& sourcePath, const std::wstring& destinationPath);
+    // Removes a file, ignoring every failure (for leftovers of a failed save).
+    static void DeleteQuietly(const std::wstring& windowsPath);
 
 private:
     int fd_ = -1;
