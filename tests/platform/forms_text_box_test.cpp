@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "forms/Drawing.h"
+#include "forms/ResourceSet.h"
+#include "forms/TextMeasurer.h"
+
+namespace {
+
+using forms::Size;
+
+TEST(FormsTextBoxTest, LinesWrapAndStackInTheDialogFont) {
+    forms::setTextMeasurer(nullptr);
+    const forms::TextMeasurer& measurer = *forms::textMeasurer();
+    const forms::Font font = forms::Font::dialogFont();
+    struct Case {
+        std::wstring text;
+        int boxWidth, boxHeight;
+        Size size;
+    };
+    const Case cases[] = {
+        {L"", 0, 400, {0, 0}},
+        {L"abc", 0, 400, {18, 14}},
+        {L"ab\r\nabcd\rx\ny", 0, 400, {24, 56}},
+        {L"one two three", 40, 400, {30, 42}},
+        {L"one two three", 42, 400, {42, 28}},
+        {L"abcdefgh", 20, 400, {18, 42}},  // a word wider than the box is cut
+        {L"a\nb\nc\nd", 0, 30, {6, 28}},      // lines below the box are left out
+        {L"a\nb", 0, 5, {6, 14}},             // the first line always counts
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(measurer.MeasureTextInBox(c.text, font, c.boxWidth, c.boxHeight), c.size) << c.boxWidth;
+    }
+}
+
+TEST(FormsTextBoxTest, ResourceImagesByName) {
+    EXPECT_EQ(forms::resourceImage(L"Plugin_Logo"), nullptr);
+    forms::setResourceImage(L"Plugin_Logo", std::make_shared<forms::Bitmap>(16, 8));
+    ASSERT_NE(forms::resourceImage(L"Plugin_Logo"), nullptr);
+    EXPECT_EQ(forms::resourceImage(L"Plugin_Logo")->Width(), 16);
+    forms::setResourceImage(L"Plugin_Logo", nullptr);
+    EXPECT_EQ(forms::resourceImage(L"Plugin_Logo"), nullptr);
+}
+
+}  // namespace
