@@ -1,0 +1,70 @@
+// What the disk operations write to the debug log: isValid's verdict, the scopes and their endings.
+#include "FileDiskFixture.h"
+
+#include "files/Qor_FileRefEx.h"
+
+namespace {
+
+std::vector<std::wstring>* diskLines = nullptr;
+
+QorFileRefDebugLog diskLog() {
+    QorFileRefDebugLog log;
+    log.on = [] { return true; };
+    log.line = [](const char*, std::uint32_t, const ucstring& text) { diskLines->push_back(text); };
+    log.enterScope = [](const char*, std::uint32_t, const char* name) -> void* {
+        diskLines->push_back(L"enter " + ucstringFromUTF8CStr(name));
+        return diskLines;
+    };
+    log.scopeLine = [](void*, std::uint32_t, const ucstring& text) { diskLines->push_back(text); };
+    log.leaveScope = [](void*) { diskLines->push_back(L"leave"); };
+    return log;
+}
+
+class FileDiskDebugTest : public FileDiskTest {
+protected:
+    void SetUp() override {
+        FileDiskTest::SetUp();
+        write(onD("docs/a.txt"), "a");
+        diskLines = &lines_;
+        setQorFileRefDebugLog(diskLog());
+    }
+    void TearDown() override {
+        clearQorFileRefServices();
+        diskLines = nullptr;
+        FileDiskTest::TearDown();
+    }
+    bool wrote(const std::wstring& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
+    std::vector<std::wstring> lines_;
+};
+
+TEST_F(FileDiskDebugTest, IsValidWritesThePathAndItsVerdict) {
+    QorFileRef ref(L"D:\\docs\\new.txt");
+    lines_.clear();
+    EXPECT_TRUE(ref.isValid(nullptr, nullptr, false));
+    EXPECT_TRUE(wrote(L"QorFileRef::isValid: Checking Full Path: D:\\docs\\new.txt"));
+    EXPECT_TRUE(wrote(L"QorFileRef::isValid: Parent: Yes; IsDir: No; IsFile: No"));
+    QorFileRef inFile(L"D:\\docs\\a.txt\\x");
+    lines_.clear();
+    EXPECT_FALSE(inFile.isValid(nullptr, nullptr, false));
+    EXPECT_TRUE(wrote(L"QorFileRef::isValid: Parent Folder is not a Folder (it's a File): D:\\docs\\a.txt"));
+}
+
+TEST_F(FileDiskDebugTest, OperationsRunInTheirScopesAndEndWithTheOutcome) {
+    QorFileRef docs(L"D:\\docs");
+    lines_.clear();
+    EXPECT_FALSE(docs.createFile(name(L"a.txt"), false));
+    EXPECT_TRUE(wrote(L"enter QorFileRef::createFile"));
+    EXPECT_TRUE(wrote(L"File Already Exists"));
+    EXPECT_EQ(lines_[lines_.size() - 2], L"File already exists: a.txt");
+    EXPECT_EQ(lines_.back(), L"leave");
+    lines_.clear();
+    EXPECT_TRUE(docs.fileExists(name(L"a.txt")));
+    EXPECT_TRUE(wrote(L"QorFileRef::fileExists: Yes"));
+    lines_.clear();
+    QorFileRefEx source(L"D:\\docs\\a.txt");
+    EXPECT_TRUE(source.copyFile(QorFileRef(L"D:\\docs\\b.txt"), nullptr, nullptr));
+    EXPECT_TRUE(wrote(L"enter QorFileRefEx::copyOrMoveFile"));
+    EXPECT_EQ(lines_[lines_.size() - 2], L"Copied File");
+}
+
+}  // namespace
