@@ -1,6 +1,7 @@
 #include "forms/FormsReset.h"
 
 #include "forms/FormsObjects.h"
+#include "forms/ResourceSet.h"
 #include "forms/ScriptedUser.h"
 #include "forms/TextMeasurer.h"
 #include "win/Desktop.h"
@@ -11,6 +12,7 @@ void resetForms() {
     resetScriptedUser();
     clearCreationFaults();
     setTextMeasurer(nullptr);
+    clearResourceImages();
 }
 
 namespace {
