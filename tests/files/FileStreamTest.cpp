@@ -116,7 +116,9 @@ TEST_F(FileStreamTest, ReadingThroughTheBuffer) {
         std::uint8_t byte = 0;
         while (stream.readBytes(&byte, 1) == 1) {
             seen.push_back(static_cast<char>(byte));
-            if (seen.size() == bytes.size() && bufferSize > 0) EXPECT_EQ(stream.warningString(), L"No bytes left to read.");
+            if (seen.size() == bytes.size() && bufferSize > 0) {
+                EXPECT_EQ(stream.warningString(), L"No bytes left to read.");
+            }
         }
         EXPECT_EQ(seen, bytes) << bufferSize;
 
