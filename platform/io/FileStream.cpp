@@ -26,8 +26,7 @@ struct Failure {
 struct OpenFile {
     int readers = 0;
     int writers = 0;
-    bool sharesNone = false;    // some opener lets nobody else in
-    bool sharesRead = true;     // every opener lets readers in
+    bool sharesNone = false;  // some opener lets nobody else in; the others let readers in
 };
 
 struct FileStreamState {
@@ -74,12 +73,9 @@ void claimSharing(const std::string& linuxPath, const std::wstring& windowsPath,
     std::lock_guard<std::mutex> lock(state().mutex);
     OpenFile& open = state().openFiles[linuxPath];
     const bool inUse = open.readers + open.writers > 0;
-    const bool refused = inUse && (open.sharesNone || share == FileShare::None ||
-                                   (writes(access) && open.sharesRead) || open.writers > 0);
-    if (refused) {
-        if (!inUse) state().openFiles.erase(linuxPath);
-        throw IOException(sharingViolation(windowsPath));
-    }
+    // Every opener lets at most readers in, so a file in use refuses writers.
+    const bool refused = inUse && (open.sharesNone || share == FileShare::None || writes(access));
+    if (refused) throw IOException(sharingViolation(windowsPath));
     (writes(access) ? open.writers : open.readers) += 1;
     open.sharesNone = open.sharesNone || share == FileShare::None;
 }
