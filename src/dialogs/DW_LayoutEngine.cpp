@@ -11,7 +11,6 @@ namespace {
 
 using namespace dwlayout;
 
-constexpr int32_t tabPageLeft = 6;
 constexpr int32_t tabPageTop = 4;
 constexpr int32_t radioGroupExtraWidth = 18;
 constexpr int32_t radioGroupExtraHeight = 32;

@@ -15,7 +15,7 @@ typedef DWLayoutTree::tree_node Node;
 constexpr int32_t windowMargin = 14;
 constexpr int32_t tabExtraWidth = 20;  // a tab control is its pages plus these
 constexpr int32_t tabExtraHeight = 38;
-
+constexpr int32_t tabPageLeft = 6;  // a page's left within its tab control
 
 struct Insets {
     int32_t left = 0, top = 0, right = 0, bottom = 0;

@@ -109,7 +109,7 @@ void DWLayout::resizeTabControlPages(DWLayoutIterator layoutObject, DWLayoutWind
     const DWLayoutObject& tabControl = *layoutObject;
     for (Node* page = layoutObject.node->first_child; page != nullptr; page = page->next_sibling) {
         DWLayoutObject& object = page->data;
-        object.setRLeft(6);
+        object.setRLeft(tabPageLeft);
         object.setRTop(0);
         object.setRWidth(tabControl.rWidth() - tabExtraWidth);
         object.setRHeight(tabControl.rHeight() - tabExtraHeight);

@@ -438,6 +438,28 @@ TEST_F(LayoutEngineTest, ResizeGivesTheWidthToExpandableChildren) {
     EXPECT_EQ(object(2).rLeft(), 14);
 }
 
+TEST_F(LayoutEngineTest, ResizeGivesTabPagesTheTabControlsNewSize) {
+    DWLayoutIterator root = layout.setupLayout(1, true);
+    DWLayoutIterator tabs = layout.addTabControl(root, 2);
+    layout.addLabel(layout.addTab(tabs, 3, L"General", true), 4, L"Hello");
+    DWLayoutIterator more = layout.addTab(tabs, 5, L"More", true);
+    layout.addButton(more, 6, L"OK");
+    layout.addButton(more, 7, L"Cancel");
+    layout.layoutWindow();
+    RecordingWindow window;
+    layout.resizeLayout(223, 214, &window);
+    EXPECT_EQ(window.calls, (std::vector<std::wstring>{L"prepare", L"position 4", L"position 3", L"position 6",
+                                                       L"position 7", L"position 5", L"position 2", L"complete"}));
+    EXPECT_EQ(object(2).rWidth(), 195);
+    EXPECT_EQ(object(2).rHeight(), 186);
+    for (int page : {3, 5}) {
+        EXPECT_EQ(object(page).rLeft(), 6);
+        EXPECT_EQ(object(page).rTop(), 0);
+        EXPECT_EQ(object(page).rWidth(), 175);
+        EXPECT_EQ(object(page).rHeight(), 148);
+    }
+}
+
 TEST_F(LayoutEngineTest, CollapseAndExpandABox) {
     DWLayoutIterator root = layout.setupLayout(1, true);
     layout.addLabel(root, 2, L"Name");
