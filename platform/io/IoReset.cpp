@@ -2,7 +2,7 @@
 // folders from the environment again.
 #include "io/Drives.h"
 #include "io/Shares.h"
-#include "io/SpecialFolders.h"
+#include "io/KnownFolders.h"
 #include "win/Desktop.h"
 
 namespace io {

@@ -3,7 +3,7 @@
 
 #include "files/Qor_FileRefServices.h"
 #include "io/IoException.h"
-#include "io/SpecialFolders.h"
+#include "io/KnownFolders.h"
 
 namespace {
 

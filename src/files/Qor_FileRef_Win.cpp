@@ -6,7 +6,7 @@
 #include "files/Qor_FileRefVolumeList.h"
 #include "io/Drives.h"
 #include "io/IoException.h"
-#include "io/SpecialFolders.h"
+#include "io/KnownFolders.h"
 #include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 

@@ -5,7 +5,7 @@
 #include "files/Qor_FileRef.h"
 #include "files/Qor_FileRefServices.h"
 #include "io/Drives.h"
-#include "io/SpecialFolders.h"
+#include "io/KnownFolders.h"
 #include "win/Desktop.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "io/NativePaths.h"
 #include "io/NetworkConnections.h"
 #include "io/Shares.h"
-#include "io/SpecialFolders.h"
+#include "io/KnownFolders.h"
 #include "win/Desktop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "io/SpecialFolders.h"
+#include "io/KnownFolders.h"
 
 #include "io/IoException.h"
 #include "io/IoText.h"
