@@ -102,17 +102,22 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
     return true;
 }
 
-bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
+// Takes the element's trimmed "name", which may be neither missing nor '-', as the node's name.
+bool readRequiredName(const QorXML* xml, PluginMenuItem& node, const wchar_t* missingMessage,
+                      const wchar_t* dashMessage, ucstring* error) {
     ucstring name = trimmedAttribute(xml, L"name"sv);
-    if (name.empty()) {
-        *error = L"submenu tag must have a \"name\" attribute.";
-        return false;
-    }
-    if (name == L"-") {
-        *error = L"submenu tag name attribute cannot be '-'.";
+    if (name.empty() || name == L"-") {
+        *error = name.empty() ? missingMessage : dashMessage;
         return false;
     }
     node.mutableUserName() = unescapedName(std::move(name));
+    return true;
+}
+
+bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
+    if (!readRequiredName(xml, node, L"submenu tag must have a \"name\" attribute.",
+                          L"submenu tag name attribute cannot be '-'.", error))
+        return false;
     node.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
     node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
     node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
@@ -128,16 +133,9 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
 }
 
 bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    ucstring name = trimmedAttribute(xml, L"name"sv);
-    if (name.empty()) {
-        *error = L"insertmenuitem tag must have a \"name\" attribute.";
+    if (!readRequiredName(xml, node, L"insertmenuitem tag must have a \"name\" attribute.",
+                          L"insestmenuitem tag name attribute cannot be '-'.", error))
         return false;
-    }
-    if (name == L"-") {
-        *error = L"insestmenuitem tag name attribute cannot be '-'.";
-        return false;
-    }
-    node.mutableUserName() = unescapedName(std::move(name));
     node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
     node.setModifiers(modifiersAttribute(xml));
     node.setMark(PluginMenuMarkInsertMenu);
