@@ -75,17 +75,22 @@ bool readMenuItemObject(const QorVariableArray& object, PluginMenuItem& node, uc
     return true;
 }
 
-bool readInsertMenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+// Takes the object's trimmed "name", which may be neither missing nor "-", as the node's name.
+bool readRequiredName(const QorVariableArray& object, PluginMenuItem& node, const wchar_t* missingMessage,
+                      const wchar_t* dashMessage, ucstring* error) {
     const ucstring name = trimmedText(object, L"name");
-    if (name.empty()) {
-        *error = L"Insert menu item must contain a \"name\" value.";
-        return false;
-    }
-    if (name == L"-") {
-        *error = L"Insert menu item \"name\" cannot be \"-\".";
+    if (name.empty() || name == L"-") {
+        *error = name.empty() ? missingMessage : dashMessage;
         return false;
     }
     node.mutableUserName() = PluginMenus::decodeSlash(name);
+    return true;
+}
+
+bool readInsertMenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+    if (!readRequiredName(object, node, L"Insert menu item must contain a \"name\" value.",
+                          L"Insert menu item \"name\" cannot be \"-\".", error))
+        return false;
     node.mutableGroupID() = trimmedText(object, L"groupid");
     node.setModifiers(modifiers(object));
     node.setMark(PluginMenuMarkInsertMenu);
@@ -93,16 +98,9 @@ bool readInsertMenuObject(const QorVariableArray& object, PluginMenuItem& node, 
 }
 
 bool readSubmenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
-    const ucstring name = trimmedText(object, L"name");
-    if (name.empty()) {
-        *error = L"The submenu must have a \"name\" value.";
+    if (!readRequiredName(object, node, L"The submenu must have a \"name\" value.",
+                          L"Submenu \"name\" cannot be \"-\".", error))
         return false;
-    }
-    if (name == L"-") {
-        *error = L"Submenu \"name\" cannot be \"-\".";
-        return false;
-    }
-    node.mutableUserName() = PluginMenus::decodeSlash(name);
     if (itemsOf(object) == nullptr) {
         *error = StrCatSeed() + L"The '" + node.userName() + L"' submenu does not contain a valid \"items\" value.";
         return false;
