@@ -16,10 +16,13 @@ class QorVariableArray;
 constexpr int16_t kPluginAPIVersion = 57;
 extern const char* const kPluginID;  // "Qorv"
 
+// Start-up, shutdown and the preferences message assemble every subsystem: the plug-in's top
+// (src/plugin) defines them.
 int16_t pluginInit(int16_t fmAPIVersion, uint8_t fmProduct, const ucstring& fmVersionStr);
 void pluginShutdown();
-void pluginFMIdle(uint8_t idleLevel, uint64_t sessionID);
 ucstring pluginAppPrefs(const ucstring& showTab);
+
+void pluginFMIdle(uint8_t idleLevel, uint64_t sessionID);
 void pluginFMSessionShutdown(uint64_t sessionID);
 void pluginFMFileShutdown(uint64_t sessionID, uint64_t fileID);
 

@@ -41,6 +41,7 @@ struct PluginScriptStepRow {
     fmx::ExtPluginType callback;
 };
 
+// Registration over every subsystem's rows, defined by the plug-in's top (src/plugin).
 // 0 when every row was registered, else the host's error for the first row that failed. Without the
 // plug-in configuration lock or the preference object nothing is registered and the answer is
 // kPluginRegisteredNothing, so that start-up does not report success.
