@@ -243,6 +243,12 @@ DateTime File::GetLastWriteTime(const std::wstring& path) {
     return itemTime(path, false);
 }
 
+void File::SetOwnerOnlyAccess(const std::wstring& path) {
+    enter("File.SetOwnerOnlyAccess");
+    const std::string linux = linuxOf(path);
+    if (chmod(linux.c_str(), S_IRUSR | S_IWUSR) != 0) throwErrno(errno, path);
+}
+
 std::uint32_t File::GetAttributes(const std::wstring& path) {
     enter("File.GetAttributes");
     const std::string linux = linuxOf(path);
