@@ -67,6 +67,7 @@ std::string randomSuffix() {
 
 FileReplacement::FileReplacement(const std::wstring& windowsPath, NewFileAccess newFileAccess) {
     FileStream::failIfArmed(FileStreamOperation::Open);
+    checkPathCharacters(windowsPath);
     std::string linuxPath;
     if (!linuxPathOf(windowsPath, &linuxPath))
         throw IOException(L"Could not find a part of the path '" + windowsPath + L"'.");

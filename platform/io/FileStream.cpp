@@ -110,6 +110,7 @@ const bool joinedDesktopReset = [] {
 FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAccess access, FileShare share)
     : access_(access) {
     checkFailure(FileStreamOperation::Open);
+    checkPathCharacters(windowsPath);
     if (!linuxPathOf(windowsPath, &linuxPath_))
         throw IOException(L"Could not find a part of the path '" + windowsPath + L"'.");
     if (mode == FileMode::CreateNew && access == FileAccess::Read)
