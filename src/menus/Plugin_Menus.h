@@ -9,6 +9,7 @@
 // until its successor has been read whole.
 #pragma once
 
+#include "dialogs/DW_Events.h"
 #include "dialogs/STLTree.h"
 #include "menus/Plugin_MenuItem.h"
 #include "text/StringList.h"
@@ -19,6 +20,8 @@
 class QorXML;
 class QorVariableArray;
 class PluginMenuWinEvents;
+class DynamicWindow;
+class QorStream;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
 
@@ -41,12 +44,13 @@ inline constexpr std::size_t PluginMenuMaxPathDepth = 256;
 // JSON definitions longer than this (in UTF-8 bytes) are refused before they are parsed.
 inline constexpr std::size_t PluginMenuJSONMaxInputBytes = 16u * 1024u * 1024u;
 
-class PluginMenus {
+// The store is also the event handler of the menu editor's dialogs.
+class PluginMenus : public DWEvents {
 public:
     PluginMenus();
     PluginMenus(const PluginMenus&) = delete;
     PluginMenus& operator=(const PluginMenus&) = delete;
-    virtual ~PluginMenus();
+    ~PluginMenus() override;
 
     virtual PluginMenuTree& mutableMenuItems() { return menuItems_; }
     virtual const PluginMenuTree& menuItems() const { return menuItems_; }
@@ -89,6 +93,8 @@ public:
     // ---- XML menu format -----------------------------------------------------------------------
     // Each appends one message line per element read, then the closing lines.
     void parseXMLText(const ucstringlist& definition, ucstringlist* messages);
+    // Reads the stream from its position to its end, then rewrites the persistent-menus file.
+    void parseXMLStream(QorStream* input, ucstringlist* messages);
     void parseXML(QorXML* xml, ucstringlist* messages);
     ucstring readXMLMenu(QorXML* xml);
     ucstring readXMLUpdateMenuItem(QorXML* xml);
@@ -136,8 +142,35 @@ public:
     // ---- Editor dialogs (Plugin_MenuEditorDialogs.cpp) -------------------------------------------
     // The kind chosen in the add-item dialog (MenuEditAction 1 to 4), -1 when cancelled.
     std::int32_t showAddItemDialog();
+    // Edits one node; answers its EditItemResult. Accepted, every field of the dialog is written
+    // into the node; deleting the node on the answer Deleted is the caller's work.
+    std::int32_t showEditItemDialog(PluginMenuIterator item);
+    // Reorders the children of a menu or submenu; the moves act at once and anything but OK gives
+    // the whole menu back as it was.
+    void showEditItemOrderDialog(PluginMenuIterator menu);
+    // Shows a menu's XML (format 0) or JSON (1) text; edits made there are dropped.
+    void showMenuDialog(PluginMenuIterator menu, std::int32_t format);
+
+    void buttonClick(std::int32_t buttonID, bool* canClose) override;
+    void comboBoxChange(std::int32_t comboBoxID) override;
+
+    void freeAddItemDialog();
+    void freeEditItemDialog();
+    void freeEditItemOrderDialog();
+    void freeShowMenuDialog();
+
+    // Puts the menus named in the list first, in the list's order; other menus follow as they stand.
+    void orderMenus(const ucstringlist& names);
 
 protected:
+    virtual void setAddItemDialog(DynamicWindow* value);
+    virtual DynamicWindow* addItemDialog() const { return addItemDialog_.get(); }
+    virtual void setEditItemDialog(DynamicWindow* value);
+    virtual DynamicWindow* editItemDialog() const { return editItemDialog_.get(); }
+    virtual void setEditItemOrderDialog(DynamicWindow* value);
+    virtual DynamicWindow* editItemOrderDialog() const { return editItemOrderDialog_.get(); }
+    virtual void setShowMenuDialog(DynamicWindow* value);
+    virtual DynamicWindow* showMenuDialog() const { return showMenuDialog_.get(); }
     virtual void setWorkingItem(PluginMenuIterator value) { workingItem_ = value; }
     virtual PluginMenuIterator workingItem() const { return workingItem_; }
     virtual void setEditItemMode(std::int32_t value) { editItemMode_ = value; }
@@ -152,6 +185,10 @@ private:
                          bool* endOfInput);
 
     PluginMenuTree menuItems_;
+    std::unique_ptr<DynamicWindow> addItemDialog_;
+    std::unique_ptr<DynamicWindow> editItemDialog_;
+    std::unique_ptr<DynamicWindow> editItemOrderDialog_;
+    std::unique_ptr<DynamicWindow> showMenuDialog_;
     PluginMenuIterator workingItem_;
     std::int32_t editItemMode_ = -1;
     std::int32_t editResult_ = 0;
