@@ -11,6 +11,7 @@
 #include "core/Qor_Debug.h"
 #include "dialogs/DW_DynamicWindow.h"
 #include "dialogs/DW_MessageDialog.h"
+#include "dialogs/Plugin_Resources.h"
 #include "files/Qor_MemoryStream.h"
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuDisplay.h"
@@ -96,6 +97,7 @@ bool ConfigurationDialog::createDialog(const std::wstring& startTab) {
         if (keyHeld(win::VK_SHIFT) && keyHeld(win::VK_CONTROL)) debugTab = true;
         buildLayout(firstTab, debugTab, *prefs, store());
     }
+    installPluginResources();
     try {
         setConfigDialog(new DynamicWindow());
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include "dialogs/DW_MessageDialog.h"
 #include "files/Qor_MemoryStream.h"
 #include "menus/Plugin_MenuEditor.h"
+#include "text/StrCat.h"
 
 namespace {
 

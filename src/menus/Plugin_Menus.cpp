@@ -93,8 +93,11 @@ void PluginMenus::orderMenus(const ucstringlist& names) {
     }
 }
 
+// The store loads the persistent menus once, when it is first reached.
 PluginMenus* mutablePluginMenus() {
     static PluginMenus store;
+    static const bool loaded = (store.loadPersistentMenus(), true);
+    (void)loaded;
     return &store;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Qor_Debug.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
+#include "files/Qor_Stream.h"
 #include "values/QorXML.h"
 
 #include <new>
@@ -237,6 +238,41 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         return;
     }
     parseXML(&xml, messages);
+    savePersistentMenus();
+}
+
+void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
+    if (input == nullptr) {
+        reportFailure(messages, L"Input is NULL");
+        return;
+    }
+    if (messages == nullptr) {
+        reportFailure(messages, L"Output is NULL.");
+        return;
+    }
+    const std::int64_t remaining = input->size() - input->position();
+    if (remaining < 0 || static_cast<std::uint64_t>(remaining) > QorXMLMaxInputBytes) {
+        reportFailure(messages, L"Could not load XML Stream.");
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(remaining));
+    } catch (const std::bad_alloc&) {
+        reportFailure(messages, L"Could not allocate memory for XML Data.");
+        return;
+    }
+    const std::int32_t read =
+        bytes.empty() ? 0 : input->readBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(read < 0 ? 0 : read));
+    QorXML xml;
+    if (!xml.openStream(std::move(bytes))) {
+        MV_DEBUG(xml.errorString());
+        reportFailure(messages, L"Could not load XML Stream.");
+        return;
+    }
+    parseXML(&xml, messages);
+    savePersistentMenus();
 }
 
 void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
