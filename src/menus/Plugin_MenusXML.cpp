@@ -193,6 +193,18 @@ void reportFailure(ucstringlist* messages, const ucstring& message) {
     if (messages != nullptr) messages->push_back(message);
 }
 
+// Opens the reader on the bytes, reads them into the store and rewrites the persistent-menus file.
+void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* messages) {
+    QorXML xml;
+    if (!xml.openStream(std::move(bytes))) {
+        MV_DEBUG(xml.errorString());
+        reportFailure(messages, L"Could not load XML Stream.");
+        return;
+    }
+    menus.parseXML(&xml, messages);
+    menus.savePersistentMenus();
+}
+
 }  // namespace
 
 // ---- Documents ------------------------------------------------------------------------------------
@@ -231,14 +243,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         reportFailure(messages, L"Could not allocate memory for XML Stream.");
         return;
     }
-    QorXML xml;
-    if (!xml.openStream(std::move(bytes))) {
-        MV_DEBUG(xml.errorString());
-        reportFailure(messages, L"Could not load XML Stream.");
-        return;
-    }
-    parseXML(&xml, messages);
-    savePersistentMenus();
+    readXMLBytes(*this, std::move(bytes), messages);
 }
 
 void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
@@ -265,14 +270,7 @@ void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
     const std::int32_t read =
         bytes.empty() ? 0 : input->readBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(read < 0 ? 0 : read));
-    QorXML xml;
-    if (!xml.openStream(std::move(bytes))) {
-        MV_DEBUG(xml.errorString());
-        reportFailure(messages, L"Could not load XML Stream.");
-        return;
-    }
-    parseXML(&xml, messages);
-    savePersistentMenus();
+    readXMLBytes(*this, std::move(bytes), messages);
 }
 
 void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {

@@ -17,14 +17,6 @@ const std::wstring kOrder = L"Edit Item Order...";
 const std::wstring kMessage = L"";
 
 class MenuEditorDialogTest : public MenuShowFixture {
-protected:
-    static PluginMenuIterator node(const std::wstring& path) {
-        bool found = false;
-        PluginMenuIterator it = path.find(L'/') == std::wstring::npos ? store().findMenu(path, &found)
-                                                                        : store().findMenuItem(path, &found);
-        EXPECT_TRUE(found);
-        return it;
-    }
 };
 
 TEST_F(MenuEditorDialogTest, TheAddItemDialogAnswersTheKindChosen) {
