@@ -41,6 +41,7 @@ using PluginWorker = std::function<ucstring(PluginVariables* pluginVars, QorVari
 
 // The shape of every external function: prologue, parameters named by position, worker, result.
 // `functionName` is the function's name without "MirVel_"; failures answer "ERROR: name: text".
+// A null parameter name leaves its position unnamed.
 fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
                                  const fmx::DataVect& inParams, fmx::Data& outResult,
                                  std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
@@ -50,5 +51,18 @@ fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionNam
 fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
                                    const fmx::DataVect& inParams, fmx::Data& outResult,
                                    std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
+
+// A worker that sets the host's result itself (file reading, container import): the callback sets the
+// result only for an error.
+using PluginHostResultWorker =
+    std::function<ucstring(PluginVariables* pluginVars, QorVariableArray& params, fmx::Data& outResult)>;
+fmx::errcode runHostResultFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                                 const fmx::DataVect& inParams, fmx::Data& outResult,
+                                 std::initializer_list<const wchar_t*> parameterNames,
+                                 const PluginHostResultWorker& worker);
+fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+                                   const fmx::DataVect& inParams, fmx::Data& outResult,
+                                   std::initializer_list<const wchar_t*> parameterNames,
+                                   const PluginHostResultWorker& worker);
 
 constexpr fmx::errcode kScriptStepFailed = 1552;

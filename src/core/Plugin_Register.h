@@ -50,6 +50,12 @@ void pluginUnregisterFunctions();
 int16_t pluginRegisterScriptSteps();
 void pluginUnregisterScriptSteps();
 
+// One row with the host: a function with its description on FileMaker 15 and later, a step with the
+// step flags. Answer the host's error, 0 on success.
+fmx::errcode pluginRegisterFunctionRow(const PluginFunctionRow& row, bool addHelp);
+fmx::errcode pluginRegisterScriptStepRow(const PluginScriptStepRow& row);
+void pluginUnregisterScriptStepRow(const PluginScriptStepRow& row);
+
 // Host error "Cannot load the plug-in or the plug-in is not a valid plug-in".
 constexpr int16_t kPluginRegisteredNothing = 1550;
 
