@@ -6,22 +6,21 @@
 #                              join commands with '&&', not ';').
 #   "# fmhost-show-file: NAME"  the file NAME of the work dir printed after every run ("== NAME =="
 #                              and its text without CRs, or "== no NAME ==");
-#   "# fmhost-plugin-copy"  fmhost runs a copy of the plug-in in the work dir (which is then
-#                              @PLUGIN_DIR@), so that the files the plug-in keeps beside itself (the
-#                              persistent menus) belong to this script alone.
 # A line "# fmhost-next-run" anywhere ends one run of fmhost and starts the next with the same plug-in.
-# In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder.
+# In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder,
+# which is the work dir too.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
-get_filename_component(PLUGIN_DIR ${PLUGIN} DIRECTORY)
+# fmhost and the plug-in run from the work dir (hard links, else copies), so that the files the
+# plug-in keeps beside itself (the persistent menus) belong to this script alone.
+foreach(program FMHOST PLUGIN)
+  get_filename_component(program_name ${${program}} NAME)
+  file(CREATE_LINK ${${program}} ${WORKDIR}/${program_name} COPY_ON_ERROR)
+  set(${program} ${WORKDIR}/${program_name})
+endforeach()
+set(PLUGIN_DIR ${WORKDIR})
 file(READ ${SCRIPT} script_text)
-if(script_text MATCHES "\n# fmhost-plugin-copy\n" OR script_text MATCHES "^# fmhost-plugin-copy\n")
-  file(COPY ${PLUGIN} DESTINATION ${WORKDIR})
-  get_filename_component(plugin_name ${PLUGIN} NAME)
-  set(PLUGIN ${WORKDIR}/${plugin_name})
-  set(PLUGIN_DIR ${WORKDIR})
-endif()
 # Semicolons and brackets would upset CMake lists: they travel as placeholders until a value is used.
 string(REPLACE ";" "<SEMI>" script_text "${script_text}")
 string(REPLACE "[" "<LB>" script_text "${script_text}")
