@@ -11,7 +11,14 @@
 # which is the work dir too.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
+# Each run has a home of its own in the work dir (env lines may change it), so that preference
+# files, keys and debug logs never touch the real user's.
+set(ENV{HOME} ${WORKDIR}/home)
+set(ENV{TMPDIR} ${WORKDIR}/home/tmp)
+foreach(name XDG_DATA_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR XDG_CONFIG_HOME)
+  unset(ENV{${name}})
+endforeach()
 # fmhost and the plug-in run from the work dir (hard links, else copies), so that the files the
 # plug-in keeps beside itself (the persistent menus) belong to this script alone.
 foreach(program FMHOST PLUGIN)
