@@ -2,6 +2,8 @@
 # Builds everything with the address and undefined-behaviour sanitizers and runs every test.
 # The threaded tests also run under the thread sanitizer: all of them with the full lock stress on
 # machines with four cores or more, the threaded suites with a tenth of the stress on smaller ones.
+# Where clang is installed and there are four cores or more, every fuzz target runs briefly
+# (MIRVEL_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -19,6 +21,12 @@ else
   echo "thread sanitizer: threaded suites only, shorter lock stress (fewer than 4 cores)"
   MIRVEL_STRESS_CYCLES=10000 build/tsan/tests/test_core --gtest_brief=1 \
     --gtest_filter='ConfigLockTest*:SessionRecordTest*:PluginThreadTest*:ScriptQueueTest*:DebugLogTest*:LockStressTest*'
+fi
+
+if ((jobs >= 4)); then
+  bash scripts/fuzz.sh --all "${MIRVEL_FUZZ_SECONDS:-20}"
+else
+  echo "fuzzing skipped: fewer than 4 cores (scripts/fuzz.sh runs it by hand)"
 fi
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON >/dev/null
