@@ -13,7 +13,6 @@
 #include "Directives.h"
 #include "Interpreter.h"
 #include "Words.h"
-#include "io/FileStream.h"
 #include "io/IoText.h"
 #include "win/DesktopClock.h"
 #include "win/WinVersion.h"
@@ -164,24 +163,6 @@ void mode(Interpreter& in, const ScriptLine& line, const std::string& arguments,
     in.out() << octal.str() << '\n';
 }
 
-void fault(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
-    static const std::map<std::string, io::FileStreamOperation> kOperations = {
-        {"open", io::FileStreamOperation::Open},         {"read", io::FileStreamOperation::Read},
-        {"write", io::FileStreamOperation::Write},       {"seek", io::FileStreamOperation::Seek},
-        {"setlength", io::FileStreamOperation::SetLength}, {"flush", io::FileStreamOperation::Flush},
-        {"close", io::FileStreamOperation::Close},       {"renameover", io::FileStreamOperation::RenameOver}};
-    const char* usage = "@fault takes OPERATION N [always] MESSAGE";
-    const auto words = splitWords(arguments);
-    if (!words || words->size() < 3) return in.report(line, usage);
-    const auto operation = kOperations.find((*words)[0]);
-    const auto nth = parseWhole((*words)[1], 1, 1000000);
-    if (operation == kOperations.end() || !nth) return in.report(line, usage);
-    const bool always = (*words)[2] == "always";
-    const std::string message = joinFrom(*words, always ? 3 : 2);
-    if (message.empty()) return in.report(line, usage);
-    io::failFileStreamOperation(operation->second, static_cast<std::uint32_t>(*nth), io::wideFromUtf8(message), always);
-}
-
 }  // namespace
 
 void addLogDirectives(DirectiveTable& table) {
@@ -190,7 +171,6 @@ void addLogDirectives(DirectiveTable& table) {
     table.add("touch", touch);
     table.add("mode", mode);
     table.add("write", writeFile);
-    table.add("fault", fault);
 }
 
 }  // namespace fmhost

@@ -1,11 +1,12 @@
-// Directives for the plug-in's debug log, its preference file and the failures around them:
+// Directives for the plug-in's debug log and its preference file:
 //
 //   @debuglog FOLDER [SOURCE...]
 //       prints every file of the folder (a Linux path, relative to the current folder), sorted by
 //       name: "== NAME" and then its lines; with SOURCE names (as the File column shows them) only
-//       the header line and the lines written from those source files. Thread ids, which change from run to run, are shown as
-//       T1, T2, ... in the order they first appear (in file names and in the first column), and
-//       source line numbers other than 0, which move with every edit of the code, as "n".
+//       the header line and the lines written from those source files. Thread ids, which change
+//       from run to run, are shown as T1, T2, ... in the order they first appear (in file names and
+//       in the first column), and source line numbers other than 0, which move with every edit of
+//       the code, as "n".
 //   @os nt MAJOR.MINOR BUILD [SERVICE PACK...] | @os other DESCRIPTION...
 //       the operating system the plug-in sees (by default the running Linux kernel)
 //   @touch PATH SECONDS
@@ -15,9 +16,6 @@
 //       their blanks; \" and \\ inside)
 //   @mode PATH
 //       prints the file's permission bits in octal, for example "600"
-//   @fault OPERATION N [always] MESSAGE...
-//       makes the Nth call from now of a file-stream operation (open, read, write, seek, setlength,
-//       flush, close, renameover) fail with MESSAGE; with "always" every later call too
 #pragma once
 
 namespace fmhost {
