@@ -146,6 +146,8 @@ TEST_F(ConfigDialogTest, TheDebugSwitchesActAtOnceAndCancelKeepsThem) {
     dialog.show(L"debug");
     const bool extra = extraDebugInfo();
     setExtraDebugInfo(false);
+    // The log's per-thread records go as at shutdown.
+    cleanupDebugVarsCache();
     ASSERT_TRUE(person.done());
     EXPECT_EQ(debugMode(), DebugModeOff);
     EXPECT_TRUE(extra);
