@@ -1,2 +1,2 @@
-// Every menu test runs in a home of its own: the dialogs save preferences and switch the debug log.
+// Every test of this program runs in a home of its own.
 #include "support/UserSandbox.h"
