@@ -9,9 +9,12 @@
 
 #include "Interpreter.h"
 #include "Output.h"
+#include "SnapshotPicture.h"
 #include "Words.h"
 #include "forms/MenuSnapshot.h"
 #include "forms/ScriptedUser.h"
+#include "io/FileStream.h"
+#include "io/FileSystem.h"
 #include "win/InputState.h"
 
 namespace fmhost {
@@ -152,6 +155,15 @@ void showLast(Interpreter& in, const ScriptLine& line, const std::string& argume
     printLines(in.out(), shown.empty() ? "nothing shown yet" : shown);
 }
 
+// @snapshot FILE.png
+void snapshot(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    const std::string path = trim(arguments);
+    if (path.empty() || path.find_first_of(" \t") != std::string::npos) return in.report(line, "@snapshot takes FILE.png");
+    const SnapshotResult result = writeSnapshotPicture(path);
+    if (!result.written) return in.report(line, "@snapshot: " + result.error);
+    printLines(in.out(), "snapshot " + path + " " + std::to_string(result.width) + "x" + std::to_string(result.height));
+}
+
 void drawEntries(std::ostream& out, const std::vector<forms::MenuEntrySnapshot>& entries, const std::string& indent,
                  std::vector<int>& choices) {
     for (const forms::MenuEntrySnapshot& entry : entries) {
@@ -193,11 +205,51 @@ std::optional<forms::UserAction> askPerson(std::ostream& out, const forms::MenuS
     }
 }
 
+// @fault OPERATION N [always] MESSAGE | clear: the Nth call from now of a file-stream operation
+// (open, read, write, seek, set-length, flush, close, rename-over) or of a file-system operation named
+// as System.IO names it (File.Delete, File.Copy, ...) fails with the message; with "always" every
+// later call fails too. "clear" ends every fault set so far.
+void faultDirective(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    static const std::pair<const char*, io::FileStreamOperation> kStreamOperations[] = {
+        {"open", io::FileStreamOperation::Open},         {"read", io::FileStreamOperation::Read},
+        {"write", io::FileStreamOperation::Write},       {"seek", io::FileStreamOperation::Seek},
+        {"set-length", io::FileStreamOperation::SetLength}, {"flush", io::FileStreamOperation::Flush},
+        {"close", io::FileStreamOperation::Close},       {"rename-over", io::FileStreamOperation::RenameOver}};
+    if (arguments == "clear") {
+        io::clearFileStreamFailures();
+        io::clearFileFaults();
+        return;
+    }
+    const auto words = splitWords(arguments);
+    const char* usage = "@fault takes OPERATION N [always] MESSAGE, or clear";
+    if (!words || words->size() < 3) return in.report(line, usage);
+    const auto nth = parseWhole((*words)[1], 1, 1000000);
+    if (!nth) return in.report(line, usage);
+    const bool always = (*words)[2] == "always";
+    std::string message;
+    for (size_t at = always ? 3 : 2; at < words->size(); ++at) message += (message.empty() ? "" : " ") + (*words)[at];
+    if (message.empty()) return in.report(line, usage);
+    const std::string& operation = (*words)[0];
+    if (operation.find('.') != std::string::npos) {
+        io::injectFileFault(io::FileFault{operation, wide(message), static_cast<int>(*nth), always});
+        return;
+    }
+    for (const auto& [name, streamOperation] : kStreamOperations) {
+        if (operation == name) {
+            io::failFileStreamOperation(streamOperation, static_cast<std::uint32_t>(*nth), wide(message), always);
+            return;
+        }
+    }
+    in.report(line, "@fault knows open, read, write, seek, set-length, flush, close, rename-over and File.* names");
+}
+
 }  // namespace
 
 void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("user", userAction);
     table.add("show", showLast);
+    table.add("fault", faultDirective);
+    table.add("snapshot", snapshot);
     std::ostream& out = interpreter.out();
     forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + utf8(miss)); });
     // Only a person typing lines is asked; a script runs the same wherever it is started from.

@@ -9,6 +9,7 @@
 // until its successor has been read whole.
 #pragma once
 
+#include "dialogs/DW_Events.h"
 #include "dialogs/STLTree.h"
 #include "files/Qor_FileRef.h"
 #include "menus/Plugin_MenuItem.h"
@@ -21,6 +22,7 @@ class QorXML;
 class QorVariableArray;
 class QorStream;
 class PluginMenuWinEvents;
+class DynamicWindow;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
 
@@ -55,12 +57,13 @@ inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persis
 // appended, before a later rewrite can leave out what could not be read.
 inline constexpr const wchar_t* PluginPersistentMenusKeptSuffix = L".unread";
 
-class PluginMenus {
+// The store is also the event handler of the menu editor's dialogs.
+class PluginMenus : public DWEvents {
 public:
     PluginMenus();
     PluginMenus(const PluginMenus&) = delete;
     PluginMenus& operator=(const PluginMenus&) = delete;
-    virtual ~PluginMenus();
+    ~PluginMenus() override;
 
     virtual PluginMenuTree& mutableMenuItems() { return menuItems_; }
     virtual const PluginMenuTree& menuItems() const { return menuItems_; }
@@ -103,6 +106,8 @@ public:
     // ---- XML menu format -----------------------------------------------------------------------
     // Each appends one message line per element read, then the closing lines.
     void parseXMLText(const ucstringlist& definition, ucstringlist* messages);
+    // Reads the stream from its position to its end, then rewrites the persistent-menus file.
+    void parseXMLStream(QorStream* input, ucstringlist* messages);
     // Reads an XML file (Plugin_MenusFiles.cpp); a missing or unreadable file gives one message.
     void parseXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
     void parseXML(QorXML* xml, ucstringlist* messages);
@@ -189,8 +194,35 @@ public:
     // ---- Editor dialogs (Plugin_MenuEditorDialogs.cpp) -------------------------------------------
     // The kind chosen in the add-item dialog (MenuEditAction 1 to 4), -1 when cancelled.
     std::int32_t showAddItemDialog();
+    // Edits one node; answers its EditItemResult. Accepted, every field of the dialog is written
+    // into the node; deleting the node on the answer Deleted is the caller's work.
+    std::int32_t showEditItemDialog(PluginMenuIterator item);
+    // Reorders the children of a menu or submenu; the moves act at once and anything but OK gives
+    // the whole menu back as it was.
+    void showEditItemOrderDialog(PluginMenuIterator menu);
+    // Shows a menu's XML (format 0) or JSON (1) text; edits made there are dropped.
+    void showMenuDialog(PluginMenuIterator menu, std::int32_t format);
+
+    void buttonClick(std::int32_t buttonID, bool* canClose) override;
+    void comboBoxChange(std::int32_t comboBoxID) override;
+
+    void freeAddItemDialog();
+    void freeEditItemDialog();
+    void freeEditItemOrderDialog();
+    void freeShowMenuDialog();
+
+    // Puts the menus named in the list first, in the list's order; other menus follow as they stand.
+    void orderMenus(const ucstringlist& names);
 
 protected:
+    virtual void setAddItemDialog(DynamicWindow* value);
+    virtual DynamicWindow* addItemDialog() const { return addItemDialog_.get(); }
+    virtual void setEditItemDialog(DynamicWindow* value);
+    virtual DynamicWindow* editItemDialog() const { return editItemDialog_.get(); }
+    virtual void setEditItemOrderDialog(DynamicWindow* value);
+    virtual DynamicWindow* editItemOrderDialog() const { return editItemOrderDialog_.get(); }
+    virtual void setShowMenuDialog(DynamicWindow* value);
+    virtual DynamicWindow* showMenuDialog() const { return showMenuDialog_.get(); }
     virtual void setWorkingItem(PluginMenuIterator value) { workingItem_ = value; }
     virtual PluginMenuIterator workingItem() const { return workingItem_; }
     virtual void setEditItemMode(std::int32_t value) { editItemMode_ = value; }
@@ -208,6 +240,10 @@ private:
                          bool* endOfInput);
 
     PluginMenuTree menuItems_;
+    std::unique_ptr<DynamicWindow> addItemDialog_;
+    std::unique_ptr<DynamicWindow> editItemDialog_;
+    std::unique_ptr<DynamicWindow> editItemOrderDialog_;
+    std::unique_ptr<DynamicWindow> showMenuDialog_;
     PluginMenuIterator workingItem_;
     std::int32_t editItemMode_ = -1;
     std::int32_t editResult_ = 0;
