@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class QorXML;
 class QorVariableArray;
@@ -37,7 +38,12 @@ public:
     PluginMenus& operator=(const PluginMenus&) = delete;
     virtual ~PluginMenus();
 
-    virtual PluginMenuTree& mutableMenuItems() { return menuItems_; }
+    // Whoever changes the menus (the top-level nodes) through this tree calls it again after the
+    // change, so that the name index is rebuilt from the tree at the next look-up.
+    virtual PluginMenuTree& mutableMenuItems() {
+        menuIndexStale_ = true;
+        return menuItems_;
+    }
     virtual const PluginMenuTree& menuItems() const { return menuItems_; }
 
     virtual void setPopupMenuErrors(bool value) { popupMenuErrors_ = value; }
@@ -52,7 +58,8 @@ public:
     virtual const std::shared_ptr<PluginMenuWinEvents>& winEventHandler() const { return winEventHandler_; }
 
     // ---- Store operations ----------------------------------------------------------------------
-    // The first menu named exactly `name`, else end().
+    // The first menu named exactly `name`, else end(). Answered from a name index kept beside the
+    // tree; the tree stays the source of truth and keeps the order of the menus.
     PluginMenuIterator findMenu(const ucstring& name, bool* found = nullptr) const;
     // The first direct child of `parent` named exactly `name`; not to be used when not found.
     PluginMenuIterator findMenuItem(PluginMenuIterator parent, const ucstring& name, bool* found = nullptr) const;
@@ -124,10 +131,23 @@ protected:
     virtual std::int32_t addItemResult() const { return addItemResult_; }
 
 private:
+    // The name index: for each name, the first menu (newest first) of that name and how many menus
+    // have it. indexNewMenu takes a named menu just put in front of the others; unindexMenu is called
+    // before a top-level menu is erased.
+    struct MenuIndexEntry {
+        PluginMenuTree::tree_node* first = nullptr;
+        std::size_t count = 0;
+    };
+    void indexNewMenu(PluginMenuIterator menu);
+    void unindexMenu(PluginMenuIterator menu);
+    void rebuildMenuIndex() const;
+
     bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
                          bool* endOfInput);
 
     PluginMenuTree menuItems_;
+    mutable std::unordered_map<ucstring, MenuIndexEntry> menuIndex_;
+    mutable bool menuIndexStale_ = false;
     PluginMenuIterator workingItem_;
     std::int32_t editItemMode_ = -1;
     std::int32_t editResult_ = 0;
