@@ -110,6 +110,7 @@ const bool joinedDesktopReset = [] {
 FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAccess access, FileShare share)
     : access_(access) {
     checkFailure(FileStreamOperation::Open);
+    checkPathCharacters(windowsPath);
     if (!linuxPathOf(windowsPath, &linuxPath_))
         throw IOException(L"Could not find a part of the path '" + windowsPath + L"'.");
     if (mode == FileMode::CreateNew && access == FileAccess::Read)
@@ -128,6 +129,9 @@ FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAcces
         throw IOException(L"Access to the path '" + windowsPath + L"' is denied.");
     }
 }
+
+FileStream::FileStream(int fd, std::string linuxPath)
+    : fd_(fd), linuxPath_(std::move(linuxPath)), access_(FileAccess::Write), syncOnClose_(true) {}
 
 FileStream::~FileStream() {
     if (fd_ < 0) return;
@@ -201,6 +205,25 @@ void FileStream::Flush() {
 
 void FileStream::Close() {
     if (fd_ < 0) return;
+    if (syncOnClose_) {
+        int synced;
+        do {
+            synced = ::fsync(fd_);
+        } while (synced != 0 && errno == EINTR);
+        const int error = errno;
+        try {
+            checkFailure(FileStreamOperation::Sync);
+        } catch (const IOException&) {
+            ::close(fd_);
+            fd_ = -1;
+            throw;
+        }
+        if (synced != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            throwSystemError(error);
+        }
+    }
     const int fd = fd_;
     fd_ = -1;
     releaseSharing(linuxPath_, access_);
@@ -224,19 +247,7 @@ bool FileStream::FolderExists(const std::wstring& windowsPath) {
     return ::stat(linuxPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void FileStream::RenameOver(const std::wstring& sourcePath, const std::wstring& destinationPath) {
-    checkFailure(FileStreamOperation::RenameOver);
-    std::string from;
-    std::string to;
-    if (!linuxPathOf(sourcePath, &from)) throw IOException(L"Could not find a part of the path '" + sourcePath + L"'.");
-    if (!linuxPathOf(destinationPath, &to)) throw IOException(L"Could not find a part of the path '" + destinationPath + L"'.");
-    if (::rename(from.c_str(), to.c_str()) != 0) throwSystemError(errno);
-}
-
-void FileStream::DeleteQuietly(const std::wstring& windowsPath) {
-    std::string linuxPath;
-    if (linuxPathOf(windowsPath, &linuxPath)) ::unlink(linuxPath.c_str());
-}
+void FileStream::failIfArmed(FileStreamOperation operation) { checkFailure(operation); }
 
 void failFileStreamOperation(FileStreamOperation operation, std::uint32_t nthCall, const std::wstring& message,
                              bool fromThenOn) {

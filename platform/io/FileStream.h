@@ -23,7 +23,8 @@ enum class FileAccess { Read, Write, ReadWrite };
 enum class FileShare { None, Read };
 enum class SeekOrigin { Begin, Current, End };
 
-enum class FileStreamOperation { Open, Read, Write, Seek, SetLength, Flush, Close, RenameOver };
+// Sync is the flush to disk that closing a replacement file does first (FileReplacement.h).
+enum class FileStreamOperation { Open, Read, Write, Seek, SetLength, Flush, Close, RenameOver, Sync };
 
 class MVDESKTOP_API FileStream {
 public:
@@ -44,15 +45,17 @@ public:
     // Whether a file (not a folder) lies at the Windows path.
     static bool Exists(const std::wstring& windowsPath);
     static bool FolderExists(const std::wstring& windowsPath);
-    // Renames a file over another in one step (the old one is replaced, never half-written); throws.
-    static void RenameOver(const std::wstring& sourcePath, const std::wstring& destinationPath);
-    // Removes a file, ignoring every failure (for leftovers of a failed save).
-    static void DeleteQuietly(const std::wstring& windowsPath);
 
 private:
+    friend class FileReplacement;
+    // A write stream over a file FileReplacement created; closing it syncs the file to disk first.
+    FileStream(int fd, std::string linuxPath);
+    static void failIfArmed(FileStreamOperation operation);  // throws the failure set for the call
+
     int fd_ = -1;
     std::string linuxPath_;
     FileAccess access_;
+    bool syncOnClose_ = false;
 };
 
 // The `nthCall`-th call (1 = the next one) of `operation` throws IOException(message); with

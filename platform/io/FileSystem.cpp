@@ -61,6 +61,7 @@ void enter(const std::string& operation) {
 }
 
 std::string linuxOf(const std::wstring& path) {
+    checkPathCharacters(path);
     std::string linux;
     if (!linuxPathOf(path, &linux)) throwPartMissing(path);
     return linux;
@@ -242,6 +243,12 @@ DateTime File::GetLastWriteTime(const std::wstring& path) {
     return itemTime(path, false);
 }
 
+void File::SetOwnerOnlyAccess(const std::wstring& path) {
+    enter("File.SetOwnerOnlyAccess");
+    const std::string linux = linuxOf(path);
+    if (chmod(linux.c_str(), S_IRUSR | S_IWUSR) != 0) throwErrno(errno, path);
+}
+
 std::uint32_t File::GetAttributes(const std::wstring& path) {
     enter("File.GetAttributes");
     const std::string linux = linuxOf(path);
@@ -275,6 +282,8 @@ void Directory::CreateDirectory(const std::wstring& path) {
 void Directory::Delete(const std::wstring& path) {
     enter("Directory.Delete");
     const std::string linux = linuxOf(path);
+    // As on Windows, a drive or share root is never removed, empty or not.
+    if (isVolumeRoot(path)) throw IOException(L"Access to the path '" + path + L"' is denied.");
     struct stat info {};
     if (lstat(linux.c_str(), &info) != 0) throwPartMissing(path);
     if (S_ISLNK(info.st_mode)) {

@@ -54,6 +54,9 @@ public:
     static DateTime GetLastWriteTime(const std::wstring& path);
     // The item itself (a link is not followed); throws when there is none.
     static std::uint32_t GetAttributes(const std::wstring& path);
+    // Leaves the file readable and writable by its owner alone, as File.SetAccessControl with a
+    // rule for the current user only does (a link is followed); throws when there is no such file.
+    static void SetOwnerOnlyAccess(const std::wstring& path);
 };
 
 class MVDESKTOP_API Directory {
@@ -96,7 +99,7 @@ private:
 };
 
 // Operation names: "File.Create", "File.Delete", "File.Copy", "File.Move", "File.GetCreationTime",
-// "File.GetLastWriteTime", "File.GetAttributes", "Directory.CreateDirectory", "Directory.Delete",
+// "File.GetLastWriteTime", "File.GetAttributes", "File.SetOwnerOnlyAccess", "Directory.CreateDirectory", "Directory.Delete",
 // "Directory.Move", "Directory.GetCreationTime", "Directory.GetLastWriteTime", "FileInfo.Length",
 // "DirectoryInfo", "DirectoryInfo.GetFileSystemInfos".
 struct FileFault {

@@ -1,6 +1,7 @@
 #include "io/NativePaths.h"
 
 #include "io/Drives.h"
+#include "io/IoException.h"
 #include "io/IoText.h"
 #include "io/Shares.h"
 
@@ -77,24 +78,53 @@ bool startsWithParts(const std::vector<std::string>& path, const std::vector<std
 
 }  // namespace
 
-bool linuxPathOf(const std::wstring& windowsPath, std::string* outLinuxPath) {
-    std::string root;
+namespace {
+
+// The root folder of the path's drive or share and its components below it, dots resolved.
+bool resolve(const std::wstring& windowsPath, std::string* outRoot, std::vector<std::wstring>* outParts) {
+    if (windowsPath.find(L'\0') != std::wstring::npos) return false;
     std::wstring rest;
     if (windowsPath.size() >= 2 && windowsPath[1] == L':' && (windowsPath.size() == 2 || isSeparator(windowsPath[2]))) {
         DriveMapping drive;
         if (!findDrive(windowsPath[0], &drive)) return false;
-        root = drive.folder;
+        *outRoot = drive.folder;
         rest = windowsPath.substr(2);
     } else if (windowsPath.size() > 2 && isSeparator(windowsPath[0]) && isSeparator(windowsPath[1])) {
         const std::vector<std::wstring> parts = splitComponents(windowsPath.substr(2));
         if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) return false;
-        if (!connectedShareFolder(parts[0], parts[1], &root)) return false;
+        if (!connectedShareFolder(parts[0], parts[1], outRoot)) return false;
         rest = windowsPath.substr(2 + parts[0].size() + 1 + parts[1].size());
     } else {
         return false;
     }
-    if (outLinuxPath != nullptr) *outLinuxPath = joinUnder(root, resolveDots(splitComponents(rest)));
+    *outParts = resolveDots(splitComponents(rest));
     return true;
+}
+
+}  // namespace
+
+bool linuxPathOf(const std::wstring& windowsPath, std::string* outLinuxPath) {
+    std::string root;
+    std::vector<std::wstring> parts;
+    if (!resolve(windowsPath, &root, &parts)) return false;
+    if (outLinuxPath != nullptr) *outLinuxPath = joinUnder(root, parts);
+    return true;
+}
+
+void checkPathCharacters(const std::wstring& windowsPath) {
+    if (windowsPath.find(L'\0') != std::wstring::npos) throw IOException(L"Illegal characters in path.");
+}
+
+bool isVolumeRoot(const std::wstring& windowsPath) {
+    std::string root;
+    std::vector<std::wstring> parts;
+    if (!resolve(windowsPath, &root, &parts)) return false;
+    if (parts.empty()) return true;
+    const std::vector<std::string> path = splitLinux(joinUnder(root, parts));
+    for (const DriveMapping& drive : mappedDrives()) {
+        if (splitLinux(drive.folder) == path) return true;
+    }
+    return false;
 }
 
 bool windowsPathOf(const std::string& linuxPath, std::wstring* outWindowsPath) {

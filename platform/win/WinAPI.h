@@ -8,4 +8,5 @@
 #include "win/WinModules.h"
 #include "win/WinMutex.h"
 #include "win/WinThread.h"
+#include "win/WinVersion.h"
 #include "win/WinTypes.h"

@@ -63,12 +63,13 @@ void setTimestampResult(const QorDateTime& value, fmx::Data& outResult) {
 
 const char* const kNoResultText = "ERROR: Plugin Function did not set a result.";
 
-// Names the positional parameters; positions beyond those given are skipped.
+// Names the positional parameters; a null name leaves its position unnamed, and positions beyond
+// those given are skipped.
 void nameParameters(QorVariableArray& params, std::initializer_list<const wchar_t*> parameterNames) {
     size_t index = 0;
     for (const wchar_t* name : parameterNames) {
         if (index >= params.size()) break;
-        params.setNameOfVariableAtIndex(name, index, false);
+        if (name != nullptr) params.setNameOfVariableAtIndex(name, index, false);
         ++index;
     }
 }
@@ -206,6 +207,50 @@ fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel
             functionEnd(result, outResult, inParams);
             return 0;
         }
+        functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error),
+                         outResult, inParams);
+    } catch (...) {
+        answerUnhandledException(sourceFile, "Mir Vel: Plug-in Function caught an unhandled exception.", outResult);
+    }
+    return kScriptStepFailed;
+}
+
+fmx::errcode runHostResultFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                                 const fmx::DataVect& inParams, fmx::Data& outResult,
+                                 std::initializer_list<const wchar_t*> parameterNames,
+                                 const PluginHostResultWorker& worker) {
+    try {
+        QorVariable unused;
+        const ucstring error = runWorker(
+            environment, inParams, parameterNames,
+            [&](PluginVariables* pluginVars, QorVariableArray& params, QorVariable&) {
+                return worker(pluginVars, params, outResult);
+            },
+            unused);
+        if (!error.empty()) {
+            QorVariable result;
+            result.setStringValue(ucstring(StrCatSeed() + L"ERROR: " + ucstringFromUTF8CStr(functionName) + L": " + error));
+            functionEnd(result, outResult, inParams);
+        }
+    } catch (...) {
+        answerUnhandledException(sourceFile, "ERROR: Plug-in Function caught an unhandled exception.", outResult);
+    }
+    return 0;
+}
+
+fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+                                   const fmx::DataVect& inParams, fmx::Data& outResult,
+                                   std::initializer_list<const wchar_t*> parameterNames,
+                                   const PluginHostResultWorker& worker) {
+    try {
+        QorVariable unused;
+        const ucstring error = runWorker(
+            environment, inParams, parameterNames,
+            [&](PluginVariables* pluginVars, QorVariableArray& params, QorVariable&) {
+                return worker(pluginVars, params, outResult);
+            },
+            unused);
+        if (error.empty()) return 0;
         functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error),
                          outResult, inParams);
     } catch (...) {

@@ -16,10 +16,13 @@ class QorVariableArray;
 constexpr int16_t kPluginAPIVersion = 57;
 extern const char* const kPluginID;  // "Qorv"
 
+// Start-up, shutdown and the preferences message assemble every subsystem: the plug-in's top
+// (src/plugin) defines them.
 int16_t pluginInit(int16_t fmAPIVersion, uint8_t fmProduct, const ucstring& fmVersionStr);
 void pluginShutdown();
-void pluginFMIdle(uint8_t idleLevel, uint64_t sessionID);
 ucstring pluginAppPrefs(const ucstring& showTab);
+
+void pluginFMIdle(uint8_t idleLevel, uint64_t sessionID);
 void pluginFMSessionShutdown(uint64_t sessionID);
 void pluginFMFileShutdown(uint64_t sessionID, uint64_t fileID);
 
@@ -38,6 +41,7 @@ using PluginWorker = std::function<ucstring(PluginVariables* pluginVars, QorVari
 
 // The shape of every external function: prologue, parameters named by position, worker, result.
 // `functionName` is the function's name without "MirVel_"; failures answer "ERROR: name: text".
+// A null parameter name leaves its position unnamed.
 fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
                                  const fmx::DataVect& inParams, fmx::Data& outResult,
                                  std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
@@ -47,5 +51,18 @@ fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionNam
 fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
                                    const fmx::DataVect& inParams, fmx::Data& outResult,
                                    std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
+
+// A worker that sets the host's result itself (file reading, container import): the callback sets the
+// result only for an error.
+using PluginHostResultWorker =
+    std::function<ucstring(PluginVariables* pluginVars, QorVariableArray& params, fmx::Data& outResult)>;
+fmx::errcode runHostResultFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                                 const fmx::DataVect& inParams, fmx::Data& outResult,
+                                 std::initializer_list<const wchar_t*> parameterNames,
+                                 const PluginHostResultWorker& worker);
+fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+                                   const fmx::DataVect& inParams, fmx::Data& outResult,
+                                   std::initializer_list<const wchar_t*> parameterNames,
+                                   const PluginHostResultWorker& worker);
 
 constexpr fmx::errcode kScriptStepFailed = 1552;

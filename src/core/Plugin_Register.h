@@ -41,6 +41,7 @@ struct PluginScriptStepRow {
     fmx::ExtPluginType callback;
 };
 
+// Registration over every subsystem's rows, defined by the plug-in's top (src/plugin).
 // 0 when every row was registered, else the host's error for the first row that failed. Without the
 // plug-in configuration lock or the preference object nothing is registered and the answer is
 // kPluginRegisteredNothing, so that start-up does not report success.
@@ -48,6 +49,12 @@ int16_t pluginRegisterFunctions();
 void pluginUnregisterFunctions();
 int16_t pluginRegisterScriptSteps();
 void pluginUnregisterScriptSteps();
+
+// One row with the host: a function with its description on FileMaker 15 and later, a step with the
+// step flags. Answer the host's error, 0 on success.
+fmx::errcode pluginRegisterFunctionRow(const PluginFunctionRow& row, bool addHelp);
+fmx::errcode pluginRegisterScriptStepRow(const PluginScriptStepRow& row);
+void pluginUnregisterScriptStepRow(const PluginScriptStepRow& row);
 
 // Host error "Cannot load the plug-in or the plug-in is not a valid plug-in".
 constexpr int16_t kPluginRegisteredNothing = 1550;

@@ -75,3 +75,5 @@ private:
 // "Script-" and the local date and time, then a number from a process-wide counter, so that no two
 // events of a run share an id: "Script-2024_03_09-14_05_09-000017".
 std::string newFMPScriptID();
+// The same form behind another prefix; the script and SQL queues share the counter.
+std::string newQueueItemID(const char* prefix);

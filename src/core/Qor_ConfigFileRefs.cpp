@@ -1,5 +1,6 @@
 #include "core/Qor_ConfigFileRefs.h"
 
+#include "core/Plugin_Locations.h"
 #include "core/Qor_Config.h"
 #include "core/Qor_Debug.h"
 #include "core/Qor_StreamHostTextCore.h"
@@ -37,5 +38,6 @@ QorFileRefDebugLog coreDebugLog() {
 void registerQorFileRefServices() {
     setQorFileRefStore(coreStore());
     setQorFileRefDebugLog(coreDebugLog());
+    setQorFileRefLocators(frontDatabaseLocation, fmAppLocation);
     registerQorStreamHostText();
 }

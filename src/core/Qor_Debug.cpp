@@ -1,18 +1,220 @@
-// Debug-log state. Writing lines to files comes with the log writer; until then the mode and the
-// settings are kept and every line is dropped.
+// The debug log writer.
 #include "core/Qor_Debug.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
+#include <vector>
+
+#include "core/Plugin_Config.h"
+#include "core/Plugin_Glue.h"
+#include "core/Plugin_HostVersion.h"
+#include "core/Plugin_Locations.h"
+#include "core/Qor_Config.h"
+#include "files/Qor_FileRef.h"
+#include "files/Qor_FileStream.h"
+#include "fmx/FMXExtensions.h"
+#include "io/FileSystem.h"
+#include "io/IoException.h"
+#include "text/StringFunctions.h"
+#include "values/QorDateTime.h"
+#include "win/WinHandles.h"
+#include "win/WinMutex.h"
+#include "win/WinThread.h"
+#include "win/WinVersion.h"
 
 namespace {
+
+constexpr int kMaxIndent = 50;
+constexpr win::DWORD kDebugLockWaitMsec = 100;
+constexpr win::DWORD kStillActive = 259;
+
 std::atomic<DebugModeType> gDebugMode{DebugModeOff};
 std::atomic<bool> gExtraDebugInfo{false};
 std::atomic<bool> gUseSystemLog{false};
-std::atomic<bool> gDebugLockCreated{false};
+
+// The texts are written by the thread that switches the log and read by every writer.
 std::mutex gNamesMutex;
 std::wstring gAppName;
 std::wstring gDebugLogFolderName;
+
+std::atomic<win::HANDLE> gDebugLock{nullptr};
+std::atomic<bool> gDebugLockCreated{false};
+std::vector<DebugVariables*> gDebugVarsCache;
+
+std::string narrow(const std::wstring& text) { return ucstringToUTF8String(text); }
+
+// Holds the debug lock while locking is on; `ok` false means the line is dropped.
+class DebugLockHold {
+public:
+    DebugLockHold() {
+        if (!qorMultiThreaded()) return;
+        if (!gDebugLockCreated) {
+            ok = false;
+            return;
+        }
+        const win::DWORD outcome = win::WaitForSingleObject(gDebugLock, kDebugLockWaitMsec);
+        if (outcome == win::WAIT_OBJECT_0) {
+            held_ = true;
+            return;
+        }
+        if (outcome == win::WAIT_ABANDONED) {
+            win::ReleaseMutex(gDebugLock);
+            gDebugLockCreated = false;
+        }
+        ok = false;
+    }
+    ~DebugLockHold() {
+        if (held_) win::ReleaseMutex(gDebugLock);
+    }
+    DebugLockHold(const DebugLockHold&) = delete;
+    DebugLockHold& operator=(const DebugLockHold&) = delete;
+
+    bool ok = true;
+
+private:
+    bool held_ = false;
+};
+
+bool threadStillRuns(win::HANDLE thread) {
+    win::DWORD exitCode = 0;
+    return thread != nullptr && win::GetExitCodeThread(thread, &exitCode) && exitCode == kStillActive;
+}
+
+void freeRecord(DebugVariables* record) {
+    if (record->threadHandle != nullptr) win::CloseHandle(record->threadHandle);
+    record->threadHandle = nullptr;
+    record->clear();
+    record->threadID = 0;
+}
+
+// The log folder "<app> Debug Logs" inside `parent`, made when missing.
+bool takeFolder(QorFileRef parent, const std::wstring& folderName, QorFileRef* outFolder) {
+    if (!parent.dirExists(&folderName) && !parent.createDir(&folderName)) return false;
+    if (!parent.selectDirName(&folderName)) return false;
+    *outFolder = parent;
+    return true;
+}
+
+bool preferencesCandidate(const std::wstring& folderName, QorFileRef* outFolder) {
+    QorFileRef ref;
+    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences)) return false;
+    for (const wchar_t* step : {L"Qor", L"Mir Vel", L"2.0"}) {
+        const std::wstring name(step);
+        if (!ref.dirExists(&name)) ref.createDir(&name);
+        if (!ref.selectDirName(&name)) return false;
+    }
+    return takeFolder(ref, folderName, outFolder);
+}
+
+// The folder chosen before while it exists, else the first candidate that exists or can be made.
+bool findLogFolder(QorFileRef* outFolder) {
+    std::wstring chosen;
+    {
+        std::lock_guard<std::mutex> guard(gNamesMutex);
+        chosen = gDebugLogFolderName;
+    }
+    if (!chosen.empty()) {
+        if (outFolder->parsePath(chosen) && outFolder->dirExists(nullptr)) return true;
+        std::lock_guard<std::mutex> guard(gNamesMutex);
+        gDebugLogFolderName.clear();
+    }
+    const std::wstring folderName = appName() + L" Debug Logs";
+    bool found = false;
+    QorFileRef ref;
+    if (ref.setToSystemFolder(QorFileRefSystemFolderDesktop)) found = takeFolder(ref, folderName, outFolder);
+    if (!found && pluginLocation(&ref)) {
+        ref.removeLastItem();
+        found = takeFolder(ref, folderName, outFolder);
+    }
+    if (!found && ref.set(L"/" + folderName)) {
+        ref.removeLastItem();
+        found = takeFolder(ref, folderName, outFolder);
+    }
+    if (!found) found = preferencesCandidate(folderName, outFolder);
+    if (!found && ref.setToSystemFolder(QorFileRefSystemFolderTemporary)) found = takeFolder(ref, folderName, outFolder);
+    if (!found) return false;
+    std::lock_guard<std::mutex> guard(gNamesMutex);
+    gDebugLogFolderName = outFolder->pathAsString(QorFileRefPathStyleWindows);
+    return true;
+}
+
+std::string twoDigits(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string logFileNameFor(const QorDateTime& when, uint64_t threadID) {
+    QorDateTimeComponents parts;
+    when.decodeDateTime(parts);
+    std::string year = std::to_string(parts.year);
+    year.insert(0, year.size() < 4 ? 4 - year.size() : 0, '0');
+    return year + "_" + twoDigits(parts.month) + "_" + twoDigits(parts.day) + "-" + twoDigits(parts.hour) + "_" +
+           twoDigits(parts.minute) + "_" + twoDigits(parts.second) + "-" + std::to_string(threadID) + ".txt";
+}
+
+std::string sessionColumn() {
+    const FMX_ExternCallStruct* call = gFMX_ExternCallPtr;
+    fmx::ExprEnv environment;
+    if (call == nullptr || call->cEnvironment == nullptr || call->cEnvironment(&environment) != 0) return "Undefined";
+    fmx::ErrorRecord error;
+    return std::to_string(FM_ExprEnv_SessionID(&environment, error));
+}
+
+// Appends the line to the thread's file in the folder, creating the file with its header line.
+void writeToFile(DebugVariables* vars, const QorFileRef& folder, const QorDateTime& when, const std::string& line,
+                 bool sessionColumnToo) {
+    QorFileRef file(folder);
+    if (!vars->logFileName.empty() && !file.fileExists(&vars->logFileName)) vars->logFileName.clear();
+    if (vars->logFileName.empty()) vars->logFileName = ucstringFromUTF8String(logFileNameFor(when, vars->threadID));
+    const bool exists = file.fileExists(&vars->logFileName);
+    if (!exists && !file.createFile(&vars->logFileName, true)) return;
+    file.addItem(vars->logFileName);
+    try {
+        if (!exists) io::File::SetOwnerOnlyAccess(file.pathAsString(QorFileRefPathStyleWindows));
+    } catch (const io::IOException&) {
+        return;
+    }
+    QorFileStream stream(0);
+    if (!stream.attachToFile(file, QorFileStreamModeWrite)) return;
+    if (exists) {
+        stream.reposition(0, QorStreamDirectionFromEnd);
+    } else {
+        stream.resize(0, QorStreamDirectionFromStart);
+        stream.writeLine(std::string(sessionColumnToo ? "ThreadID\tFMSessionID\tTimestamp\tFile\tLineNumber\tMessage"
+                                                      : "ThreadID\tTimestamp\tFile\tLineNumber\tMessage"),
+                         StringLineEndingTypeCRLF);
+    }
+    stream.writeLine(line, StringLineEndingTypeCRLF);
+    stream.detachFromFile();
+}
+
+void writeLine(const char* inFileNameString, uint32_t lineNumber, const std::string& debugString,
+               int8_t increaseOrDecreaseIndent) {
+    const QorDateTime now;
+    if (gDebugMode == DebugModeOff) return;
+    DebugVariables* vars = nullptr;
+    if (!debugVariablesForThread(&vars) || vars == nullptr) return;
+    if (vars->busy) return;
+    vars->busy = true;
+    try {
+        const std::wstring fileColumn =
+            QorFileRef::extractFileName(ucstringFromUTF8CStr(inFileNameString != nullptr ? inFileNameString : ""));
+        if (increaseOrDecreaseIndent > 0 && vars->indentDepth < INT8_MAX) ++vars->indentDepth;
+        if (increaseOrDecreaseIndent < 0 && vars->indentDepth > 0) --vars->indentDepth;
+        const std::string message = debugIndentMessage(debugCleanMessage(debugString), vars->indentDepth);
+
+        const bool sessionColumnToo = envIsFM_15_0_Plus();
+        std::string line = std::to_string(vars->threadID) + "\t";
+        if (sessionColumnToo) line += sessionColumn() + "\t";
+        line += now.dateTimeString(gExtraDebugInfo) + "\t" + narrow(fileColumn) + "\t" + std::to_string(lineNumber) +
+                "\t" + message;
+
+        QorFileRef folder;
+        if (findLogFolder(&folder)) writeToFile(vars, folder, now, line, sessionColumnToo);
+    } catch (...) {
+    }
+    vars->busy = false;
+}
+
 }  // namespace
 
 DebugModeType debugMode() { return gDebugMode.load(); }
@@ -31,30 +233,158 @@ std::wstring debugLogFolderName() {
 
 std::wstring& mutableDebugLogFolderName() { return gDebugLogFolderName; }
 
-void setDebugMode(DebugModeType newDebugMode, const std::wstring& newAppName, const std::wstring&,
-                  const std::wstring&) {
-    {
-        std::lock_guard<std::mutex> guard(gNamesMutex);
-        gAppName = newDebugMode == DebugModeOff ? std::wstring() : newAppName;
+std::string debugCleanMessage(std::string message) {
+    for (char& c : message) {
+        if (c == '\t') c = '`';
+        else if (c == '\n') c = ' ';
+        else if (c == '\r') c = '~';
+        else if (c == '\0') c = '.';
     }
-    gDebugMode = newDebugMode;
+    return message;
 }
 
-void setExtraDebugInfo(bool newValue) { gExtraDebugInfo = newValue; }
-void setUseSystemLog(bool newValue) { gUseSystemLog = newValue; }
+std::string debugIndentMessage(const std::string& cleaned, int depth) {
+    static const std::string kMarker = "<<INDENT>>";
+    const std::string indent(static_cast<size_t>(std::clamp(depth, 0, kMaxIndent)), ' ');
+    if (cleaned.find(kMarker) == std::string::npos) return indent + cleaned;
+    return stringReplaceAll(cleaned, kMarker, indent);
+}
 
-void createDebugLock() { gDebugLockCreated = true; }
-void destroyDebugLock() { gDebugLockCreated = false; }
+std::string winOSVersion() {
+    win::OSVERSIONINFOEXW info;
+    if (win::GetVersionExW(&info) && info.dwPlatformId == win::VER_PLATFORM_WIN32_NT) {
+        const char* name = nullptr;
+        const win::DWORD major = info.dwMajorVersion, minor = info.dwMinorVersion;
+        if (major == 3) name = "Windows NT 3.51";
+        else if (major == 4) name = "Windows NT 4.0";
+        else if (major == 5 && minor == 0) name = "Windows 2000";
+        else if (major == 5 && minor == 1) name = "Windows XP";
+        else if (major == 5 && minor == 2) name = "Windows 2003";
+        else if (major == 6 && minor == 0) name = "Windows Vista";
+        else if (major == 6 && minor == 1) name = "Windows 7";
+        if (name != nullptr)
+            return std::string(name) + " (Build " + std::to_string(info.dwBuildNumber) + ") " +
+                   narrow(std::wstring(info.szCSDVersion));
+    }
+    return "Other (" + narrow(win::osVersionString()) + ")";
+}
+
+void setDebugMode(DebugModeType newDebugMode, const std::wstring& newAppName, const std::wstring& appVersionString,
+                  const std::wstring& coreVersionString) {
+    {
+        std::lock_guard<std::mutex> guard(gNamesMutex);
+        gAppName = newAppName;
+    }
+    gDebugMode = newDebugMode;
+    if (newDebugMode == DebugModeOff) return;
+    const QorDateTime now;
+    const std::string lines[] = {
+        narrow(newAppName) + " v." + narrow(appVersionString),
+        "Qor Core v." + narrow(coreVersionString),
+        "File DateTime Stamp: " + now.dateTimeString(false),
+        winOSVersion(),
+        "FileMaker API Version: " + std::to_string(constFMAPIVersion()),
+        "FileMaker Product: " + std::to_string(constFMProduct()),
+        "FileMaker Version Str: " + narrow(constFMVersionStr()),
+        "Architecture: 64-bit",
+    };
+    for (const std::string& line : lines) debugOutput(__FILE__, 0, line);
+}
+
+void setExtraDebugInfo(bool newValue) {
+    gExtraDebugInfo = newValue;
+    MV_DEBUG(newValue ? "Extra Debug Info enabled." : "Extra Debug Info disabled.");
+}
+
+void setUseSystemLog(bool newValue) {
+    gUseSystemLog = newValue;
+    MV_DEBUG(newValue ? "Now also logging to the System Log." : "No longer logging to the System Log.");
+}
+
+void createDebugLock() {
+    if (gDebugLockCreated) return;
+    const ucstring name = qorLockName(stringReplaceAll(appName(), L' ', L'-'), L".debuglock");
+    if (const win::HANDLE old = gDebugLock.exchange(nullptr)) win::CloseHandle(old);
+    gDebugLock = win::CreateMutexW(nullptr, win::FALSE, name.c_str());
+    gDebugLockCreated = true;
+}
+
+void destroyDebugLock() {
+    if (!gDebugLockCreated) return;
+    if (const win::HANDLE handle = gDebugLock.exchange(nullptr)) win::CloseHandle(handle);
+    gDebugLockCreated = false;
+}
+
 bool debugLockCreated() { return gDebugLockCreated.load(); }
-void cleanupDebugVarsCache() {}
 
-void debugOutput(const char*, uint32_t, const std::string&, int8_t) {}
-void debugOutput(const char*, uint32_t, const std::wstring&, int8_t) {}
+void cleanupDebugVarsCache() {
+    DebugLockHold hold;
+    for (DebugVariables* record : gDebugVarsCache) {
+        if (record == nullptr) continue;
+        freeRecord(record);
+        delete record;
+    }
+    gDebugVarsCache.clear();
+}
 
-FunctionDebug::FunctionDebug(const char* newFileName, uint32_t, const char* newFunctionName)
-    : fileName_(newFileName ? newFileName : ""), functionName_(newFunctionName ? newFunctionName : "") {}
+bool debugVariablesForThread(DebugVariables** outDebugVars) {
+    if (outDebugVars == nullptr) return false;
+    DebugLockHold hold;
+    if (!hold.ok) return false;
+    const uint64_t self = win::GetCurrentThreadId();
+    DebugVariables* candidate = nullptr;
+    for (DebugVariables* record : gDebugVarsCache) {
+        if (record == nullptr) continue;
+        if (record->threadID == self) {
+            *outDebugVars = record;
+            return true;
+        }
+        if (record->threadID != 0 && !threadStillRuns(record->threadHandle)) freeRecord(record);
+        if (record->threadID == 0 && candidate == nullptr) candidate = record;
+    }
+    if (candidate == nullptr) {
+        candidate = new (std::nothrow) DebugVariables;
+        if (candidate == nullptr) return false;
+        try {
+            gDebugVarsCache.push_back(candidate);
+        } catch (...) {
+            delete candidate;
+            return false;
+        }
+    }
+    candidate->clear();
+    candidate->threadID = self;
+    win::DuplicateHandle(win::GetCurrentProcess(), win::GetCurrentThread(), win::GetCurrentProcess(),
+                         &candidate->threadHandle, 0, win::FALSE, win::DUPLICATE_SAME_ACCESS);
+    *outDebugVars = candidate;
+    return true;
+}
 
-FunctionDebug::~FunctionDebug() = default;
+void debugOutput(const char* inFileNameString, uint32_t lineNumber, const std::string& debugString,
+                 int8_t increaseOrDecreaseIndent) {
+    writeLine(inFileNameString, lineNumber, debugString, increaseOrDecreaseIndent);
+}
 
-void FunctionDebug::output(uint32_t, const std::string&) {}
-void FunctionDebug::output(uint32_t, const std::wstring&) {}
+void debugOutput(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString,
+                 int8_t increaseOrDecreaseIndent) {
+    if (gDebugMode == DebugModeOff) return;
+    writeLine(inFileNameString, lineNumber, narrow(debugString), increaseOrDecreaseIndent);
+}
+
+FunctionDebug::FunctionDebug(const char* newFileName, uint32_t lineNumber, const char* newFunctionName)
+    : fileName_(newFileName ? newFileName : ""), functionName_(newFunctionName ? newFunctionName : "") {
+    debugOutput(fileName_.c_str(), lineNumber, functionName_ + ":<<INDENT>>==>>", 1);
+}
+
+FunctionDebug::~FunctionDebug() { debugOutput(fileName_.c_str(), 0, functionName_ + ": <<INDENT>><<==", -1); }
+
+void FunctionDebug::output(uint32_t lineNumber, const std::string& debugString) {
+    std::string text = debugString;
+    std::replace(text.begin(), text.end(), '\0', '.');
+    debugOutput(fileName_.c_str(), lineNumber, functionName_ + ": <<INDENT>>" + text);
+}
+
+void FunctionDebug::output(uint32_t lineNumber, const std::wstring& debugString) {
+    if (gDebugMode == DebugModeOff) return;
+    output(lineNumber, narrow(debugString));
+}

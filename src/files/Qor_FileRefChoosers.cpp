@@ -103,7 +103,12 @@ bool QorFileRef::showFileDialog(QorFileRefDialogType dialogType, std::list<QorFi
     }
     for (const ucstring& path : dialog.FileNames) {
         QorFileRef chosen;
-        chosen.set(path);
+        if (!chosen.set(path)) {  // a drive off the volume list, say: no reference, no success
+            errorString_ = chosen.errorString();
+            selection->clear();
+            scope.output(__LINE__, errorString_);
+            return false;
+        }
         selection->push_back(chosen);
     }
     if (ioChosenType != nullptr) {
@@ -145,8 +150,15 @@ bool QorFileRef::selectDirNameDialog(const ucstring* prompt) {
         scope.output(__LINE__, errorString_);
         return false;
     }
+    QorFileRef chosen;
+    if (!chosen.parsePath(dialog.SelectedPath)) {
+        errorString_ = chosen.errorString();
+        scope.output(__LINE__, errorString_);
+        return false;
+    }
     clear();
-    parsePath(dialog.SelectedPath);
+    assign(chosen);
+    defined_ = true;
     scope.output(__LINE__, pathAsString(QorFileRefPathStyleInternal));
     return true;
 }

@@ -3,30 +3,10 @@
 
 #include "files/Qor_FileRefDisk.h"
 #include "files/Qor_FileRefServices.h"
-#include "io/Drives.h"
 #include "io/FileSystem.h"
 #include "io/NativePaths.h"
 
 namespace {
-
-// Whether the Windows path is a drive root or a share root (\\server\share).
-bool isVolumeOrShareRoot(const ucstring& path) {
-    ucstring trimmed = path;
-    while (trimmed.size() > 2 && trimmed.back() == L'\\') trimmed.pop_back();
-    if (trimmed.size() == 2 && trimmed[1] == L':') return true;
-    if (trimmed.rfind(L"\\\\", 0) == 0) {
-        const std::size_t server = trimmed.find(L'\\', 2);
-        return server != ucstring::npos && trimmed.find(L'\\', server + 1) == ucstring::npos;
-    }
-    std::string linux;
-    if (!io::linuxPathOf(path, &linux)) return false;
-    for (const io::DriveMapping& drive : io::mappedDrives()) {
-        std::string root = drive.folder;
-        if (root.size() > 1 && root.back() == '/') root.pop_back();
-        if (root == linux) return true;
-    }
-    return false;
-}
 
 bool isLink(const ucstring& path) {
     try {
@@ -54,7 +34,7 @@ bool QorFileRefEx::removeDirAndFiles(const ucstring* addDirName, bool keepDir) {
         ucstring escaped = t.name;
         encodeSlashes(&escaped);
         error = L"Folder does not exist: " + escaped;
-    } else if (isVolumeOrShareRoot(t.path)) {
+    } else if (io::isVolumeRoot(t.path)) {
         error = L"Will not remove the root of a Volume or Share: " + t.path;
     }
     if (error.empty() && t.hasName) {

@@ -131,11 +131,16 @@ bool QorFileStream::detachFromFile() {
     return sound;
 }
 
-bool QorFileStream::attachToFile(const QorFileRef& newPath, QorFileStreamMode newMode, const ucstring*) {
+// Step one of every attach: the previous file written out and closed, the buffer freed.
+bool QorFileStream::closeForAttaching() {
     clearMessages();
     const bool previousClosed = detachFromFile();
     setBuffer(nullptr);
-    if (!previousClosed) return false;
+    return previousClosed;
+}
+
+bool QorFileStream::attachToFile(const QorFileRef& newPath, QorFileStreamMode newMode, const ucstring*) {
+    if (!closeForAttaching()) return false;
     if (newMode != QorFileStreamModeRead && newMode != QorFileStreamModeWrite && newMode != QorFileStreamModeReadWrite) {
         mutableErrorString() = L"Unknown File Mode.";
         return false;
@@ -160,9 +165,29 @@ bool QorFileStream::attachToFile(const QorFileRef& newPath, QorFileStreamMode ne
                                                                           : io::FileAccess::ReadWrite;
         const io::FileShare share = newMode == QorFileStreamModeRead ? io::FileShare::Read : io::FileShare::None;
         fileStream_ = std::make_unique<io::FileStream>(windowsPath, io::FileMode::Open, access, share);
-        setSize(fileStream_->Length());
     } catch (const io::IOException& failure) {
         fileStream_.reset();
+        mutableErrorString() = L"Could not open file; WinError: " + platformMessage(failure);
+        return false;
+    }
+    return finishAttaching(newPath, newMode);
+}
+
+bool QorFileStream::attachToOpenStream(std::unique_ptr<io::FileStream> stream, const QorFileRef& newPath) {
+    if (!closeForAttaching()) return false;
+    fileStream_ = std::move(stream);
+    if (fileStream_ == nullptr) {
+        mutableErrorString() = L"File Handle is Invalid.";
+        return false;
+    }
+    return finishAttaching(newPath, QorFileStreamModeWrite);
+}
+
+bool QorFileStream::finishAttaching(const QorFileRef& newPath, QorFileStreamMode newMode) {
+    try {
+        setSize(fileStream_->Length());
+    } catch (const io::IOException& failure) {
+        closeFile();
         mutableErrorString() = L"Could not open file; WinError: " + platformMessage(failure);
         return false;
     }

@@ -61,6 +61,9 @@ public:
     std::int32_t writeBytes(const std::uint8_t* bytes, std::int32_t count) override;
 
     bool attachToFile(const QorFileRef& newPath, QorFileStreamMode newMode, const ucstring* newForkName = nullptr);
+    // Attaches, in write mode, a stream the caller opened (a replacement file's); `newPath` is the
+    // file it stands for.
+    bool attachToOpenStream(std::unique_ptr<io::FileStream> stream, const QorFileRef& newPath);
     bool detachFromFile();
     bool flushWriteBuffer();
 
@@ -72,6 +75,8 @@ public:
 
 private:
     static ucstring platformMessage(const io::IOException& failure);  // or "Unknown error"
+    bool closeForAttaching();
+    bool finishAttaching(const QorFileRef& newPath, QorFileStreamMode newMode);
     bool usable();
     bool fillBuffer(std::int64_t blockStart);
     bool writeOutBlock();

@@ -13,6 +13,9 @@ namespace {
 constexpr std::uint32_t kHostSliceUnits = 506;
 constexpr std::uint32_t kHostBlockSize = 1024;
 constexpr std::uint32_t kHostBlockOffered = 1020;
+// A slice the host gave no bytes for, or threw on, before the text's end: the line is cut short, which
+// is reported, never written as a short line with success.
+constexpr const wchar_t* kConversionFailed = L"Could not convert the Line to the Character Set.";
 
 std::u16string utf16Units(const ucstring& line) {
     std::u16string units;
@@ -103,14 +106,17 @@ std::int32_t QorStream::writeInHostEncoding(const ucstring& line, std::int16_t c
             if (count > 1 && position + count < total && isHighSurrogate(units[position + count - 1])) --count;
             std::memset(block.get(), 0, kHostBlockSize);
             const std::uint32_t bytes = text->getBytes(block.get(), kHostBlockOffered, position, count, encoding);
-            if (bytes == 0) break;
+            if (bytes == 0) {
+                mutableErrorString() = kConversionFailed;
+                break;
+            }
             written += writeBytes(reinterpret_cast<const std::uint8_t*>(block.get()),
                                   static_cast<std::int32_t>(std::min(bytes, kHostBlockOffered)));
             if (!errorString().empty()) break;
             position += count;
         }
     } catch (...) {
-        // A host exception ends the line where it stands.
+        mutableErrorString() = kConversionFailed;
     }
     return written;
 }

@@ -1,12 +1,12 @@
 // String lists loaded from and saved to streams and files. They live beside the streams because the
 // text library cannot link them. Each answers an error text, empty on success.
 //
-// Saving a file writes the lines into a new file beside it ("<name>.saving") and renames that over
-// the old one only when every byte was written and the file closed; after a failure the old file is
-// unchanged and the new one removed.
+// Saving a file replaces it as a whole (Qor_FileReplace.h): after a failure the old file is unchanged.
+// `newFile` says who may read a file that did not exist yet.
 #pragma once
 
 #include "files/Qor_FileRef.h"
+#include "files/Qor_FileReplace.h"
 #include "files/Qor_Stream.h"
 #include "text/StringList.h"
 
@@ -21,7 +21,8 @@ ucstring stringlistLoadFromFile(ucstringlist* outResult, const QorFileRef& fileR
 ucstring stringlistSaveToStream(const ucstringlist& working, QorStream* outputStream, StringLineEndingType lineEndingType,
                                 StringCharSet charSet = StringCharSetUTF8, bool includeByteOrderMark = false);
 ucstring stringlistSaveToFile(const ucstringlist& working, const QorFileRef& fileRef, StringLineEndingType lineEndingType,
-                              StringCharSet charSet = StringCharSetUTF8, bool includeByteOrderMark = false);
+                              StringCharSet charSet = StringCharSetUTF8, bool includeByteOrderMark = false,
+                              QorFileReplaceNewFile newFile = QorFileReplaceNewFile::Shared);
 ucstring stringlistSaveToStream(const stringlist& working, QorStream* outputStream, StringLineEndingType lineEndingType);
 ucstring stringlistSaveToFile(const stringlist& working, const QorFileRef& fileRef, StringLineEndingType lineEndingType);
 

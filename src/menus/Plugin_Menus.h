@@ -22,6 +22,17 @@ class QorVariableArray;
 class PluginMenuWinEvents;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
+
+// What the user chose in the editor's context menu, for the configuration dialog to perform.
+enum MenuEditAction : std::int32_t {
+    MenuEditActionNone = -1,
+    MenuEditActionEdit = 0,
+    MenuEditActionAddMenuItem = 1,
+    MenuEditActionAddSubmenu = 2,
+    MenuEditActionAddInsertedMenu = 3,
+    MenuEditActionAddSeparator = 4,
+    MenuEditActionItemOrder = 5,
+};
 typedef PluginMenuTree::pre_order_iterator PluginMenuIterator;
 
 // Paths with more names than this are refused, so that no path can build a tree deeper than the
@@ -119,6 +130,19 @@ public:
                      bool* lastWasSeparator);
     // Releases the platform objects of a show and resets its per-show fields.
     void clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions);
+
+    // ---- Editor's context menu (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) -----------------
+    // Shows every node of a menu with its settings and, under each menu and submenu, the entries
+    // "Edit This Menu", "Add Menu Item" and "Edit Item Order"; answers the chosen node (end() when
+    // none) and stores the action through outAction when given.
+    PluginMenuIterator showMenu_Edit(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos,
+                                     std::int32_t* outAction);
+    // Adds the annotated entries of a menu or submenu to its strip, recursively.
+    void buildOSMenu_Edit(PluginMenuIterator menu);
+
+    // ---- Editor dialogs (Plugin_MenuEditorDialogs.cpp) -------------------------------------------
+    // The kind chosen in the add-item dialog (MenuEditAction 1 to 4), -1 when cancelled.
+    std::int32_t showAddItemDialog();
 
 protected:
     virtual void setWorkingItem(PluginMenuIterator value) { workingItem_ = value; }

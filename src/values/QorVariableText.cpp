@@ -2,6 +2,9 @@
 #include "values/QorVariableArray.h"
 
 #include "text/StrCat.h"
+#include "values/QorVariableTextTokens.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -54,14 +57,33 @@ ucstring bracesNotFoundError(const ucstring& name)
     return StrCatSeed() + L"Start and End Curly Brackets not found for Array Variable named " + name + L'.';
 }
 
-// The items between the braces of a trimmed text that begins with '{' and ends with '}'.
+// The deepest brace nesting of a text, every brace counted as the reader's brace matching counts it.
+unsigned braceDepthOf(const ucstring& text)
+{
+    long depth = 0;
+    long deepest = 0;
+    for (const wchar_t c : text) {
+        if (c == L'{')
+            deepest = std::max(deepest, ++depth);
+        else if (c == L'}')
+            --depth;
+    }
+    return static_cast<unsigned>(deepest);
+}
+
+// The items between the braces of a trimmed text that begins with '{' and ends with '}'. The outermost
+// array checks the whole text's nesting in one pass, so that hostile text is refused before it is read
+// level by level.
 ucstring parseArrayText(const ucstring& trimmedText, const ucstring& name, QorVariableArray& outArray)
 {
     const ucstring inner = stringTrim(trimmedText.substr(1, trimmedText.size() - 2));
     if (inner.empty())
         return ucstring();
-    if (nestedArrayDepth >= maxNestedArrays)
+    if (nestedArrayDepth >= maxNestedArrays || (nestedArrayDepth == 0 && braceDepthOf(inner) >= maxNestedArrays)) {
+        if (name.empty())
+            return L"Too many nested Curly Brackets for an Unnamed Array Variable.";
         return StrCatSeed() + L"Too many nested Curly Brackets for Array Variable named " + name + L'.';
+    }
     ++nestedArrayDepth;
     ucstring error = outArray.parseVariables(inner, false, false, false);
     --nestedArrayDepth;
@@ -98,10 +120,14 @@ ucstring valueText(const QorVariable& variable, bool quoteStrings, bool skipList
 {
     switch (variable.type()) {
     case QorVariableTypeString:
-        return quoteStrings ? escapedForQuotes(variable.stringValue()) : variable.stringValue();
+        return quoteStrings ? escapedForQuotes(variableTextTokensEscaped(variable.stringValue())) : variable.stringValue();
     case QorVariableTypeList: {
-        const ucstring joined = stringlistJoinWithString(variable.listValue(), L"<CR>");
-        return quoteStrings ? escapedForQuotes(joined) : joined;
+        if (!quoteStrings)
+            return stringlistJoinWithString(variable.listValue(), L"<CR>");
+        ucstringlist lines;
+        for (const ucstring& line : variable.listValue())
+            lines.push_back(variableTextTokensEscaped(line));
+        return escapedForQuotes(stringlistJoinWithString(lines, L"<CR>"));
     }
     case QorVariableTypeArray:
         return arrayText(variable.arrayValue(), quoteStrings, skipListVars);

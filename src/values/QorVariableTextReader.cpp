@@ -2,6 +2,7 @@
 #include "values/QorVariableArray.h"
 
 #include "text/StrCat.h"
+#include "values/QorVariableTextTokens.h"
 
 namespace {
 
@@ -274,7 +275,18 @@ ucstring VariableTextReader::itemEnd(bool& finished)
 
 ucstring VariableTextReader::completeItem()
 {
-    const ucstring value = stringReplaceAll(_value, ucstring(L"<CR>"), ucstring(L"\r"));
+    // A nested array's own items decode their tokens when the array is read.
+    bool heldLineBreak = false;
+    const bool braced = !_value.empty() && _value.front() == L'{';
+    const ucstring value = braced ? stringReplaceAll(_value, ucstring(L"<CR>"), ucstring(L"\r"))
+                                  : variableTextTokensDecoded(_value, &heldLineBreak);
+    if (heldLineBreak && _quote != 0) {  // a String written with its line breaks
+        if (_name.empty())
+            return _target.addStringVariable(ucstring(), value, false);
+        if (_checkForDup)
+            return _target.addStringVariable(_name, value, true);
+        return _target.setStringVariable(_name, value);
+    }
     if (_name.empty())
         return _target.addVariable(ucstring(), value, false);
     if (_checkForDup)

@@ -3,6 +3,7 @@
 #include "WorkerFixture.h"
 
 #include "core/Qor_Config.h"
+#include "core/Qor_Debug.h"
 #include "win/WinHandles.h"
 
 namespace {
@@ -34,6 +35,8 @@ TEST_F(PluginThreadTest, WorkerBuildsTheStoresAndIsJoinedAtShutdown) {
     EXPECT_FALSE(qorMultiThreaded());
     EXPECT_EQ(getQorConfigVar(L"VolNames", &volumes), L"Qor Config Variables are NULL.");
     EXPECT_EQ(lockPluginConfigLock(10000), L"") << "locking is off again";
+    EXPECT_TRUE(debugLockCreated()) << "the debug lock lasts until the shutdown message ends";
+    destroyDebugLock();
     EXPECT_EQ(win::openHandleCount(), handlesBefore) << "thread, events and locks closed";
     EXPECT_EQ(constFMAPIVersion(), 57) << "host values outlive the worker";
 }

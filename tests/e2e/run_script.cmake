@@ -1,12 +1,41 @@
 # Runs fmhost on one script and compares what it prints with the expected text.
-# A script may end in .fmh with a first line "# fmhost-options: ..." giving fmhost's options.
+# A script's leading comment lines may give:
+#   "# fmhost-options: ..."  fmhost's options (on the first line);
+#   "# fmhost-env: NAME=VALUE"  an environment variable for fmhost (the value may hold ';');
+#   "# fmhost-setup: COMMAND"  a shell command run in the work dir before fmhost (fixture files;
+#                              join commands with '&&', not ';').
+# In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
-file(STRINGS ${SCRIPT} first_line LIMIT_COUNT 1)
+get_filename_component(PLUGIN_DIR ${PLUGIN} DIRECTORY)
+# Semicolons and brackets would upset CMake lists: they travel as placeholders until a value is used.
+file(READ ${SCRIPT} script_text)
+string(REPLACE ";" "<SEMI>" script_text "${script_text}")
+string(REPLACE "[" "<LB>" script_text "${script_text}")
+string(REPLACE "]" "<RB>" script_text "${script_text}")
+string(REPLACE "\n" ";" script_lines "${script_text}")
 set(options "")
-if(first_line MATCHES "^# fmhost-options: (.*)$")
-  separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
-endif()
+foreach(line IN LISTS script_lines)
+  if(NOT line MATCHES "^# fmhost-")
+    continue()
+  endif()
+  string(REPLACE "<LB>" "[" line "${line}")
+  string(REPLACE "<RB>" "]" line "${line}")
+  string(REPLACE "@WORKDIR@" "${WORKDIR}" line "${line}")
+  string(REPLACE "@PLUGIN_DIR@" "${PLUGIN_DIR}" line "${line}")
+  if(line MATCHES "^# fmhost-options: (.*)$")
+    separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# fmhost-env: ([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+    string(REPLACE "<SEMI>" ";" value "${CMAKE_MATCH_2}")
+    set(ENV{${CMAKE_MATCH_1}} "${value}")
+  elseif(line MATCHES "^# fmhost-setup: (.*)$")
+    execute_process(COMMAND sh -c "${CMAKE_MATCH_1}" WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE setup_rc)
+    if(NOT setup_rc EQUAL 0)
+      message(FATAL_ERROR "setup failed (${setup_rc}): ${CMAKE_MATCH_1}")
+    endif()
+  endif()
+endforeach()
 execute_process(
   COMMAND ${FMHOST} --plugin ${PLUGIN} ${options} ${SCRIPT}
   WORKING_DIRECTORY ${WORKDIR}

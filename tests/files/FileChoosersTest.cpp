@@ -104,4 +104,27 @@ TEST_F(FileChoosersTest, FolderChooserStartsAtTheReferenceAndTakesTheChosenFolde
     EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleWindows), L"D:\\pics\\album");
 }
 
+TEST_F(FileChoosersTest, AChoiceOnADriveOffTheVolumeListFailsWithThePathError) {
+    // B: is never on the volume list, however it is mapped.
+    io::mapDrive(io::DriveMapping{L'B', eRoot, io::DriveType::Fixed, true, L"", L""});
+    write(onE("x.txt"), "");
+    makeDir(onE("folder"));
+    QorFileRef ref(L"D:\\pics\\notes.txt");
+    forms::queueUserAction(forms::chooseAction({L"B:\\x.txt"}));
+    EXPECT_FALSE(ref.selectFileNameDialog(QorFileRefDialogTypeGetFile, nullptr, nullptr, false, nullptr));
+    EXPECT_EQ(ref.errorString(), L"Drive is not on the volume list: B:");
+    EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleWindows), L"D:\\pics\\notes.txt");
+
+    std::list<QorFileRef> selection;
+    forms::queueUserAction(forms::chooseAction({L"D:\\pics\\notes.txt", L"B:\\x.txt"}));
+    EXPECT_FALSE(ref.showFileDialog(QorFileRefDialogTypeGetFile, &selection, &ref, nullptr, nullptr, nullptr, false, true));
+    EXPECT_EQ(ref.errorString(), L"Drive is not on the volume list: B:");
+    EXPECT_TRUE(selection.empty());
+
+    forms::queueUserAction(forms::chooseAction({L"B:\\folder"}));
+    EXPECT_FALSE(ref.selectDirNameDialog(nullptr));
+    EXPECT_EQ(ref.errorString(), L"Drive is not on the volume list: B:");
+    EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleWindows), L"D:\\pics\\notes.txt");
+}
+
 }  // namespace

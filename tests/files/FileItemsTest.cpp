@@ -1,9 +1,13 @@
 // Existence tests and single-item operations on the disk: the situation table and each message.
 #include "FileDiskFixture.h"
 
+#include "files/Qor_FileRefEx.h"
+#include "io/IoException.h"
 #include "io/NetworkConnections.h"
 #include "io/Shares.h"
 #include "values/QorDateTime.h"
+
+#include <functional>
 
 namespace {
 
@@ -131,6 +135,38 @@ TEST_F(FileItemsTest, RemovingChecksKindsAndRefusesAFullFolder) {
     EXPECT_TRUE(docs.removeFile(name(L"a.txt")));
     EXPECT_FALSE(exists(onD("docs/a.txt")));
     EXPECT_TRUE(docs.removeDir(nullptr));
+}
+
+TEST_F(FileItemsTest, RootsAndPathsHoldingNulAreNeverRemoved) {
+    io::mapShare(L"srv", L"pub", eRoot);
+    io::connectShare(L"srv", L"pub");
+    for (const wchar_t* root : {L"E:\\", L"\\\\srv\\pub"}) {  // both empty
+        QorFileRef ref(root);
+        EXPECT_FALSE(ref.removeDir(nullptr)) << narrow(root);
+        EXPECT_NE(ref.errorString().find(L"; WinError: Access to the path '"), ucstring::npos) << narrow(ref.errorString());
+    }
+    EXPECT_TRUE(exists(eRoot));
+
+    // Linux would end the path at the NUL: D:\note.txt and D:\docs would go.
+    QorFileRefEx root(L"D:\\");
+    const ucstring file = ucstring(L"note.txt") + L'\0' + L".bak";
+    EXPECT_FALSE(root.removeFile(&file));
+    const ucstring folder = ucstring(L"docs") + L'\0' + L"x";
+    EXPECT_FALSE(root.removeDir(&folder));
+    EXPECT_FALSE(root.removeDirAndFiles(&folder, false));
+    EXPECT_TRUE(exists(onD("note.txt")));
+    EXPECT_TRUE(exists(onD("docs/a.txt")));
+    const auto refusal = [](const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const io::IOException& error) {
+            return error.Message();
+        }
+        return std::wstring(L"no refusal");
+    };
+    EXPECT_EQ(refusal([&] { io::File::Delete(L"D:\\" + file); }), L"Illegal characters in path.");
+    EXPECT_EQ(refusal([&] { io::Directory::Delete(L"D:\\" + folder); }), L"Illegal characters in path.");
+    EXPECT_TRUE(exists(onD("docs")));
 }
 
 TEST_F(FileItemsTest, InjectedFailuresLeaveTheDiskAsItWas) {

@@ -149,6 +149,7 @@ struct HostCalls {
     std::vector<std::int32_t> encodings;
     std::vector<std::uint32_t> slices;
     bool throwOnSecond = false;
+    bool nothingForSecond = false;
 };
 HostCalls gHostCalls;
 
@@ -159,6 +160,7 @@ public:
     std::uint32_t getBytes(char* block, std::uint32_t offered, std::uint32_t position, std::uint32_t count,
                            std::int32_t encoding) override {
         if (gHostCalls.throwOnSecond && !gHostCalls.slices.empty()) throw 1;
+        if (gHostCalls.nothingForSecond && !gHostCalls.slices.empty()) return 0;
         gHostCalls.encodings.push_back(encoding);
         gHostCalls.slices.push_back(count);
         setQorStreamHostTextMaker(nullptr);
@@ -199,11 +201,15 @@ TEST_F(HostTextTest, HostEncodingsBySetAndSlicesOf506Characters) {
     EXPECT_EQ(gHostCalls.encodings, (std::vector<std::int32_t>{5, 36, 9}));
 }
 
-TEST_F(HostTextTest, AHostExceptionEndsTheLineButKeepsTheEnding) {
-    gHostCalls.throwOnSecond = true;
-    QorMemoryStream stream(0);
-    EXPECT_EQ(stream.writeLine(std::wstring(600, L'a'), StringLineEndingTypeLF, StringCharSetISO_8859_1), 507);
-    EXPECT_EQ(contentOf(stream), std::string(506, 'a') + "\n");
+TEST_F(HostTextTest, ASliceTheHostCannotConvertFailsTheLine) {
+    for (bool throws : {true, false}) {
+        gHostCalls = HostCalls{};
+        (throws ? gHostCalls.throwOnSecond : gHostCalls.nothingForSecond) = true;
+        QorMemoryStream stream(0);
+        stream.writeLine(std::wstring(600, L'a'), StringLineEndingTypeLF, StringCharSetISO_8859_1);
+        EXPECT_EQ(stream.errorString(), L"Could not convert the Line to the Character Set.") << throws;
+        EXPECT_EQ(contentOf(stream), std::string(506, 'a')) << throws;  // no ending after a cut line
+    }
 }
 
 TEST(QorStreamLinePosition, ForwardAndBackward) {

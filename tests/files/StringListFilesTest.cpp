@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +89,15 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(root_)) found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    std::filesystem::perms permsOf(const std::string& name) const {
+        return std::filesystem::status(root_ + "/" + name).permissions();
+    }
 
     std::string root_;
 };
@@ -101,7 +113,7 @@ TEST_F(StringListFilesTest, SavesAndLoadsFiles) {
     EXPECT_EQ(back, (ucstringlist{L"a", L"\u00E9"}));
     EXPECT_EQ(stringlistSaveToFile(stringlist{"z"}, file, StringLineEndingTypeLF), L"");
     EXPECT_EQ(get("list.txt"), "z");
-    EXPECT_FALSE(std::filesystem::exists(root_ + "/list.txt.saving"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"list.txt"}));
 
     EXPECT_EQ(stringlistLoadFromFile(&back, QorFileRef(L"T:\\none.txt")),
               L"Could not Open File for Reading: T:\\none.txt; File does not exist.");
@@ -113,14 +125,59 @@ TEST_F(StringListFilesTest, SavesAndLoadsFiles) {
 TEST_F(StringListFilesTest, AFailedSaveKeepsTheOldFile) {
     const QorFileRef file(L"T:\\keep.txt");
     ASSERT_EQ(stringlistSaveToFile(ucstringlist{L"old"}, file, StringLineEndingTypeLF), L"");
-    const io::FileStreamOperation operations[] = {io::FileStreamOperation::Write, io::FileStreamOperation::Close,
+    const io::FileStreamOperation operations[] = {io::FileStreamOperation::Open, io::FileStreamOperation::Write,
+                                                  io::FileStreamOperation::Sync, io::FileStreamOperation::Close,
                                                   io::FileStreamOperation::RenameOver};
     for (io::FileStreamOperation operation : operations) {
         io::failFileStreamOperation(operation, 1, L"disk full");
         const ucstring failure = stringlistSaveToFile(ucstringlist{L"new", L"lines"}, file, StringLineEndingTypeLF);
         EXPECT_NE(failure.find(L"disk full"), ucstring::npos) << static_cast<int>(operation);
         EXPECT_EQ(get("keep.txt"), "old");
-        EXPECT_FALSE(std::filesystem::exists(root_ + "/keep.txt.saving"));
+        EXPECT_EQ(names(), (std::vector<std::string>{"keep.txt"})) << static_cast<int>(operation);
         io::clearFileStreamFailures();
     }
+}
+
+TEST_F(StringListFilesTest, ASaveKeepsPermissionsLinksAndTheUsersOtherFiles) {
+    using std::filesystem::perms;
+    // The old file's bits stay; a new file is user-only when asked.
+    std::ofstream(root_ + "/shared.txt") << "old";
+    std::filesystem::permissions(root_ + "/shared.txt", perms::owner_read | perms::owner_write | perms::group_read);
+    ASSERT_EQ(stringlistSaveToFile(ucstringlist{L"new"}, QorFileRef(L"T:\\shared.txt"), StringLineEndingTypeLF), L"");
+    EXPECT_EQ(permsOf("shared.txt"), perms::owner_read | perms::owner_write | perms::group_read);
+    ASSERT_EQ(stringlistSaveToFile(ucstringlist{L"secret"}, QorFileRef(L"T:\\prefs"), StringLineEndingTypeCRLF,
+                                   StringCharSetUTF8, true, QorFileReplaceNewFile::UserOnly),
+              L"");
+    EXPECT_EQ(permsOf("prefs"), perms::owner_read | perms::owner_write);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_EQ(stringlistSaveToFile(ucstringlist{L"x"}, QorFileRef(L"T:\\plain"), StringLineEndingTypeLF), L"");
+    EXPECT_EQ(static_cast<mode_t>(permsOf("plain")), static_cast<mode_t>(0644 & ~mask));
+
+    // A link stays a link; the file it points to gets the new lines.
+    std::filesystem::create_directory(root_ + "/real");
+    std::ofstream(root_ + "/real/target.txt") << "old";
+    std::filesystem::create_symlink("real/target.txt", root_ + "/link.txt");
+    ASSERT_EQ(stringlistSaveToFile(ucstringlist{L"through"}, QorFileRef(L"T:\\link.txt"), StringLineEndingTypeLF), L"");
+    EXPECT_TRUE(std::filesystem::is_symlink(root_ + "/link.txt"));
+    EXPECT_EQ(get("real/target.txt"), "through");
+
+    // A user's file named like a scratch file of old is neither used nor removed, saved or failed.
+    std::ofstream(root_ + "/shared.txt.saving") << "mine";
+    ASSERT_EQ(stringlistSaveToFile(ucstringlist{L"again"}, QorFileRef(L"T:\\shared.txt"), StringLineEndingTypeLF), L"");
+    io::failFileStreamOperation(io::FileStreamOperation::Write, 1, L"disk full");
+    EXPECT_NE(stringlistSaveToFile(ucstringlist{L"lost"}, QorFileRef(L"T:\\shared.txt"), StringLineEndingTypeLF), L"");
+    EXPECT_EQ(get("shared.txt.saving"), "mine");
+    EXPECT_EQ(get("shared.txt"), "again");
+    EXPECT_EQ(names(), (std::vector<std::string>{"link.txt", "plain", "prefs", "real", "shared.txt", "shared.txt.saving"}));
+}
+
+TEST_F(StringListFilesTest, SavingChecksThePathFirst) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"T:\\no\\such\\x.txt", L"Error Saving to T:\\no\\such\\x.txt; The Path is Invalid."},
+        {L"Q:\\x.txt", L"Error Saving to ; The Path is Invalid."},  // no such drive: no path at all
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(stringlistSaveToFile(ucstringlist{L"a"}, QorFileRef(path), StringLineEndingTypeLF), expected);
+    EXPECT_EQ(names(), std::vector<std::string>{});
 }

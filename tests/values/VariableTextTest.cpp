@@ -195,11 +195,14 @@ TEST_F(VariableTextTest, NestingIsBounded)
 
     QorVariableArray deeper;
     EXPECT_EQ(deeper.parseVariables(ucstringlist{nestedArrays(33)}, true, false, true),
-              L"Too many nested Curly Brackets for Array Variable named .");
+              L"Too many nested Curly Brackets for Array Variable named A.");
+    EXPECT_TRUE(deeper.empty());
+    EXPECT_EQ(deeper.addArrayVariable(L"", L"{" + nestedArrays(40) + L"}", true),
+              L"Too many nested Curly Brackets for an Unnamed Array Variable.");
     EXPECT_TRUE(deeper.empty());
 
     QorVariableArray hostile;
-    EXPECT_NE(hostile.parseVariables(ucstringlist{nestedArrays(20000)}, true, false, true), L"");
+    EXPECT_NE(hostile.parseVariables(ucstringlist{nestedArrays(160000)}, true, false, true), L"");
     EXPECT_NE(hostile.parseVariables(ucstringlist{L"A=" + std::wstring(1000000, L'{')}, true, false, true), L"");
     EXPECT_NE(hostile.parseVariables(ucstringlist{L"A=\"" + std::wstring(1000000, L'x')}, true, false, true), L"");
     EXPECT_TRUE(hostile.empty());
@@ -252,6 +255,8 @@ TEST_F(VariableTextTest, EveryStringReadsBackAsWritten)
         L"plain", L"x?y", L"??", L"ends in a backslash\\", L"\\\\server\\share\\", L"\\?", L"\\\"",
         L"say \"hi\"", L"it's", L"'quoted'", L"\"", L"a=b", L"{braces}", L"  spaced  ", L"", L"5", L"-1.5",
         L"semi;colon", L"comma,", L"tab\tinside", L"caf\u00e9 \U0001F600",
+        L"two\rlines", L"line\nfeed", L"cr lf\r\n", L"\r", L"\n\n", L"text <CR> token", L"<#13> <#60> <#",
+        L"a < b", L"<",
     };
     QorVariableArray written;
     for (const ucstring& value : values) {
@@ -269,8 +274,11 @@ TEST_F(VariableTextTest, ListsAndNestedArraysReadBack)
     QorVariableArray inner;
     inner.addStringVariable(L"path", L"c:\\a?b\\");
     QorVariableArray written;
-    written.addListVariable(L"lines", ucstringlist{L"one?", L"two\\", L"three"});
+    written.addListVariable(L"lines", ucstringlist{L"one?", L"two\\", L"three <CR>"});
     written.addArrayVariable(L"nested", inner);
+    QorVariableArray note;
+    note.addStringVariable(L"note", L"x\r\ny");
+    written.addArrayVariable(L"note", note);
     written.addIntegerVariable(L"count", 12);
     written.addFloatVariable(L"ratio", 0.25);
     EXPECT_EQ(describe(roundTrip(written)), describe(written));
@@ -288,11 +296,13 @@ TEST_F(VariableTextTest, OldFilesStillRead)
 {
     // Lines as earlier versions wrote them: only double quotes escaped.
     QorVariableArray read;
-    EXPECT_EQ(read.parseVariables(ucstringlist{L"Folder=\"C:\\Temp\\new\"", L"Say=\"a \\\"b\\\"\"", L"DebugMode=\"On\""},
+    EXPECT_EQ(read.parseVariables(ucstringlist{L"Folder=\"C:\\Temp\\new\"", L"Say=\"a \\\"b\\\"\"", L"DebugMode=\"On\"",
+                                               L"Lines=\"a<CR>b\"", L"Dir=\"C:\\r\\n\""},
                                   true, false, true),
               L"");
     EXPECT_EQ(describe(read), (std::vector<std::wstring>{L"Folder" + S + L"C:\\Temp\\new", L"Say" + S + L"a \"b\"",
-                                                         L"DebugMode" + S + L"On"}));
+                                                         L"DebugMode" + S + L"On", L"Lines" + L_ + L"a\rb",
+                                                         L"Dir" + S + L"C:\\r\\n"}));
 }
 
 TEST_F(VariableTextTest, IsVarDelim)

@@ -10,6 +10,7 @@
 #include "core/Plugin_Main.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
+#include "filefuncs/Plugin_FileMain.h"
 #include "menus/Plugin_MenuFunctions.h"
 #include "values/QorVariable.h"
 
@@ -73,7 +74,9 @@ private:
     PluginPrefs* prefs_ = nullptr;
 };
 
-fmx::errcode registerFunction(const PluginFunctionRow& row, bool addHelp) {
+}  // namespace
+
+fmx::errcode pluginRegisterFunctionRow(const PluginFunctionRow& row, bool addHelp) {
     const fmx::QuadChar pluginID(kPluginID);
     const fmx::Text name = hostText(row.name);
     if (row.constant) {
@@ -91,7 +94,7 @@ fmx::errcode registerFunction(const PluginFunctionRow& row, bool addHelp) {
                                                  row.maxArgs, row.flags, row.callback, errorRecord);
 }
 
-fmx::errcode registerScriptStep(const PluginScriptStepRow& row) {
+fmx::errcode pluginRegisterScriptStepRow(const PluginScriptStepRow& row) {
     const fmx::QuadChar pluginID(kPluginID);
     fmx::ErrorRecord errorRecord;
     return FM_ExprEnv_RegisterScriptStep(pluginID, row.id, hostText(row.name), hostText(row.definition),
@@ -99,7 +102,10 @@ fmx::errcode registerScriptStep(const PluginScriptStepRow& row) {
                                          errorRecord);
 }
 
-}  // namespace
+void pluginUnregisterScriptStepRow(const PluginScriptStepRow& row) {
+    fmx::ErrorRecord errorRecord;
+    FM_ExprEnv_UnRegisterScriptStep(fmx::QuadChar(kPluginID), row.id, errorRecord);
+}
 
 std::string pluginFunctionPrototype(const PluginFunctionRow& row, bool addHelp) {
     const std::string description = row.description != nullptr ? row.description : "";
@@ -122,12 +128,14 @@ int16_t pluginRegisterFunctions() {
     const bool addHelp = context.prefs()->booleanPref(L"AddHelp", true);
     if (addHelp) MV_DEBUG("Adding Help to Functions.");
     MV_DEBUG("Adding File Functions");
+    fileChooseFunctions(0xFFFFFFFF);
+    fileRegisterFunctions(addHelp, true);  // its result is ignored
 
     MV_DEBUG("Adding Plugin Functions");
     for (const auto& table : functionTables()) {
         for (const auto& row : table) {
             MV_DEBUG("Adding " + withoutPrefix(row.name, "MirVel_") + (row.constant ? " Constant" : " Function"));
-            const fmx::errcode result = registerFunction(row, addHelp);
+            const fmx::errcode result = pluginRegisterFunctionRow(row, addHelp);
             if (result != 0) return result;
         }
     }
@@ -136,6 +144,7 @@ int16_t pluginRegisterFunctions() {
 
 void pluginUnregisterFunctions() {
     MV_DEBUG("Removing File Functions");
+    fileUnregisterFunctions();
     MV_DEBUG("Removing Plugin Functions");
     const fmx::QuadChar pluginID(kPluginID);
     for (const auto& table : functionTables()) {
@@ -148,11 +157,13 @@ int16_t pluginRegisterScriptSteps() {
     if (context.prefs() == nullptr) return kPluginRegisteredNothing;
 
     MV_DEBUG("Adding File Script Steps");
+    fileChooseScriptSteps(0xFFFFFFFF);
+    fileRegisterScriptSteps();  // its result is ignored
     MV_DEBUG("Adding Plugin ScriptSteps");
     for (const auto& table : scriptStepTables()) {
         for (const auto& row : table) {
             MV_DEBUG("Adding " + withoutBlanks(withoutPrefix(row.name, "MirVel ")) + " Script Step");
-            const fmx::errcode result = registerScriptStep(row);
+            const fmx::errcode result = pluginRegisterScriptStepRow(row);
             if (result != 0) return result;
         }
     }
@@ -161,11 +172,8 @@ int16_t pluginRegisterScriptSteps() {
 
 void pluginUnregisterScriptSteps() {
     MV_DEBUG("Removing Plugin Script Steps");
-    const fmx::QuadChar pluginID(kPluginID);
+    fileUnregisterScriptSteps();
     for (const auto& table : scriptStepTables()) {
-        for (const auto& row : table) {
-            fmx::ErrorRecord errorRecord;
-            FM_ExprEnv_UnRegisterScriptStep(pluginID, row.id, errorRecord);
-        }
+        for (const auto& row : table) pluginUnregisterScriptStepRow(row);
     }
 }

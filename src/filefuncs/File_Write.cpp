@@ -1,0 +1,137 @@
+// Writing text to a file in a character set, with chosen line endings, an optional byte order mark and
+// a rule for a file that exists already: 1 abort, 2 overwrite, 3 back up, 4 append, 5 unique name.
+//
+// Overwriting (and writing after a backup, or to a new name) replaces the file as a whole: the text
+// goes into a file beside it that is renamed over it once written, so a failed write leaves the old
+// content in place. Appending writes into the file itself. A failed write, flush or close is reported.
+#include <memory>
+#include <new>
+
+#include "filefuncs/File_DataParameters.h"
+#include "filefuncs/Plugin_FileDataWorkers.h"
+#include "files/Qor_FileRefEx.h"
+#include "files/Qor_FileReplace.h"
+#include "files/Qor_FileStream.h"
+#include "text/StringList.h"
+
+namespace {
+
+enum FileExistsAction : std::int64_t { kAbort = 1, kOverwrite = 2, kBackup = 3, kAppend = 4, kUnique = 5 };
+
+struct WriteRequest {
+    ucstring data;
+    std::int16_t charSet = StringCharSetUTF8;
+    StringLineEndingType lineEnding = StringLineEndingTypeCRLF;
+    bool byteOrderMark = false;
+};
+
+ucstring withLineEndings(const ucstring& data, StringLineEndingType lineEnding) {
+    if (lineEnding == StringLineEndingTypeNone) return data;
+    ucstringlist lines;
+    stringlistSplitStringByLines(lines, data, StringLineEndingTypeNone, StringListTrimLineTypeNone);
+    return stringlistJoinWithLineEnding(lines, lineEnding);
+}
+
+// The mark, then the text; `bom` is false when appending.
+ucstring writeContent(QorStream* stream, const WriteRequest& request, bool bom) {
+    if (request.data.empty()) return {};
+    if (bom && (request.charSet == StringCharSetUTF8 || request.charSet == StringCharSetUCS2)) {
+        static const std::uint8_t kUTF8Mark[] = {0xEF, 0xBB, 0xBF};
+        static const std::uint8_t kUCS2Mark[] = {0xFF, 0xFE};
+        const bool utf8 = request.charSet == StringCharSetUTF8;
+        const std::int32_t length = utf8 ? 3 : 2;
+        if (stream->writeBytes(utf8 ? kUTF8Mark : kUCS2Mark, length) < length)
+            return L"Error writing out Byte Order Mark: " + stream->errorString();
+    }
+    stream->writeLine(withLineEndings(request.data, request.lineEnding), StringLineEndingTypeNone, request.charSet);
+    if (!stream->errorString().empty()) return L"Error writing to file stream: " + stream->errorString();
+    return {};
+}
+
+ucstring appendToFile(const QorFileRef& fileRef, const WriteRequest& request) {
+    std::unique_ptr<QorFileStream> stream(new (std::nothrow) QorFileStream(QorFileStream::kDefaultBufferSize));
+    if (!stream) return L"Could not create file stream.";
+    if (!stream->attachToFile(fileRef, QorFileStreamModeWrite))
+        return L"Could not open file for writing: " + stream->errorString();
+    if (!stream->reposition(0, QorStreamDirectionFromEnd))
+        return L"Could not set file position to end: " + stream->errorString();
+    ucstring failure = writeContent(stream.get(), request, false);
+    if (!stream->detachFromFile() && failure.empty())
+        failure = L"Error writing to file stream: " + stream->errorString();
+    return failure;
+}
+
+ucstring replaceFile(const QorFileRef& fileRef, const WriteRequest& request) {
+    ucstring failure = qorFileReplace(fileRef, [&](QorStream* stream) {
+        return writeContent(stream, request, request.byteOrderMark);
+    });
+    static const ucstring kReplaceOpenFailure = L"Could not open File for Writing: ";
+    if (failure.rfind(kReplaceOpenFailure, 0) == 0)
+        failure = L"Could not open file for writing: " + failure.substr(kReplaceOpenFailure.size());
+    return failure;
+}
+
+// Steps the reference to the item to write for an existing item of that name, by action.
+ucstring resolveExisting(QorFileRefEx& fileRef, std::int64_t action, bool isDir) {
+    const ucstring name = fileRef.getLastItem(QorFileRefPathStyleInternal);
+    fileRef.removeLastItem();
+    switch (action) {
+        case kAbort:
+            return L"Could not write file because there is an existing " + ucstring(isDir ? L"folder " : L"file ") +
+                   L"with the name " + name;
+        case kBackup: {
+            if (isDir) return L"Could not backup existing file (" + name + L") because it's not a file, it's a folder.";
+            const ucstring extension = QorFileRef::extractFileExtension(name);
+            const ucstring backup =
+                fileRef.findUniqueFileName(name.substr(0, name.size() - extension.size()) + L" Backup" + extension, 0);
+            if (!fileRef.renameFile(backup, &name))
+                return L"Could not backup existing file (" + name + L": " + fileRef.errorString();
+            fileRef.addItem(name);
+            return {};
+        }
+        case kUnique:
+            fileRef.addItem(fileRef.findUniqueFileName(name, 0));
+            return {};
+        default:
+            fileRef.addItem(name);
+            return {};
+    }
+}
+
+}  // namespace
+
+ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
+    WriteRequest request;
+    request.data = fileParamText(params, L"Data");
+    const ucstring path = fileParamText(params, L"File");
+    std::int64_t action = fileParamInteger(params, L"FileExistsAction", kAbort);
+    if (action == 0) action = kAbort;
+    std::int64_t charSetNumber = fileParamInteger(params, L"CharacterSet", 2);
+    if (charSetNumber == 0) charSetNumber = 2;
+    request.charSet = static_cast<std::int16_t>(charSetNumber - 1);
+    std::int64_t lineEnding = fileParamInteger(params, L"LineEndingType", StringLineEndingTypeCRLF);
+    if (lineEnding == 100) lineEnding = StringLineEndingTypeCRLF;
+    request.lineEnding = static_cast<StringLineEndingType>(lineEnding);
+    request.byteOrderMark = fileParamBoolean(params, L"IncludeUnicodeBOM", false);
+
+    if (path.empty()) return L"You must specify the file to write ('File' parameter).";
+    QorFileRefEx fileRef;
+    fileRef.parsePath(path);
+    bool isDir = false, isFile = false;
+    if (!fileRef.isValid(&isDir, &isFile, false)) return L"File is invalid: " + fileRef.errorString();
+    if (isDir || isFile) {
+        const ucstring error = resolveExisting(fileRef, action, isDir);
+        if (!error.empty()) return error;
+    }
+    const ucstring written = fileRef.pathAsString(QorFileRefPathStyleWindows);
+    try {
+        if (!fileRef.fileExists(nullptr) && !fileRef.createFile(nullptr, true))
+            return L"Error creating file '" + written + L"'; " + fileRef.errorString();
+        const ucstring failure = action == kAppend ? appendToFile(fileRef, request) : replaceFile(fileRef, request);
+        if (!failure.empty()) return failure;
+    } catch (...) {
+        return L"Error writing to file stream.";
+    }
+    result.setStringValue(L"Wrote to file: " + written);
+    return {};
+}

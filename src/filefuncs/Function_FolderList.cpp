@@ -1,0 +1,94 @@
+// MirVel_Folder_List: a folder's entries as rows of name, type, size and modification time, filtered
+// by a wildcard that is turned into a regular expression.
+#include "filefuncs/Plugin_FileFunctions.h"
+#include "filefuncs/Plugin_FileWorkers.h"
+
+#include "files/Qor_FileRefEx.h"
+#include "menus/Plugin_MenuParameters.h"
+#include "values/QorDateTime.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
+#include "values/StringRegEx.h"
+
+namespace {
+
+// A present, non-empty separator replaces the default.
+ucstring separator(const QorVariableArray& params, const wchar_t* name, const wchar_t* fallback) {
+    QorVariableArray::const_iterator found;
+    if (!params.variableWithName(name, found) || found->empty()) return fallback;
+    return found->variableAsString(StringLineEndingTypeCR);
+}
+
+// The value of a listing entry's key as text, or the fallback when the entry lacks it.
+ucstring entryText(const QorVariableArray& values, const wchar_t* key, const wchar_t* fallback) {
+    QorVariableArray::const_iterator found;
+    return values.variableWithName(key, found) ? found->variableAsString(StringLineEndingTypeCR) : ucstring(fallback);
+}
+
+ucstring entryDate(const QorVariableArray& values) {
+    QorVariableArray::const_iterator found;
+    if (!values.variableWithName(L"ModDate", found)) return L"01/01/2000 00:00:00";
+    return ucstringFromUTF8String(found->timestampValue().dateTimeString(false));
+}
+
+}  // namespace
+
+ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
+    const ucstring path = menuTextParameter(params, L"Path");
+    if (path.empty()) return L"You must specify the path to list ('Path' parameter).";
+
+    StringRegEx wildcard;
+    const ucstring pattern = stringNormalize(menuTextParameter(params, L"Wildcard"));
+    if (!pattern.empty()) {
+        ucstring expression = stringReplaceAll(pattern, ucstring(L"."), ucstring(L"\\."));
+        stringReplaceAllInPlace(expression, ucstring(L"*"), ucstring(L".*"));
+        stringReplaceAllInPlace(expression, ucstring(L"?"), ucstring(L"."));
+        expression = L"^" + expression + L"$";
+        if (!wildcard.setExpression(expression, StringRegExSyntaxPerl, false)) {
+            return L"Could not compile wildcard regular expression: " + expression + L"; Error: " +
+                   ucstringFromUTF8String(wildcard.errorString());
+        }
+    }
+    const ucstring fieldSeparator = separator(params, L"FieldSeperator", L"||");
+    const ucstring rowSeparator = separator(params, L"RowSeperator", L"\r");
+
+    QorFileRefEx folder;
+    folder.parsePath(path);
+    if (!folder.dirExists(nullptr)) return L"Path is not valid: " + folder.errorString();
+    QorVariableArray entries;
+    const std::int32_t allAttributes = 31;
+    if (!folder.listItems(&entries, false, allAttributes, QorFileRefPathStyleInternal)) {
+        return L"Could not list files: " + folder.errorString();
+    }
+
+    ucstring rows;
+    for (const QorVariable& entry : entries) {
+        if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) continue;
+        if (entry.type() != QorVariableTypeArray) continue;
+        const QorVariableArray& values = entry.arrayValue();
+        rows += entry.name();
+        rows += fieldSeparator;
+        rows += entryText(values, L"Type", L"unknown");
+        rows += fieldSeparator;
+        rows += entryText(values, L"Size", L"0");
+        rows += fieldSeparator;
+        rows += entryDate(values);
+        rows += rowSeparator;
+    }
+    result.setStringValue(std::move(rows));
+    return ucstring();
+}
+
+fmx::errcode Folder_ListFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                         fmx::Data& outResult) {
+    return runFunctionCallback(__FILE__, "Folder_List", environment, inParams, outResult,
+                               {L"Path", L"Wildcard", L"FieldSeperator", L"RowSeperator"},
+                               fileWorker("Folder_ListImp", Folder_ListImp));
+}
+
+fmx::errcode Folder_ListScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                           fmx::Data& outResult) {
+    return runScriptStepCallback(__FILE__, "Folder List", environment, inParams, outResult,
+                                 {L"Path", L"Wildcard", L"FieldSeperator", L"RowSeperator"},
+                                 fileWorker("Folder_ListImp", Folder_ListImp));
+}

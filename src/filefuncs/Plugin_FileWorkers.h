@@ -1,0 +1,26 @@
+// What the file and folder workers share: the callbacks' adapter around a worker, and the check of
+// an item that must exist as a file or as a folder.
+#pragma once
+
+#include "core/Plugin_Main.h"
+#include "text/StringFunctions.h"
+
+class QorFileRef;
+class QorVariable;
+class QorVariableArray;
+
+using FileWorker = ucstring (*)(const QorVariableArray& params, QorVariable& result);
+
+// The worker as the envelope calls it, in a debug scope of its name that logs the result or the error.
+PluginWorker fileWorker(const char* workerName, FileWorker worker);
+
+// The three texts of an existence check: the item is of the other kind, missing, or its path invalid.
+struct FileItemTexts {
+    const wchar_t* otherKind;
+    const wchar_t* missing;
+    const wchar_t* invalid;
+};
+
+// Parses `path` into `ref` and tests it (isValid); answers the first text that applies, empty when
+// the item exists as a folder (`wantFolder`) or as a file.
+ucstring checkFileItem(QorFileRef& ref, const ucstring& path, bool wantFolder, const FileItemTexts& texts);

@@ -1,0 +1,101 @@
+// The menu editor's dialogs as layouts, and the rules they follow apart from any window: the kind
+// of node an item editor edits, what its OK writes back into the node, the delete question, the
+// entries of the item-order list and how its move buttons reorder a menu's children.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/DW_Layout.h"
+#include "menus/Plugin_Menus.h"
+
+// The kind of node the item editor edits; -1 while no editor is open.
+enum EditItemMode : std::int32_t {
+    EditItemModeNone = -1,
+    EditItemModeMenu = 0,
+    EditItemModeSubmenu = 1,
+    EditItemModeMenuItem = 2,
+    EditItemModeInsertedMenu = 3,
+    EditItemModeSeparator = 4,
+};
+
+enum EditItemResult : std::int32_t {
+    EditItemResultCancelled = 0,
+    EditItemResultAccepted = 1,
+    EditItemResultDeleted = 2,
+};
+
+// Object ids of the editor's dialogs. Boxes, labels, spaces and fills count up from the root's.
+enum MenuEditorObjectID : std::int32_t {
+    MenuEditorOK = 200,
+    MenuEditorCancel = 201,
+    MenuEditorDelete = 202,
+    MenuEditorAddMenuItem = 203,
+    MenuEditorAddSubmenu = 204,
+    MenuEditorAddInsertedMenu = 205,
+    MenuEditorAddSeparator = 206,
+    MenuEditorMoveUp = 207,
+    MenuEditorMoveDown = 208,
+    MenuEditorMoveToTop = 209,
+    MenuEditorMoveToBottom = 210,
+    MenuEditorName = 300,
+    MenuEditorDatabase = 301,
+    MenuEditorScript = 302,
+    MenuEditorEnabled = 303,
+    MenuEditorValue = 304,
+    MenuEditorGroupID = 305,
+    MenuEditorCtrl = 306,
+    MenuEditorShift = 307,
+    MenuEditorCmd = 308,
+    MenuEditorOpt = 309,
+    MenuEditorBold = 310,
+    MenuEditorItalic = 311,
+    MenuEditorUnderline = 312,
+    MenuEditorMark = 313,
+    MenuEditorItemList = 314,
+    MenuEditorMenuText = 315,
+    MenuEditorPersistent = 316,
+    MenuEditorFailDatabase = 317,
+    MenuEditorFailScript = 318,
+    MenuEditorRoot = 700,
+    MenuEditorAddItemCancel = 702,
+};
+
+// Menu for a top-level node, else Submenu with children, InsertedMenu for the insert mark,
+// Separator for "-", else MenuItem.
+EditItemMode editItemModeOf(const PluginMenus& store, PluginMenuIterator node);
+
+// The add-item dialog: four buttons for the kinds and Cancel.
+void layoutAddItemDialog(DWLayout* layout);
+
+// The item editor for a node of the store in the given mode. The database and script boxes list
+// the host's open databases and the scripts of the node's database; an inserted menu's name box
+// lists every top-level menu.
+void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenuIterator node, EditItemMode mode);
+
+// A name as typed in the editor's name field: trimmed, then unescaped.
+ucstring editItemNameFromText(const ucstring& text);
+
+// What an accepted item editor writes into its node: every field its layout holds, as the window
+// left it. The modifier keys and the style are written whole (the style as none when the layout
+// has no style boxes); the mark only when the layout has its radio group.
+void writeBackEditItem(const DWLayout& layout, PluginMenuItem* node);
+
+// The delete button's question for a mode and the name in the name field.
+ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText);
+
+// The item-order dialog for the children of a menu or submenu.
+void layoutItemOrderDialog(DWLayout* layout, PluginMenuIterator menu);
+// The list entry of one child: "<seperator>", "Submenu: " name, "Inserted Menu: " name, or the name.
+ucstring itemOrderEntry(PluginMenuIterator child);
+
+// The message for a move button pressed with no entry selected; empty for other ids.
+ucstring itemOrderNoSelectionMessage(std::int32_t buttonID);
+
+// Moves child `selection` of `menu` as the move button says, and its entry in `entries` with it.
+// Answers the new selection, or -1 when nothing moved (an unknown button, a selection outside the
+// list, the first entry moved up or the last moved down).
+std::int32_t moveItemOrderEntry(PluginMenuTree& tree, PluginMenuIterator menu, std::int32_t buttonID,
+                                std::int32_t selection, ucstringlist* entries);
+
+// The menu-text dialog: the lines in a multi-line field and OK; titled for XML or JSON.
+void layoutMenuTextDialog(DWLayout* layout, const ucstringlist& lines, bool json);

@@ -1,0 +1,401 @@
+// The menu editor's dialogs as layouts, the item editor's write-back and the item-order moves.
+#include <algorithm>
+
+#include "core/Plugin_Scripts.h"
+#include "menus/Plugin_MenuEditor.h"
+
+namespace {
+
+constexpr std::int32_t kLabelWidth = 120;
+constexpr std::int32_t kFieldWidth = 160;
+constexpr std::int32_t kSpaceWidth = 128;
+constexpr std::int32_t kButtonWidth = 160;
+
+// Adds objects under a layout, giving boxes, labels, spaces and fills the ids that follow the root's.
+class EditorLayout {
+public:
+    EditorLayout(DWLayout* layout, std::int32_t nextID) : layout_(*layout), nextID_(nextID) {}
+
+    DWLayoutIterator hbox(DWLayoutIterator parent) { return layout_.addHBox(parent, nextID_++); }
+    DWLayoutIterator vbox(DWLayoutIterator parent) { return layout_.addVBox(parent, nextID_++); }
+    DWLayoutIterator fill(DWLayoutIterator parent) { return layout_.addFill(parent, nextID_++); }
+    DWLayoutIterator space(DWLayoutIterator parent, std::int32_t minWidth) {
+        DWLayoutIterator space = layout_.addSpace(parent, nextID_++);
+        space->setMinWidth(minWidth);
+        return space;
+    }
+    DWLayoutIterator label(DWLayoutIterator parent, const ucstring& text) {
+        DWLayoutIterator label = layout_.addLabel(parent, nextID_++, text);
+        label->setMinWidth(kLabelWidth);
+        return label;
+    }
+    DWLayoutIterator edit(DWLayoutIterator parent, std::int32_t id, const ucstring& text, const ucstring& hint) {
+        DWLayoutIterator edit = layout_.addEdit(parent, id);
+        edit->setMinWidth(kFieldWidth);
+        edit->mutableText() = text;
+        edit->mutableHint() = hint;
+        return edit;
+    }
+    DWLayoutIterator combo(DWLayoutIterator parent, std::int32_t id, const ucstring& text, const ucstringlist& entries,
+                           const ucstring& hint) {
+        DWLayoutIterator combo = layout_.addComboBox(parent, id);
+        combo->addFeature(ComboBoxEditable);
+        combo->setMinWidth(kFieldWidth);
+        combo->appendItems(entries);
+        combo->mutableText() = text;
+        combo->mutableHint() = hint;
+        return combo;
+    }
+    DWLayoutIterator check(DWLayoutIterator parent, std::int32_t id, const ucstring& text, bool checked,
+                           const ucstring& hint = ucstring()) {
+        DWLayoutIterator check = layout_.addCheckBox(parent, id, text);
+        check->setValue(checked ? 1 : 0);
+        check->mutableHint() = hint;
+        return check;
+    }
+    DWLayoutIterator button(DWLayoutIterator parent, std::int32_t id, const ucstring& text, DWLOFeature features) {
+        DWLayoutIterator button = layout_.addButton(parent, id, text);
+        button->addFeature(features);
+        return button;
+    }
+
+private:
+    DWLayout& layout_;
+    std::int32_t nextID_;
+};
+
+// Texts that differ by the item editor's mode, indexed by it.
+struct ModeTexts {
+    const wchar_t* text[5];
+    const wchar_t* operator[](EditItemMode mode) const { return text[mode]; }
+};
+
+const ModeTexts kNameLabel = {{L"Menu Name", L"Submenu Name", L"Item Name", L"Menu to Insert", L"Separator"}};
+const ModeTexts kNameHint = {{L"Specify the name of this menu.", L"Specify the name of this submenu.",
+                              L"Specify the name of this menu item.", L"Specify the name of the menu to insert.", L""}};
+const ModeTexts kDatabaseHint = {{L"Specify the default database for each item in this menu.",
+                                  L"Specify the default database for each item in this submenu.",
+                                  L"Specify the database that contains the script for this menu item.", L"", L""}};
+const ModeTexts kValueHint = {{L"Specify the default value for each item in this menu.",
+                               L"Specify the default value for each item in this submenu.",
+                               L"Specify the value that is returned for this menu item.", L"", L""}};
+const ModeTexts kScriptHint = {{L"Specify the default script to call for each item in this menu.",
+                                L"Specify the default script to call for each item in this submenu.",
+                                L"Specify the script to call when this menu item is selected.", L"", L""}};
+const ModeTexts kEnabledHint = {{L"", L"Uncheck this to disable this submenu.", L"Uncheck this to disable this menu item.",
+                                 L"", L""}};
+const ModeTexts kModifierCaption = {{L" Modifier Keys Required to Show Menu", L" Modifier Keys Required to Show Submenu",
+                                     L" Modifier Keys Required to Show Menu Item",
+                                     L" Modifier Keys Required to Insert Menu",
+                                     L" Modifier Keys Required to Show Separator"}};
+const ModeTexts kDeleteButton = {{L"Delete Menu", L"Delete Submenu", L"Delete Menu Item", L"Delete Inserted Menu",
+                                  L"Delete Separator"}};
+const ModeTexts kTitle = {{L"Edit Menu...", L"Edit Submenu...", L"Edit Menu Item...", L"Edit Inserted Menu...",
+                           L"Edit Separator..."}};
+const ModeTexts kDeleteWhat = {{L"Menu named ", L"Submenu named ", L"Menu item named ", L"Insert Menu item pointing to ",
+                                L"Separator"}};
+
+ucstringlist openDatabases() {
+    ucstringlist names;
+    dbNames(&names);
+    return names;
+}
+
+ucstringlist scriptsOf(const ucstring& database) {
+    ucstringlist names;
+    if (!database.empty()) scriptNames(database, &names);
+    return names;
+}
+
+// The text, or value above 0, of an object when the layout holds it.
+bool layoutText(const DWLayout& layout, std::int32_t id, ucstring* text) {
+    bool found = false;
+    DWLayoutIterator object = layout.findLayoutObjectWithID(id, &found);
+    if (found) *text = object->text();
+    return found;
+}
+
+bool layoutValue(const DWLayout& layout, std::int32_t id, std::int32_t* value) {
+    bool found = false;
+    DWLayoutIterator object = layout.findLayoutObjectWithID(id, &found);
+    if (found) *value = object->value();
+    return found;
+}
+
+bool layoutChecked(const DWLayout& layout, std::int32_t id) {
+    std::int32_t value = 0;
+    return layoutValue(layout, id, &value) && value > 0;
+}
+
+}  // namespace
+
+EditItemMode editItemModeOf(const PluginMenus& store, PluginMenuIterator node) {
+    if (store.isTopLevelMenu(node)) return EditItemModeMenu;
+    if (node.number_of_children() > 0) return EditItemModeSubmenu;
+    if (node->mark() == PluginMenuMarkInsertMenu) return EditItemModeInsertedMenu;
+    if (node->userName() == L"-") return EditItemModeSeparator;
+    return EditItemModeMenuItem;
+}
+
+void layoutAddItemDialog(DWLayout* layout) {
+    DWLayoutIterator root = layout->setupLayout(MenuEditorRoot, true);
+    EditorLayout add(layout, MenuEditorRoot + 1);
+    const struct {
+        std::int32_t id;
+        const wchar_t* text;
+    } kinds[] = {{MenuEditorAddMenuItem, L"Add Menu Item"},
+                 {MenuEditorAddSubmenu, L"Add Submenu"},
+                 {MenuEditorAddInsertedMenu, L"Add Inserted Menu"},
+                 {MenuEditorAddSeparator, L"Add Separator"}};
+    for (const auto& kind : kinds) add.button(root, kind.id, kind.text, ButtonCloses)->setMinWidth(kButtonWidth);
+    layout->addSeparator(root, MenuEditorRoot + 1);
+    add.button(root, MenuEditorAddItemCancel, L"Cancel", ButtonCloses | ButtonCancel)->setMinWidth(kButtonWidth);
+    layout->mutableTitle() = L"Add Menu Item...";
+}
+
+void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenuIterator node, EditItemMode mode) {
+    const PluginMenuItem& item = *node;
+    const bool named = mode <= EditItemModeMenuItem;
+    const bool menu = mode == EditItemModeMenu;
+    const bool isItem = mode == EditItemModeMenuItem;
+
+    DWLayoutIterator root = layout->setupLayout(MenuEditorRoot, true);
+    EditorLayout add(layout, MenuEditorRoot + 1);
+    DWLayoutIterator columns = add.hbox(root);
+    DWLayoutIterator left = add.vbox(columns);
+    DWLayoutIterator right = add.vbox(columns);
+
+    // Left column.
+    DWLayoutIterator row = add.hbox(left);
+    add.label(row, kNameLabel[mode]);
+    if (named) {
+        add.edit(row, MenuEditorName, item.userName(), kNameHint[mode]);
+    } else if (mode == EditItemModeInsertedMenu) {
+        ucstringlist menus;
+        store.getMenuList(&menus);
+        add.combo(row, MenuEditorName, item.userName(), menus, kNameHint[mode]);
+    }
+    const ucstringlist databases = named ? openDatabases() : ucstringlist();
+    if (named) {
+        row = add.hbox(left);
+        add.label(row, isItem ? L"Database" : L"Default Database");
+        add.combo(row, MenuEditorDatabase, item.database(), databases, kDatabaseHint[mode])->setValue(-1);
+        if (menu) {
+            row = add.hbox(left);
+            add.label(row, L"Fail Database");
+            add.combo(row, MenuEditorFailDatabase, item.failDatabase(), databases,
+                      L"Specify the database that contains the fail script for this menu.")
+                ->setValue(-1);
+        }
+        row = add.hbox(left);
+        add.label(row, isItem ? L"Value" : L"Default Value");
+        add.edit(row, MenuEditorValue, item.userValue(), kValueHint[mode]);
+    }
+
+    // Right column.
+    row = add.hbox(right);
+    if (menu) {
+        add.space(row, kSpaceWidth);
+        add.check(row, MenuEditorPersistent, L"Persistent", item.persistent(),
+                  L"Check this to have Mir Vel save this menu to the hard drive and reload it for the every "
+                  L"FileMaker Pro session.");
+    } else if (named) {
+        add.space(row, kSpaceWidth);
+        add.check(row, MenuEditorEnabled, L"Enabled", item.enabled(), kEnabledHint[mode]);
+    }
+    if (named) {
+        row = add.hbox(right);
+        add.label(row, isItem ? L"Script" : L"Default Script");
+        add.combo(row, MenuEditorScript, item.script(), scriptsOf(item.database()), kScriptHint[mode]);
+        if (menu) {
+            row = add.hbox(right);
+            add.label(row, L"Fail Script");
+            add.combo(row, MenuEditorFailScript, item.failScript(), scriptsOf(item.failDatabase()),
+                      L"Specify the fail script to call when the user clicks off the menu to cancel it.");
+        }
+        row = add.hbox(right);
+    }
+    if (!menu) {
+        add.label(row, L"Group ID");
+        add.edit(row, MenuEditorGroupID, item.groupID(),
+                 L"Specify the same value here, but different modifier keys in more than one menu item to toggle "
+                 L"between them depending on which modifier keys the user presses.");
+    }
+
+    // Modifier keys.
+    DWLayoutIterator keys = add.hbox(root);
+    keys->addFeature(BoxBorder);
+    keys->mutableText() = kModifierCaption[mode];
+    add.fill(keys);
+    DWLayoutIterator keyColumn = add.vbox(keys);
+    add.check(keyColumn, MenuEditorCtrl, L"Ctrl", item.hasModifier(PluginMenuModifierCtrl));
+    add.check(keyColumn, MenuEditorShift, L"Shift", item.hasModifier(PluginMenuModifierShift));
+    add.fill(keys);
+    keyColumn = add.vbox(keys);
+    add.check(keyColumn, MenuEditorCmd, L"Cmd (OS X Only)", item.hasModifier(PluginMenuModifierCmd));
+    add.check(keyColumn, MenuEditorOpt, L"Opt (OS X Only)", item.hasModifier(PluginMenuModifierOpt));
+    add.fill(keys);
+
+    // Font style and mark.
+    row = add.hbox(root);
+    if (mode == EditItemModeSubmenu || isItem) {
+        DWLayoutIterator style = add.vbox(row);
+        style->addFeature(BoxBorder);
+        style->mutableText() = L"Font Style";
+        add.check(style, MenuEditorBold, L"Bold", item.hasStyle(PluginMenuStyleBold))->setMinWidth(270);
+        add.fill(style);
+        add.check(style, MenuEditorItalic, L"Italic", item.hasStyle(PluginMenuStyleItalic));
+        add.fill(style);
+        add.check(style, MenuEditorUnderline, L"Underline", item.hasStyle(PluginMenuStyleUnderline));
+        if (isItem) {
+            DWLayoutIterator mark = layout->addRadioGroup(row, MenuEditorMark, L"Mark");
+            mark->setMinWidth(288);
+            for (const wchar_t* choice : {L"None", L"Check", L"Bullet", L"Diamond"}) mark->addItem(choice);
+            mark->setValue(item.mark() < PluginMenuMarkInsertMenu ? item.mark() : std::int16_t(PluginMenuMarkNone));
+            mark->mutableHint() = L"Specify the mark that shows up to the left of the menu item.";
+        }
+    }
+
+    // Buttons: none closes by itself; the store's click handler decides.
+    row = add.hbox(root);
+    add.button(row, MenuEditorDelete, kDeleteButton[mode], 0);
+    add.fill(row);
+    add.button(row, MenuEditorOK, L"OK", ButtonDefault);
+    add.button(row, MenuEditorCancel, L"Cancel", ButtonCancel);
+    layout->mutableTitle() = kTitle[mode];
+}
+
+ucstring editItemNameFromText(const ucstring& text) { return PluginMenus::decodeSlash(stringTrim(text)); }
+
+void writeBackEditItem(const DWLayout& layout, PluginMenuItem* node) {
+    ucstring text;
+    if (layoutText(layout, MenuEditorName, &text)) node->mutableUserName() = editItemNameFromText(text);
+    std::int32_t value = 0;
+    if (layoutValue(layout, MenuEditorEnabled, &value)) node->setEnabled(value > 0);
+    if (layoutValue(layout, MenuEditorPersistent, &value)) node->setPersistent(value > 0);
+    const struct {
+        std::int32_t id;
+        ucstring& (PluginMenuItem::*field)();
+    } texts[] = {{MenuEditorDatabase, &PluginMenuItem::mutableDatabase},
+                 {MenuEditorScript, &PluginMenuItem::mutableScript},
+                 {MenuEditorValue, &PluginMenuItem::mutableUserValue},
+                 {MenuEditorGroupID, &PluginMenuItem::mutableGroupID},
+                 {MenuEditorFailDatabase, &PluginMenuItem::mutableFailDatabase},
+                 {MenuEditorFailScript, &PluginMenuItem::mutableFailScript}};
+    for (const auto& field : texts)
+        if (layoutText(layout, field.id, &text)) (node->*field.field)() = text;
+
+    std::int16_t modifiers = 0;
+    if (layoutChecked(layout, MenuEditorCtrl)) modifiers |= PluginMenuModifierCtrl;
+    if (layoutChecked(layout, MenuEditorShift)) modifiers |= PluginMenuModifierShift;
+    if (layoutChecked(layout, MenuEditorCmd)) modifiers |= PluginMenuModifierCmd;
+    if (layoutChecked(layout, MenuEditorOpt)) modifiers |= PluginMenuModifierOpt;
+    node->setModifiers(modifiers);
+    std::int16_t style = 0;
+    if (layoutChecked(layout, MenuEditorBold)) style |= PluginMenuStyleBold;
+    if (layoutChecked(layout, MenuEditorItalic)) style |= PluginMenuStyleItalic;
+    if (layoutChecked(layout, MenuEditorUnderline)) style |= PluginMenuStyleUnderline;
+    node->setStyle(style);
+    // Only the item editor has the mark; an inserted menu keeps its insert mark.
+    if (layoutValue(layout, MenuEditorMark, &value)) node->setMark(static_cast<std::int16_t>(value));
+}
+
+ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText) {
+    ucstring question = ucstring(L"Are you sure you want to delete the ") + kDeleteWhat[mode];
+    if (mode != EditItemModeSeparator) question += editItemNameFromText(nameText);
+    return question + L"?";
+}
+
+ucstring itemOrderEntry(PluginMenuIterator child) {
+    if (child->userName() == L"-") return L"<seperator>";
+    if (child.number_of_children() > 0) return L"Submenu: " + child->userName();
+    if (child->mark() == PluginMenuMarkInsertMenu) return L"Inserted Menu: " + child->userName();
+    return child->userName();
+}
+
+void layoutItemOrderDialog(DWLayout* layout, PluginMenuIterator menu) {
+    DWLayoutIterator root = layout->setupLayout(MenuEditorRoot, true);
+    EditorLayout add(layout, MenuEditorRoot + 1);
+    DWLayoutIterator row = add.hbox(root);
+    DWLayoutIterator list = layout->addListBox(row, MenuEditorItemList);
+    list->clearFeatures();
+    list->setMinWidth(300);
+    list->setMinHeight(125);
+    list->mutableHint() = L"Select an item and use the buttons to the right to move it.";
+    for (auto child = menu.begin(); child != menu.end(); ++child) list->addItem(itemOrderEntry(PluginMenuIterator(child)));
+    DWLayoutIterator buttons = add.vbox(row);
+    add.fill(buttons);
+    add.button(buttons, MenuEditorMoveToTop, L"Move to Top", 0)->setMinWidth(kButtonWidth);
+    add.button(buttons, MenuEditorMoveUp, L"Move Up", 0)->setMinWidth(kButtonWidth);
+    add.button(buttons, MenuEditorMoveDown, L"Move Down", 0)->setMinWidth(kButtonWidth);
+    add.button(buttons, MenuEditorMoveToBottom, L"Move to Bottom", 0)->setMinWidth(kButtonWidth);
+    add.fill(buttons);
+    row = add.hbox(root);
+    add.fill(row);
+    add.button(row, MenuEditorOK, L"OK", ButtonDefault);
+    add.button(row, MenuEditorCancel, L"Cancel", ButtonCancel);
+    layout->mutableTitle() = L"Edit Item Order...";
+    layout->setResizableRight(true);
+    layout->setResizableDown(true);
+    layout->setLiveResize(true);
+}
+
+ucstring itemOrderNoSelectionMessage(std::int32_t buttonID) {
+    switch (buttonID) {
+        case MenuEditorMoveToTop: return L"Please choose a Menu Item to Move to the Top.";
+        case MenuEditorMoveUp: return L"Please choose a Menu Item to Move Up.";
+        case MenuEditorMoveDown: return L"Please choose a Menu Item to Move Down.";
+        case MenuEditorMoveToBottom: return L"Please choose a Menu Item to Move to the Bottom.";
+        default: return ucstring();
+    }
+}
+
+std::int32_t moveItemOrderEntry(PluginMenuTree& tree, PluginMenuIterator menu, std::int32_t buttonID,
+                                std::int32_t selection, ucstringlist* entries) {
+    const std::int32_t count = static_cast<std::int32_t>(entries->size());
+    if (selection < 0 || selection >= count || static_cast<std::int32_t>(menu.number_of_children()) != count) return -1;
+    const bool upwards = buttonID == MenuEditorMoveToTop || buttonID == MenuEditorMoveUp;
+    const bool downwards = buttonID == MenuEditorMoveDown || buttonID == MenuEditorMoveToBottom;
+    if ((!upwards && !downwards) || (upwards && selection == 0) || (downwards && selection == count - 1)) return -1;
+
+    auto childAt = [&](std::int32_t index) {
+        PluginMenuTree::sibling_iterator child = menu.begin();
+        for (std::int32_t i = 0; i < index; ++i) ++child;
+        return child;
+    };
+    const auto at = entries->begin() + selection;
+    switch (buttonID) {
+        case MenuEditorMoveToTop:
+            tree.move_before(menu.begin(), childAt(selection));
+            std::rotate(entries->begin(), at, at + 1);
+            return 0;
+        case MenuEditorMoveUp:
+            tree.swap(childAt(selection - 1));
+            std::iter_swap(at - 1, at);
+            return selection - 1;
+        case MenuEditorMoveDown:
+            tree.swap(childAt(selection));
+            std::iter_swap(at, at + 1);
+            return selection + 1;
+        default:
+            tree.move_after(childAt(count - 1), childAt(selection));
+            std::rotate(at, at + 1, entries->end());
+            return count - 1;
+    }
+}
+
+void layoutMenuTextDialog(DWLayout* layout, const ucstringlist& lines, bool json) {
+    DWLayoutIterator root = layout->setupLayout(MenuEditorRoot, true);
+    EditorLayout add(layout, MenuEditorRoot + 1);
+    DWLayoutIterator text = layout->addMultiLineEdit(root, MenuEditorMenuText);
+    text->setMinWidth(400);
+    text->setMinHeight(400);
+    text->appendItems(lines);
+    DWLayoutIterator row = add.hbox(root);
+    add.fill(row);
+    add.button(row, MenuEditorOK, L"OK", ButtonDefault | ButtonCancel | ButtonCloses);
+    layout->mutableTitle() = json ? L"Menu JSON..." : L"Menu XML...";
+    layout->setResizableRight(true);
+    layout->setResizableDown(true);
+    layout->setLiveResize(true);
+}

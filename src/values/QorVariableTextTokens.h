@@ -1,0 +1,62 @@
+// The tokens of the variable text format that stand for what a line cannot hold. "<CR>" joins the
+// lines of a List and reads back as CR (a quoted text holding CR is typed as a List). Inside a String
+// the writer puts "<#13>" for CR and "<#10>" for LF, and "<#60>" for a '<' that would start a token;
+// a value that held a written line break reads back as a String, so every String comes back as it was.
+// Files of earlier writers hold none of the three and read as before.
+#pragma once
+
+#include "text/StringFunctions.h"
+
+// The text with its line breaks and token-starting '<' written as tokens.
+inline ucstring variableTextTokensEscaped(const ucstring& text)
+{
+    if (text.find_first_of(L"\r\n<") == ucstring::npos)
+        return text;
+    ucstring escaped;
+    escaped.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r')
+            escaped += L"<#13>";
+        else if (c == L'\n')
+            escaped += L"<#10>";
+        else if (c == L'<' && (text.compare(i, 4, L"<CR>") == 0 || text.compare(i, 2, L"<#") == 0))
+            escaped += L"<#60>";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// Every token read from left to right; `outHeldLineBreak` tells whether "<#13>" or "<#10>" was met.
+inline ucstring variableTextTokensDecoded(const ucstring& text, bool* outHeldLineBreak)
+{
+    *outHeldLineBreak = false;
+    if (text.find(L'<') == ucstring::npos)
+        return text;
+    ucstring decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'<') {
+            if (text.compare(i, 4, L"<CR>") == 0) {
+                decoded += L'\r';
+                i += 3;
+                continue;
+            }
+            const bool cr = text.compare(i, 5, L"<#13>") == 0;
+            if (cr || text.compare(i, 5, L"<#10>") == 0) {
+                decoded += cr ? L'\r' : L'\n';
+                *outHeldLineBreak = true;
+                i += 4;
+                continue;
+            }
+            if (text.compare(i, 5, L"<#60>") == 0) {
+                decoded += L'<';
+                i += 4;
+                continue;
+            }
+        }
+        decoded += text[i];
+    }
+    return decoded;
+}

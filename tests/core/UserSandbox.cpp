@@ -1,0 +1,2 @@
+// Every core test runs in a home of its own.
+#include "support/UserSandbox.h"

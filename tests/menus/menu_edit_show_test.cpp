@@ -1,0 +1,110 @@
+// The editor's context menu: every node annotated with its settings, the three editor entries under
+// each menu and submenu, and the node and action that a choice answers.
+#include "MenuShowFixture.h"
+
+namespace {
+
+class MenuEditShowTest : public MenuShowFixture {
+protected:
+    struct Answer {
+        std::wstring node;  // the chosen node's name, or "(end)"
+        std::int32_t action = -2;
+    };
+
+    static Answer showEdit(const std::wstring& name, const std::vector<forms::UserAction>& actions) {
+        bool found = false;
+        const PluginMenuIterator menu = store().findMenu(name, &found);
+        EXPECT_TRUE(found);
+        if (!found) return {};
+        for (const forms::UserAction& action : actions) forms::queueUserAction(action);
+        Answer answer;
+        const PluginMenuIterator node = store().showMenu_Edit(menu, 10, 20, &answer.action);
+        answer.node = node == store().menuItems().end() ? L"(end)" : node->userName();
+        return answer;
+    }
+};
+
+TEST_F(MenuEditShowTest, EveryNodeIsShownWithItsSettingsAndTheEditorEntries) {
+    define(L"<menu name='M'><menuitem name='Save' enabled='no' modifierkeys='ctrl+shift' groupid='g'/>"
+           L"<menuitem name='Opt' modifierkeys='opt+cmd'/><menuitem name='-'/><menuitem name='-'/>"
+           L"<submenu name='Sub' enabled='no'><menuitem name='Deep' mark='check' style='bold'/></submenu>"
+           L"<insertmenu name='M' groupid='x'/></menu>");
+    showEdit(L"M", {forms::menuOutsideAction()});
+    EXPECT_EQ(forms::lastShownModalText(),
+              L"menu at 10,20 size 290x204\n"
+              L"  Save (Disabled; Shift+Ctrl; GroupID: g) (M/Save)\n"
+              L"  Opt (Opt+Cmd) (M/Opt)\n"
+              L"  <separator> (M/-)\n"
+              L"  <separator> (M/-)\n"
+              L"  Sub (Disabled) > (M/Sub)\n"
+              L"    Deep (M/Sub/Deep)\n"
+              L"    ----\n"
+              L"    Edit This Menu (M/Sub/**EDIT_MENU**)\n"
+              L"    Add Menu Item (M/Sub/**ADD_ITEM**)\n"
+              L"    Edit Item Order (M/Sub/**EDIT_ORDER**)\n"
+              L"  Inserted Menu: M (GroupID: x) (M/M)\n"
+              L"  ----\n"
+              L"  Edit This Menu (M/**EDIT_MENU**)\n"
+              L"  Add Menu Item (M/**ADD_ITEM**)\n"
+              L"  Edit Item Order (M/**EDIT_ORDER**)\n");
+    EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
+}
+
+TEST_F(MenuEditShowTest, AnEmptyMenuShowsNothingAndAnswersNothing) {
+    define(L"<menu name='Empty'></menu>");
+    const Answer answer = showEdit(L"Empty", {});
+    EXPECT_EQ(answer.node, L"(end)");
+    EXPECT_EQ(answer.action, -1);
+    ASSERT_TRUE(forms::lastShownMenu().has_value());
+    EXPECT_EQ(forms::lastShownMenu()->entryCount(), 0);
+}
+
+struct ChoiceCase {
+    const wchar_t* menu;
+    std::wstring clicked;  // empty: click outside
+    std::wstring node;
+    std::int32_t action;
+};
+
+TEST_F(MenuEditShowTest, AChoiceAnswersTheNodeAndTheAction) {
+    define(L"<menu name='M'><menuitem name='Item'/><submenu name='Sub'><menuitem name='In'/></submenu>"
+           L"<insertmenu name='Other'/></menu>");
+    // Menus whose names hold a slash or a backslash are found by their editor entries too.
+    define(L"<menu name='A//B'><menuitem name='x'/></menu>");
+    define(L"<menu name='C\\\\D'><menuitem name='y'/></menu>");
+    const std::vector<ChoiceCase> cases = {
+        {L"M", L"M/**EDIT_MENU**", L"M", 0},
+        {L"M", L"M/**EDIT_ORDER**", L"M", 5},
+        {L"M", L"M/Sub/**EDIT_MENU**", L"Sub", 0},
+        {L"M", L"M/Sub/**EDIT_ORDER**", L"Sub", 5},
+        {L"M", L"M/Item", L"Item", 0},
+        {L"M", L"M/Sub/In", L"In", 0},
+        {L"M", L"M/Other", L"Other", 0},
+        {L"M", L"", L"(end)", -1},
+        {L"A/B", L"A//B/**EDIT_MENU**", L"A/B", 0},
+        {L"A/B", L"A//B/x", L"x", 0},
+        {L"C\\D", L"C\\\\D/**EDIT_ORDER**", L"C\\D", 5},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.clicked.begin(), c.clicked.end()));
+        const Answer answer =
+            showEdit(c.menu, {c.clicked.empty() ? forms::menuOutsideAction() : forms::menuClickAction(c.clicked)});
+        EXPECT_EQ(answer.node, c.node);
+        EXPECT_EQ(answer.action, c.action);
+        EXPECT_TRUE(forms::userMisses().empty());
+    }
+    EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
+}
+
+TEST_F(MenuEditShowTest, EditorEntriesGiveTheEffectiveValuesOfTheParents) {
+    define(L"<menu name='M' defaultvalue='v' defaultdb='Sales' defaultscript='Go'><menuitem name='I'/></menu>");
+    const Answer answer = showEdit(L"M", {forms::menuClickAction(L"M/I")});
+    ASSERT_EQ(answer.node, L"I");
+    const PluginMenuIterator item = store().findMenuItem(L"M/I");
+    EXPECT_EQ(item->userValue(), L"v");
+    EXPECT_EQ(item->database(), L"Sales");
+    EXPECT_EQ(item->script(), L"Go");
+    EXPECT_TRUE(item->_database().empty());
+}
+
+}  // namespace
