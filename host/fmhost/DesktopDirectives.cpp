@@ -61,6 +61,42 @@ std::optional<int> coordinate(const std::string& word) {
     return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
+// "click ID", "type ID TEXT", "select ID N[,N...]", "check ID", "double-click ID N", "key enter|escape",
+// "close": queued for the next dialog; false when the words do not make one of them.
+bool queueDialogAction(const std::string& words) {
+    const size_t blank = words.find_first_of(" \t");
+    const std::string verb = words.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? "" : trim(words.substr(blank));
+    const size_t idEnd = rest.find_first_of(" \t");
+    const std::string id = rest.substr(0, idEnd);
+    const std::string tail = idEnd == std::string::npos ? "" : trim(rest.substr(idEnd));
+    const bool idIsNumber = parseWhole(id, -2147483647LL, 2147483647LL).has_value();
+    using forms::UserActionKind;
+    if (verb == "close" && rest.empty()) {
+        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogClose));
+    } else if (verb == "key" && (rest == "enter" || rest == "escape")) {
+        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogKey, {}, wide(rest)));
+    } else if ((verb == "click" || verb == "check") && idIsNumber && tail.empty()) {
+        forms::queueUserAction(forms::dialogAction(verb == "click" ? UserActionKind::DialogClick : UserActionKind::DialogCheck,
+                                                   wide(id)));
+    } else if (verb == "type" && idIsNumber) {
+        // The text runs to the end of the line; a pilcrow stands for a line break.
+        std::wstring text = wide(tail);
+        for (wchar_t& c : text) {
+            if (c == L'\u00B6') c = L'\n';
+        }
+        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogType, wide(id), text));
+    } else if (verb == "select" && idIsNumber && !tail.empty() && tail.find_first_of(" \t") == std::string::npos) {
+        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogSelect, wide(id), wide(tail)));
+    } else if (verb == "double-click" && idIsNumber && parseWhole(tail, -1, 1000000)) {
+        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogDoubleClick, wide(id), {},
+                                                   static_cast<int>(*parseWhole(tail, -1, 1000000))));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // @user menu PATH | menu-outside | choose PATH... | choose-cancel | keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
 void userAction(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
     const size_t blank = arguments.find_first_of(" \t");
@@ -71,6 +107,11 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
         forms::queueUserAction(forms::menuClickAction(wide(rest)));
     } else if (action == "menu-outside" && rest.empty()) {
         forms::queueUserAction(forms::menuOutsideAction());
+    } else if (action == "dialog" && !rest.empty()) {
+        if (!queueDialogAction(rest)) {
+            return in.report(line, "@user dialog takes click ID, type ID TEXT, select ID N[,N...], check ID, "
+                                   "double-click ID N, key enter|escape or close");
+        }
     } else if (action == "choose" && words && !words->empty()) {
         std::vector<std::wstring> paths;
         for (const std::string& path : *words) paths.push_back(wide(path));
@@ -98,7 +139,8 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
                                                              : win::MouseButton::Middle;
         win::clickMouseButton(pressed, *coordinate((*words)[1]), *coordinate((*words)[2]));
     } else {
-        in.report(line, "@user takes menu PATH, menu-outside, choose PATH..., choose-cancel, keys KEYS, mouse X Y or click BUTTON X Y");
+        in.report(line, "@user takes menu PATH, menu-outside, dialog ACTION, choose PATH..., choose-cancel, keys KEYS, "
+                        "mouse X Y or click BUTTON X Y");
     }
 }
 

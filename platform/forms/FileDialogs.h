@@ -14,14 +14,13 @@
 // - OverwritePrompt is recorded; a scripted choice of an existing file counts as confirmed.
 #pragma once
 
+#include "forms/FormsTypes.h"
 #include "win/WinTypes.h"
 
 #include <string>
 #include <vector>
 
 namespace forms {
-
-enum class DialogResult { None = 0, OK = 1, Cancel = 2 };
 
 class MVDESKTOP_API FileDialog {
 public:

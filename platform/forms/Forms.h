@@ -1,8 +1,12 @@
-// Everything of the Forms stand-in that menus use, in one include.
+// Everything of the Forms stand-in that menus and dialogs use, in one include.
 #pragma once
 
 #include "forms/ContextMenuStrip.h"
+#include "forms/Control.h"
+#include "forms/Controls.h"
+#include "forms/DialogSnapshot.h"
 #include "forms/Drawing.h"
+#include "forms/Form.h"
 #include "forms/FormsObjects.h"
 #include "forms/FormsReset.h"
 #include "forms/FormsTypes.h"

@@ -17,12 +17,19 @@ struct CreationFault {
 };
 
 std::atomic<long> liveObjects{0};
+std::atomic<long> liveDialogObjects{0};
+
+bool isDialogKind(FormsObjectKind kind) {
+    return kind == FormsObjectKind::Form || kind == FormsObjectKind::Control || kind == FormsObjectKind::ToolTip;
+}
 std::mutex faultLock;
 std::map<FormsObjectKind, CreationFault> faults;
 
 }  // namespace
 
 long liveMenuObjectCount() { return liveObjects.load(); }
+
+long liveDialogObjectCount() { return liveDialogObjects.load(); }
 
 void failCreation(FormsObjectKind kind, int nth, const std::wstring& message, bool fromThenOn) {
     std::lock_guard<std::mutex> hold(faultLock);
@@ -51,10 +58,12 @@ void noteCreation(FormsObjectKind kind) {
             }
         }
     }
-    ++liveObjects;
+    ++(isDialogKind(kind) ? liveDialogObjects : liveObjects);
 }
 
 void noteDestruction() { --liveObjects; }
+
+void noteDialogDestruction() { --liveDialogObjects; }
 
 }  // namespace detail
 

@@ -9,10 +9,12 @@
 
 namespace forms {
 
-enum class FormsObjectKind { ContextMenuStrip, ToolStripMenuItem, ToolStripSeparator };
+enum class FormsObjectKind { ContextMenuStrip, ToolStripMenuItem, ToolStripSeparator, Form, Control, ToolTip };
 
 // Menus, entries and separators alive now.
 MVDESKTOP_API long liveMenuObjectCount();
+// Forms, controls and tooltip providers alive now.
+MVDESKTOP_API long liveDialogObjectCount();
 
 // The nth object of that kind created from now on (1 is the next) throws an Exception carrying the
 // message; with `fromThenOn` every later one throws too.
@@ -23,6 +25,7 @@ namespace detail {
 // Called by each constructor: counts the object and throws when a failure is due.
 void noteCreation(FormsObjectKind kind);
 void noteDestruction();
+void noteDialogDestruction();
 }  // namespace detail
 
 }  // namespace forms

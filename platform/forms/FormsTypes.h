@@ -37,6 +37,9 @@ struct RectangleF {
     bool operator==(const RectangleF&) const = default;
 };
 
+// What closed a modal form or chooser.
+enum class DialogResult { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
 // A failure of a Forms operation; Message() is the platform's own text.
 class MVDESKTOP_API Exception : public std::exception {
 public:

@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 
+#include "forms/DialogSnapshot.h"
 #include "forms/MenuSnapshot.h"
 
 namespace forms {
@@ -12,11 +13,14 @@ namespace {
 struct ScriptedUserState {
     std::deque<UserAction> queue;
     MenuPersonPrompt menuPerson;
+    DialogPersonPrompt dialogPerson;
     UserMissReporter missReporter;
     std::vector<std::wstring> misses;
     std::wstring lastShownText;  // when the last modal shown was not a menu
     std::optional<MenuSnapshot> lastMenu;
-    bool lastWasMenu = false;
+    std::optional<DialogSnapshot> lastDialog;
+    ShownModalKind lastKind = ShownModalKind::Nothing;
+    std::uint64_t dialogToken = 0;
     std::size_t shownMenus = 0;
 };
 
@@ -43,6 +47,9 @@ ModalKind UserAction::modal() const {
     case UserActionKind::DialogClick:
     case UserActionKind::DialogType:
     case UserActionKind::DialogSelect:
+    case UserActionKind::DialogCheck:
+    case UserActionKind::DialogDoubleClick:
+    case UserActionKind::DialogKey:
     case UserActionKind::DialogClose: return ModalKind::Dialog;
     case UserActionKind::Choose:
     case UserActionKind::ChooseCancel: return ModalKind::Chooser;
@@ -57,7 +64,10 @@ std::wstring UserAction::describe() const {
     case UserActionKind::MenuOutside: return L"menu-outside";
     case UserActionKind::DialogClick: return L"dialog click " + target;
     case UserActionKind::DialogType: return L"dialog type " + target + L" " + text;
-    case UserActionKind::DialogSelect: return L"dialog select " + target + L" " + std::to_wstring(number);
+    case UserActionKind::DialogSelect: return L"dialog select " + target + L" " + text;
+    case UserActionKind::DialogCheck: return L"dialog check " + target;
+    case UserActionKind::DialogDoubleClick: return L"dialog double-click " + target + L" " + std::to_wstring(number);
+    case UserActionKind::DialogKey: return L"dialog key " + text;
     case UserActionKind::DialogClose: return L"dialog close";
     case UserActionKind::Choose: return L"choose" + joined(paths);
     case UserActionKind::ChooseCancel: return L"choose-cancel";
@@ -73,6 +83,15 @@ UserAction menuClickAction(const std::wstring& entryName) {
 }
 
 UserAction menuOutsideAction() { return UserAction{}; }
+
+UserAction dialogAction(UserActionKind kind, const std::wstring& target, const std::wstring& text, int number) {
+    UserAction action;
+    action.kind = kind;
+    action.target = target;
+    action.text = text;
+    action.number = number;
+    return action;
+}
 
 UserAction chooseAction(std::vector<std::wstring> paths) {
     UserAction action;
@@ -148,6 +167,34 @@ std::optional<UserAction> takeMenuUserAction(const std::function<MenuSnapshot()>
     return std::nullopt;
 }
 
+void setDialogPersonPrompt(DialogPersonPrompt prompt) {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    state().dialogPerson = std::move(prompt);
+}
+
+std::optional<UserAction> takeDialogUserAction(const std::function<DialogSnapshot()>& dialog) {
+    DialogPersonPrompt person;
+    std::wstring waiting;
+    {
+        std::lock_guard<std::recursive_mutex> hold(stateLock);
+        std::deque<UserAction>& queue = state().queue;
+        if (!queue.empty() && queue.front().modal() == ModalKind::Dialog) {
+            UserAction action = queue.front();
+            queue.pop_front();
+            return action;
+        }
+        if (!queue.empty()) waiting = queue.front().describe();
+        person = state().dialogPerson;
+    }
+    if (person) {
+        if (std::optional<UserAction> answer = person(dialog())) return answer;
+        return dialogAction(UserActionKind::DialogClose);
+    }
+    reportUserMiss(waiting.empty() ? L"no user action queued for the dialog: closed as cancelled"
+                                   : L"the next user action (" + waiting + L") is not for a dialog: closed as cancelled");
+    return std::nullopt;
+}
+
 void setUserMissReporter(UserMissReporter reporter) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
     state().missReporter = std::move(reporter);
@@ -171,24 +218,51 @@ std::vector<std::wstring> userMisses() {
 void recordShownModal(const std::wstring& textTree) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
     state().lastShownText = textTree;
-    state().lastWasMenu = false;
+    state().lastKind = ShownModalKind::Other;
 }
 
 std::wstring lastShownModalText() {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
-    return state().lastWasMenu ? state().lastMenu->text() : state().lastShownText;
+    switch (state().lastKind) {
+    case ShownModalKind::Menu: return state().lastMenu->text();
+    case ShownModalKind::Dialog: return state().lastDialog->text();
+    default: return state().lastShownText;
+    }
 }
 
 void recordShownMenu(MenuSnapshot menu) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
     state().lastMenu = std::move(menu);
-    state().lastWasMenu = true;
+    state().lastKind = ShownModalKind::Menu;
     ++state().shownMenus;
 }
 
 std::optional<MenuSnapshot> lastShownMenu() {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
     return state().lastMenu;
+}
+
+std::uint64_t recordShownDialog(DialogSnapshot dialog) {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    state().lastDialog = std::move(dialog);
+    state().lastKind = ShownModalKind::Dialog;
+    return ++state().dialogToken;
+}
+
+void updateShownDialog(std::uint64_t token, DialogSnapshot dialog) {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    if (state().lastKind != ShownModalKind::Dialog || state().dialogToken != token) return;
+    state().lastDialog = std::move(dialog);
+}
+
+std::optional<DialogSnapshot> lastShownDialog() {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    return state().lastDialog;
+}
+
+ShownModalKind lastShownModalKind() {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    return state().lastKind;
 }
 
 std::size_t shownMenuCount() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 namespace forms {
 
 struct MenuSnapshot;
+struct DialogSnapshot;
 
 enum class ModalKind { Menu, Dialog, Chooser };
 
@@ -27,7 +29,10 @@ enum class UserActionKind {
     MenuOutside,
     DialogClick,     // target: control id
     DialogType,      // target: control id; text
-    DialogSelect,    // target: control id; number
+    DialogSelect,    // target: control id; text: the entry numbers ("2", "-1", "1,4,7")
+    DialogCheck,     // target: control id
+    DialogDoubleClick,  // target: control id; number
+    DialogKey,       // text: "enter" or "escape"
     DialogClose,
     Choose,          // paths
     ChooseCancel,
@@ -47,6 +52,8 @@ struct MVDESKTOP_API UserAction {
 
 MVDESKTOP_API UserAction menuClickAction(const std::wstring& entryName);
 MVDESKTOP_API UserAction menuOutsideAction();
+MVDESKTOP_API UserAction dialogAction(UserActionKind kind, const std::wstring& target = {},
+                                      const std::wstring& text = {}, int number = 0);
 MVDESKTOP_API UserAction chooseAction(std::vector<std::wstring> paths);
 MVDESKTOP_API UserAction chooseCancelAction();
 
@@ -62,6 +69,15 @@ MVDESKTOP_API void setMenuPersonPrompt(MenuPersonPrompt prompt);
 // The next action for an open menu: a queued menu action, else the person's answer (shown the menu
 // that `menu` makes), else nothing (and the miss is reported).
 MVDESKTOP_API std::optional<UserAction> takeMenuUserAction(const std::function<MenuSnapshot()>& menu);
+
+// The person in front of an open dialog, asked when no dialog action is queued; answers an action,
+// or nothing to close the dialog by its close box.
+using DialogPersonPrompt = std::function<std::optional<UserAction>(const DialogSnapshot& dialog)>;
+MVDESKTOP_API void setDialogPersonPrompt(DialogPersonPrompt prompt);
+
+// The next action for an open dialog: a queued dialog action, else the person's answer, else
+// nothing (and the miss is reported).
+MVDESKTOP_API std::optional<UserAction> takeDialogUserAction(const std::function<DialogSnapshot()>& dialog);
 
 // The next action for an open chooser: a queued chooser action, else nothing (and the miss is
 // reported; the chooser closes as cancelled).
@@ -79,6 +95,13 @@ MVDESKTOP_API void recordShownModal(const std::wstring& textTree);
 MVDESKTOP_API std::wstring lastShownModalText();
 MVDESKTOP_API void recordShownMenu(MenuSnapshot menu);
 MVDESKTOP_API std::optional<MenuSnapshot> lastShownMenu();
+// A dialog is recorded when it opens and again as it changes; an update counts only while that
+// dialog is still the last modal recorded (a dialog opened from its handler takes over).
+MVDESKTOP_API std::uint64_t recordShownDialog(DialogSnapshot dialog);
+MVDESKTOP_API void updateShownDialog(std::uint64_t token, DialogSnapshot dialog);
+MVDESKTOP_API std::optional<DialogSnapshot> lastShownDialog();
+enum class ShownModalKind { Nothing, Menu, Dialog, Other };
+MVDESKTOP_API ShownModalKind lastShownModalKind();
 MVDESKTOP_API std::size_t shownMenuCount();
 
 // Empties the queue, the misses and the record of what was shown; removes the prompt and reporter.

@@ -1,5 +1,4 @@
-// The menu, mouse and layout rows in registration order. The define-from-file and quick-text rows
-// (ids 1 and 2; steps 5020 and 5030) take their places around the JSON row when their readers are in.
+// The menu, mouse and layout rows in registration order.
 #include <vector>
 
 #include "menus/Plugin_MenuFunctions.h"
@@ -7,7 +6,8 @@
 
 std::span<const PluginFunctionRow> menuFunctionRows() {
     static const std::vector<PluginFunctionRow> rows = {
-        defineXMLMenuFunctionRow(),     defineJSONMenuFunctionRow(),
+        defineXMLMenuFunctionRow(),     defineFileMenuFunctionRow(),     defineJSONMenuFunctionRow(),
+        defineQuickMenuFunctionRow(),
         deleteMenuFunctionRow(),        getMenuChoiceFunctionRow(),
         getMenuNameFunctionRow(),       getMenuValueFunctionRow(),       getMouseButtonFunctionRow(),
         getMouseCoordinatesFunctionRow(), listMenusFunctionRow(),        popupMenuErrorsFunctionRow(),
@@ -17,7 +17,8 @@ std::span<const PluginFunctionRow> menuFunctionRows() {
 
 std::span<const PluginScriptStepRow> menuScriptStepRows() {
     static const std::vector<PluginScriptStepRow> rows = {
-        defineXMLMenuScriptStepRow(),     defineJSONMenuScriptStepRow(),
+        defineXMLMenuScriptStepRow(),     defineFileMenuScriptStepRow(),     defineJSONMenuScriptStepRow(),
+        defineQuickMenuScriptStepRow(),
         deleteMenuScriptStepRow(),        getMenuChoiceScriptStepRow(),
         getMenuNameScriptStepRow(),       getMenuValueScriptStepRow(),       getMouseButtonScriptStepRow(),
         getMouseCoordinatesScriptStepRow(), listMenusScriptStepRow(),        popupMenuErrorsScriptStepRow(),

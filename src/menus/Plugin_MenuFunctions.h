@@ -1,4 +1,4 @@
-// The menu functions and their script steps: define menus from XML or JSON, delete and list menus,
+// The menu functions and their script steps: define menus from XML, JSON, quick text or a file, delete and list menus,
 // show a menu, read back the last choice, its value and the menu's name, and switch error pop-ups.
 //
 // Each has a worker named after it with the suffix Imp, a function callback and a script-step
@@ -19,6 +19,9 @@ class QorVariableArray;
 // ---- Workers ------------------------------------------------------------------------------------
 void defineXMLMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
 void defineJSONMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
+ucstring defineFileMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
+ucstring DefineQuickMenuImp(const fmx::ExprEnv& environment, PluginVariables* pluginVars, QorVariableArray& params,
+                            QorVariable& resultVar);
 ucstring DeleteMenuImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
 ucstring GetMenuChoiceImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
 ucstring GetMenuNameImp(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& resultVar);
@@ -37,6 +40,14 @@ fmx::errcode DefineJSONMenuFunctionCallback(int16_t functionID, const fmx::ExprE
                                             fmx::Data& outResult);
 fmx::errcode DefineJSONMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
                                               fmx::Data& outResult);
+fmx::errcode DefineFileMenuFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                            fmx::Data& outResult);
+fmx::errcode DefineFileMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                              fmx::Data& outResult);
+fmx::errcode DefineQuickMenuFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                             fmx::Data& outResult);
+fmx::errcode DefineQuickMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                               fmx::Data& outResult);
 fmx::errcode DeleteMenuFunctionCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
                                         fmx::Data& outResult);
 fmx::errcode DeleteMenuScriptStepCallback(int16_t functionID, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
@@ -71,6 +82,10 @@ const PluginFunctionRow& defineXMLMenuFunctionRow();
 const PluginScriptStepRow& defineXMLMenuScriptStepRow();
 const PluginFunctionRow& defineJSONMenuFunctionRow();
 const PluginScriptStepRow& defineJSONMenuScriptStepRow();
+const PluginFunctionRow& defineFileMenuFunctionRow();
+const PluginScriptStepRow& defineFileMenuScriptStepRow();
+const PluginFunctionRow& defineQuickMenuFunctionRow();
+const PluginScriptStepRow& defineQuickMenuScriptStepRow();
 const PluginFunctionRow& deleteMenuFunctionRow();
 const PluginScriptStepRow& deleteMenuScriptStepRow();
 const PluginFunctionRow& getMenuChoiceFunctionRow();

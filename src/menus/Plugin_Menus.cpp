@@ -113,8 +113,11 @@ void PluginMenus::getMenuList(ucstringlist* menuList) const {
         menuList->push_back(menu->userName());
 }
 
+// The store loads the persistent menus once, when it is first reached.
 PluginMenus* mutablePluginMenus() {
     static PluginMenus store;
+    static const bool loaded = (store.loadPersistentMenus(), true);
+    (void)loaded;
     return &store;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "dialogs/STLTree.h"
+#include "files/Qor_FileRef.h"
 #include "menus/Plugin_MenuItem.h"
 #include "text/StringList.h"
 
@@ -19,6 +20,7 @@
 
 class QorXML;
 class QorVariableArray;
+class QorStream;
 class PluginMenuWinEvents;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
@@ -41,6 +43,18 @@ inline constexpr std::size_t PluginMenuMaxPathDepth = 256;
 
 // JSON definitions longer than this (in UTF-8 bytes) are refused before they are parsed.
 inline constexpr std::size_t PluginMenuJSONMaxInputBytes = 16u * 1024u * 1024u;
+
+// The formats that `PluginMenus::save` writes; any other value writes nothing.
+enum PluginMenuSaveFormat : std::int32_t {
+    PluginMenuSaveFormatXML = 0,
+    PluginMenuSaveFormatJSON = 1,
+};
+
+// The file beside the plug-in that keeps the persistent menus from one load to the next.
+inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persistent Menus.xml";
+// A persistent-menus file that does not read cleanly is copied beside itself under its name with this
+// appended, before a later rewrite can leave out what could not be read.
+inline constexpr const wchar_t* PluginPersistentMenusKeptSuffix = L".unread";
 
 class PluginMenus {
 public:
@@ -96,6 +110,8 @@ public:
     // ---- XML menu format -----------------------------------------------------------------------
     // Each appends one message line per element read, then the closing lines.
     void parseXMLText(const ucstringlist& definition, ucstringlist* messages);
+    // Reads an XML file (Plugin_MenusFiles.cpp); a missing or unreadable file gives one message.
+    void parseXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
     void parseXML(QorXML* xml, ucstringlist* messages);
     ucstring readXMLMenu(QorXML* xml);
     ucstring readXMLUpdateMenuItem(QorXML* xml);
@@ -108,6 +124,8 @@ public:
     // Each appends one message line per definition object, then "Menu JSON Parsed."; text that does
     // not parse gives the single line "Error parsing json: ..." and leaves the store alone.
     void parseJSONText(const ucstringlist& definition, ucstringlist* messages);
+    // Reads a JSON file (Plugin_MenusFiles.cpp), UTF-8 unless a byte order mark says otherwise.
+    void parseJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
     void parseJSON(const QorVariableArray& document, ucstringlist* messages);
     ucstring readJSONMenu(const QorVariableArray& object);
     ucstring readJSONUpdateMenuItem(const QorVariableArray& object);
@@ -119,6 +137,41 @@ public:
     // tells whether another object follows it at its level.
     void generateJSON(PluginMenuIterator menu, ucstringlist* output, bool moreItems, const ucstring& indent,
                       bool subMenu) const;
+
+    // ---- Quick text (Plugin_MenusQuick.cpp) ------------------------------------------------------
+    // Defines the menu from item lines (replacing a menu of the same name, at the front); answers an
+    // error text, empty on success. A persistent menu rewrites the persistent-menus file.
+    ucstring parseQuickMenu(const ucstring& newMenuName, const ucstring& newDatabase, const ucstring& newScript,
+                            const ucstring& newFailDatabase, const ucstring& newFailScript, bool newPersistent,
+                            bool ignoreMeta, const ucstring& newBGColor, const ucstring& newFGColor,
+                            const ucstringlist& newMenuItems);
+
+    // ---- Menu files (Plugin_MenusFiles.cpp) -----------------------------------------------------
+    // Reads a menu file: XML when its first non-blank line begins with "<", JSON with "{".
+    void parseFileMenu(const QorFileRef& fileRef, ucstringlist* messages);
+
+    // ---- Documents and the persistent-menus file (Plugin_MenusSave.cpp) -------------------------
+    // One menu, with the "MirVel" wrapper (includeRoot) or without; moreItems tells the JSON writer
+    // that another menu object follows. Lines go to the stream as UTF-8, each ended by CR LF.
+    void save(PluginMenuIterator menu, QorStream* stream, std::int32_t format, bool includeRoot, bool moreItems,
+              const ucstring& indent) const;
+    void save(PluginMenuIterator menu, ucstringlist* output, std::int32_t format, bool includeRoot, bool moreItems,
+              const ucstring& indent) const;
+    // Every menu (saveAll) or the persistent ones, in store order, as one document.
+    void save(QorStream* stream, std::int32_t format, bool saveAll) const;
+    // The same into a file, which is replaced whole (written beside it and renamed over it); with no
+    // menu to write, nothing is written.
+    void save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const;
+    // Rewrites the persistent-menus file; removes it when no menu is persistent.
+    void savePersistentMenus() const;
+    // Where the persistent-menus file lives: beside the plug-in's own file, or in the folder set
+    // below. False when the plug-in's file cannot be found.
+    bool persistentMenusFile(QorFileRef* outFile) const;
+    // Places the persistent-menus file in that folder from now on (tests, tools).
+    void setPersistentMenusFolder(const QorFileRef& folder);
+    // Reads the persistent-menus file into the store, keeping the file's order of the menus. The
+    // file is not rewritten; one that reads with errors is also copied aside (kept suffix).
+    void loadPersistentMenus();
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
     // Shows a menu at a screen point until it closes and acts on the choice; answers the selection
@@ -166,6 +219,9 @@ private:
     void unindexMenu(PluginMenuIterator menu);
     void rebuildMenuIndex() const;
 
+    // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
+    // be read (its message is in the list).
+    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
     bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
                          bool* endOfInput);
 
@@ -181,6 +237,8 @@ private:
     bool allowSubmenuClicks_ = false;
     bool winMenuOpen_ = false;
     std::shared_ptr<PluginMenuWinEvents> winEventHandler_;
+    bool persistentFolderSet_ = false;
+    QorFileRef persistentFolder_;
 };
 
 // The process-wide store, built when the library is loaded.

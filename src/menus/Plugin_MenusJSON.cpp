@@ -198,6 +198,7 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
         const std::string reason = readJSON(bytes, document);
         if (reason.empty()) {
             parseJSON(document, messages);
+            savePersistentMenus();
             return;
         }
         error = ucstringFromUTF8String(reason);

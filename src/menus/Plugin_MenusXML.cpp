@@ -237,6 +237,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         return;
     }
     parseXML(&xml, messages);
+    savePersistentMenus();
 }
 
 void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {

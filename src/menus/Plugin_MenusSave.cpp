@@ -1,0 +1,174 @@
+// Whole XML and JSON documents of the menus, and the persistent-menus file beside the plug-in.
+#include "menus/Plugin_Menus.h"
+
+#include "core/Qor_Debug.h"
+#include "files/Qor_Stream.h"
+#include "files/StringListFiles.h"
+
+#include "io/FileSystem.h"
+#include "io/IoException.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const ucstring kIndent4 = L"    ";
+const ucstring kIndent8 = L"        ";
+
+bool knownFormat(std::int32_t format) { return format == PluginMenuSaveFormatXML || format == PluginMenuSaveFormatJSON; }
+
+void writeLines(const ucstringlist& lines, QorStream* stream) {
+    for (const ucstring& line : lines) stream->writeLine(line, StringLineEndingTypeCRLF, StringCharSetUTF8);
+}
+
+}  // namespace
+
+void PluginMenus::save(PluginMenuIterator menu, ucstringlist* output, std::int32_t format, bool includeRoot,
+                       bool moreItems, const ucstring& indent) const {
+    if (output == nullptr) {
+        MV_DEBUG(std::string("PluginMenus::save: Output is NULL."));
+        return;
+    }
+    if (format == PluginMenuSaveFormatXML) {
+        if (!includeRoot) {
+            generateXML(menu, output, indent, false);
+            return;
+        }
+        output->push_back(L"<MirVel>");
+        generateXML(menu, output, indent + kIndent4, false);
+        output->push_back(L"</MirVel>");
+    } else if (format == PluginMenuSaveFormatJSON) {
+        if (!includeRoot) {
+            generateJSON(menu, output, moreItems, indent, false);
+            return;
+        }
+        output->push_back(L"{\"MirVel\" :");
+        output->push_back(indent + kIndent4 + L"[");
+        generateJSON(menu, output, moreItems, indent + kIndent8, false);
+        output->push_back(L"    ]");
+        output->push_back(L"}");
+    }
+}
+
+void PluginMenus::save(PluginMenuIterator menu, QorStream* stream, std::int32_t format, bool includeRoot,
+                       bool moreItems, const ucstring& indent) const {
+    if (stream == nullptr) {
+        MV_DEBUG(std::string("PluginMenus::save: Stream is NULL."));
+        return;
+    }
+    ucstringlist lines;
+    save(menu, &lines, format, includeRoot, moreItems, indent);
+    writeLines(lines, stream);
+}
+
+namespace {
+
+// The document's lines: the opening lines, the chosen menus, the closing lines. Answers how many
+// menus were chosen.
+std::size_t documentLines(const PluginMenus& menus, std::int32_t format, bool saveAll, ucstringlist* lines) {
+    if (!knownFormat(format)) return 0;
+    const bool xml = format == PluginMenuSaveFormatXML;
+    std::vector<PluginMenuIterator> chosen;
+    const PluginMenuTree& tree = menus.menuItems();
+    for (PluginMenuTree::sibling_iterator menu(tree.begin()); menu.node != tree.feet; ++menu)
+        if (saveAll || menu->persistent()) chosen.emplace_back(menu.node);
+    if (xml) {
+        lines->push_back(L"<MirVel>");
+    } else {
+        lines->push_back(L"{\"MirVel\" : ");
+        lines->push_back(L"    [");
+    }
+    for (std::size_t at = 0; at < chosen.size(); ++at)
+        menus.save(chosen[at], lines, format, false, at + 1 < chosen.size(), xml ? kIndent4 : kIndent8);
+    if (xml) {
+        lines->push_back(L"</MirVel>");
+    } else {
+        lines->push_back(L"    ]");
+        lines->push_back(L"}");
+    }
+    return chosen.size();
+}
+
+}  // namespace
+
+void PluginMenus::save(QorStream* stream, std::int32_t format, bool saveAll) const {
+    if (stream == nullptr) {
+        MV_DEBUG(std::string("Could not save out menu; stream is NULL."));
+        return;
+    }
+    ucstringlist lines;
+    documentLines(*this, format, saveAll, &lines);
+    writeLines(lines, stream);
+}
+
+void PluginMenus::save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const {
+    ucstringlist lines;
+    if (documentLines(*this, format, saveAll, &lines) == 0) return;
+    const ucstring failure = stringlistSaveToFile(lines, fileRef, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
+    if (!failure.empty()) MV_DEBUG(failure);
+}
+
+// ---- The persistent-menus file ----------------------------------------------------------------------
+
+void PluginMenus::setPersistentMenusFolder(const QorFileRef& folder) {
+    persistentFolder_ = folder;
+    persistentFolderSet_ = true;
+}
+
+bool PluginMenus::persistentMenusFile(QorFileRef* outFile) const {
+    if (!persistentFolderSet_) return false;
+    *outFile = persistentFolder_;
+    outFile->addItem(PluginPersistentMenusFileName);
+    return true;
+}
+
+// The file is replaced whole: the new document is written beside it and renamed over it, so that a
+// failed write keeps every persistent menu of the old file.
+void PluginMenus::savePersistentMenus() const {
+    QorFileRef file;
+    if (!persistentMenusFile(&file)) return;
+    ucstringlist lines;
+    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines) > 0) {
+        const ucstring failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
+        if (!failure.empty()) MV_DEBUG(failure);
+        return;
+    }
+    if (file.fileExists(nullptr) && !file.removeFile(nullptr)) MV_DEBUG(file.errorString());
+}
+
+void PluginMenus::loadPersistentMenus() {
+    QorFileRef file;
+    if (!persistentMenusFile(&file) || !file.fileExists(nullptr)) return;
+    std::unordered_set<const PluginMenuTree::tree_node*> before;
+    for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
+        before.insert(menu.node);
+    ucstringlist messages;
+    readXMLFile(file, &messages);
+
+    // Each menu read went to the front, so the new menus stand at the front in the reverse of the
+    // file's order: turn that block round.
+    std::vector<PluginMenuTree::sibling_iterator> read;
+    for (PluginMenuTree::sibling_iterator menu(menuItems_.begin());
+         menu.node != menuItems_.feet && before.count(menu.node) == 0; ++menu)
+        read.push_back(menu);
+    for (std::size_t at = 1; at < read.size(); ++at) menuItems_.move_before(read[at - 1], read[at]);
+    if (read.size() > 1) menuIndexStale_ = true;  // the first menu of a name may have changed
+
+    // A file that did not read cleanly is kept aside before any rewrite can drop what was not read.
+    bool clean = true;
+    for (const ucstring& line : messages) {
+        if (line.rfind(L"ERROR", 0) != 0) continue;
+        clean = false;
+        MV_DEBUG(L"Persistent menus: " + line);
+    }
+    if (clean) return;
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    const ucstring keptPath = path + PluginPersistentMenusKeptSuffix;
+    try {
+        if (io::File::Exists(keptPath)) io::File::Delete(keptPath);
+        io::File::Copy(path, keptPath);
+    } catch (const io::IOException& failure) {
+        MV_DEBUG(L"Could not keep the persistent-menus file aside: " + failure.Message());
+    }
+}

@@ -1,0 +1,281 @@
+#include "menus/Plugin_Menus.h"
+
+#include "MenuFilesFixture.h"
+#include "MenuTestSupport.h"
+#include "files/Qor_MemoryStream.h"
+#include "io/FileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using menutest::define;
+using menutest::joined;
+using menutest::render;
+
+std::string bytesOf(QorMemoryStream& stream) {
+    stream.reposition(0, QorStreamDirectionFromStart);
+    std::string bytes(static_cast<std::size_t>(stream.size()), '\0');
+    stream.readBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
+    return bytes;
+}
+
+// ---- Menu files ----------------------------------------------------------------------------------
+
+TEST_F(MenuFilesTest, MenuFilesAreToldApartByTheirFirstLine) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const wchar_t* messages;
+        const wchar_t* tree;
+    };
+    const Case cases[] = {
+        {"XML on one line", "<MirVel><menu name='X'><menuitem name='a'/></menu></MirVel>",
+         L"Menu 'X' added.\nMenu XML Parsed.\n", L"X(a)"},
+        {"JSON after blank lines, CR endings", "\r  \r\t{\"type\":\"menu\",\"name\":\"J\",\"items\":[]}\r",
+         L"Menu 'J' added.\nMenu JSON Parsed.\n", L"J"},
+        {"XML without its root", "<menu name='X'><menuitem name='a'/></menu>\n",
+         L"ERROR: Unexpected end of XML File.\nMenu XML Parsed.\n", L""},
+        {"blank lines only", "\n   \r\n\t\n", L"Menu file appears to be empty.\n", L""},
+        {"no bytes at all", "", L"Menu file appears to be empty.\n", L""},
+        {"a letter first", "\n  hello <MirVel>\n", L"Unknown menu file format; first line: hello <MirVel>\n", L""},
+        {"byte order mark", "\xEF\xBB\xBF<MirVel></MirVel>",
+         L"Unknown menu file format; first line: \uFEFF<MirVel></MirVel>\n", L""},
+        {"JSON that does not parse", "{\"type\":", L"Error parsing json: ", L""},
+    };
+    for (const Case& c : cases) {
+        write("menu.txt", c.content);
+        PluginMenus menus;
+        ucstringlist messages;
+        menus.parseFileMenu(ref(L"menu.txt"), &messages);
+        if (std::string(c.name) == "JSON that does not parse") {
+            ASSERT_EQ(messages.size(), 1u) << c.name;
+            EXPECT_EQ(messages[0].rfind(c.messages, 0), 0u) << c.name;
+        } else {
+            EXPECT_EQ(joined(messages), c.messages) << c.name;
+        }
+        EXPECT_EQ(render(menus), c.tree) << c.name;
+    }
+}
+
+TEST_F(MenuFilesTest, MissingFilesAreNamedInTheirMessages) {
+    PluginMenus menus;
+    ucstringlist messages;
+    menus.parseFileMenu(ref(L"none.xml"), &messages);
+    menus.parseXMLFile(ref(L"none.xml"), &messages);
+    menus.parseJSONFile(ref(L"none.json"), &messages);
+    EXPECT_EQ(joined(messages),
+              L"Menu File does not exist: D:\\none.xml\nXML File does not exist: D:\\none.xml\n"
+              L"JSON File does not exist: D:\\none.json\n");
+}
+
+// ---- Documents ----------------------------------------------------------------------------------
+
+TEST_F(MenuFilesTest, DocumentsListTheMenusInStoreOrder) {
+    PluginMenus menus;
+    define(menus, L"<menu name='B'><menuitem name='b'/></menu><menu name='A' persistent='yes'><menuitem name='a'/></menu>");
+    ucstringlist xml;
+    QorMemoryStream stream(0);
+    menus.save(&stream, PluginMenuSaveFormatXML, true);
+    EXPECT_EQ(bytesOf(stream),
+              "<MirVel>\r\n"
+              "    <menu action='update' name='A' persistent='yes'>\r\n"
+              "      <menuitem name='a'/>\r\n"
+              "    </menu>\r\n"
+              "    <menu action='update' name='B'>\r\n"
+              "      <menuitem name='b'/>\r\n"
+              "    </menu>\r\n"
+              "</MirVel>\r\n");
+    QorMemoryStream json(0);
+    menus.save(&json, PluginMenuSaveFormatJSON, true);
+    EXPECT_EQ(bytesOf(json),
+              "{\"MirVel\" : \r\n"
+              "    [\r\n"
+              "        {\"type\" : \"menu\", \"name\" : \"A\", \"action\" : \"update\", \"persistent\" : true,\r\n"
+              "            \"items\" :\r\n"
+              "            [\r\n"
+              "                {\"type\" : \"menuitem\", \"name\" : \"a\"}\r\n"
+              "            ]\r\n"
+              "        },\r\n"
+              "        {\"type\" : \"menu\", \"name\" : \"B\", \"action\" : \"update\",\r\n"
+              "            \"items\" :\r\n"
+              "            [\r\n"
+              "                {\"type\" : \"menuitem\", \"name\" : \"b\"}\r\n"
+              "            ]\r\n"
+              "        }\r\n"
+              "    ]\r\n"
+              "}\r\n");
+    // Only the persistent menus; with none chosen the stream still gets the wrapper, a file nothing.
+    QorMemoryStream persistent(0);
+    menus.save(&persistent, PluginMenuSaveFormatXML, false);
+    EXPECT_EQ(bytesOf(persistent).find("name='B'"), std::string::npos);
+    PluginMenus empty;
+    QorMemoryStream wrapper(0);
+    empty.save(&wrapper, PluginMenuSaveFormatJSON, true);
+    EXPECT_EQ(bytesOf(wrapper), "{\"MirVel\" : \r\n    [\r\n    ]\r\n}\r\n");
+    empty.save(ref(L"none.xml"), PluginMenuSaveFormatXML, true);
+    EXPECT_FALSE(exists("none.xml"));
+    QorMemoryStream unknown(0);
+    menus.save(&unknown, 2, true);
+    EXPECT_EQ(unknown.size(), 0);
+}
+
+TEST_F(MenuFilesTest, OneMenuWithAndWithoutItsWrapper) {
+    PluginMenus menus;
+    define(menus, L"<menu name='A'><menuitem name='a'/></menu>");
+    ucstringlist lines;
+    menus.save(menus.findMenu(L"A"), &lines, PluginMenuSaveFormatXML, true, false, L"  ");
+    menus.save(menus.findMenu(L"A"), &lines, PluginMenuSaveFormatJSON, true, true, L"  ");
+    menus.save(menus.findMenu(L"A"), &lines, PluginMenuSaveFormatJSON, false, true, L"");
+    EXPECT_EQ(joined(lines),
+              L"<MirVel>\n"
+              L"      <menu action='update' name='A'>\n"
+              L"        <menuitem name='a'/>\n"
+              L"      </menu>\n"
+              L"</MirVel>\n"
+              L"{\"MirVel\" :\n"
+              L"      [\n"
+              L"          {\"type\" : \"menu\", \"name\" : \"A\", \"action\" : \"update\",\n"
+              L"              \"items\" :\n"
+              L"              [\n"
+              L"                  {\"type\" : \"menuitem\", \"name\" : \"a\"}\n"
+              L"              ]\n"
+              L"          },\n"
+              L"    ]\n"
+              L"}\n"
+              L"{\"type\" : \"menu\", \"name\" : \"A\", \"action\" : \"update\",\n"
+              L"    \"items\" :\n"
+              L"    [\n"
+              L"        {\"type\" : \"menuitem\", \"name\" : \"a\"}\n"
+              L"    ]\n"
+              L"},\n");
+}
+
+TEST_F(MenuFilesTest, AWrittenFileReadsBackAsMenuFiles) {
+    PluginMenus menus;
+    define(menus, L"<menu name='S/T' defaultdb='D' failscript='F'><submenu name='Sub'><menuitem name='x' value='&amp;'/>"
+                  L"</submenu><menuitem name='-'/></menu><menu name='Q'><menuitem name='q' mark='check'/></menu>");
+    for (std::int32_t format : {PluginMenuSaveFormatXML, PluginMenuSaveFormatJSON}) {
+        menus.save(ref(L"all.txt"), format, true);
+        PluginMenus back;
+        ucstringlist messages;
+        back.parseFileMenu(ref(L"all.txt"), &messages);
+        // Each menu read goes to the front: a document read back lists the menus the other way round.
+        EXPECT_EQ(render(back, true), L"S//T{db=D,failscript=F}(Sub(x{value=&}) -); Q(q{mark=1})") << format;
+    }
+}
+
+// ---- The persistent-menus file ------------------------------------------------------------------
+
+class PersistentMenusTest : public MenuFilesTest {
+protected:
+    void TearDown() override {
+        io::clearFileStreamFailures();
+        MenuFilesTest::TearDown();
+    }
+    void placeIn(PluginMenus& menus) const { menus.setPersistentMenusFolder(ref(L"")); }
+    std::string persistentFile() const { return read("Mir Vel Persistent Menus.xml"); }
+    bool persistentFileExists() const { return exists("Mir Vel Persistent Menus.xml"); }
+};
+
+TEST_F(PersistentMenusTest, PersistentMenusAreWrittenAndLoadedInTheirOrder) {
+    PluginMenus menus;
+    placeIn(menus);
+    define(menus, L"<menu name='B' persistent='yes'><menuitem name='b'/></menu>"
+                  L"<menu name='Plain'><menuitem name='p'/></menu>"
+                  L"<menu name='A' persistent='yes'><menuitem name='a'/></menu>");
+    const std::string written = persistentFile();
+    EXPECT_EQ(written,
+              "<MirVel>\r\n"
+              "    <menu action='update' name='A' persistent='yes'>\r\n"
+              "      <menuitem name='a'/>\r\n"
+              "    </menu>\r\n"
+              "    <menu action='update' name='B' persistent='yes'>\r\n"
+              "      <menuitem name='b'/>\r\n"
+              "    </menu>\r\n"
+              "</MirVel>");
+    // Loaded twice over, the menus keep the file's order and the file stays as it was.
+    for (int load = 0; load < 2; ++load) {
+        PluginMenus next;
+        placeIn(next);
+        next.loadPersistentMenus();
+        EXPECT_EQ(render(next), L"A(a); B(b)");
+        EXPECT_EQ(persistentFile(), written);
+    }
+    EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread"));
+}
+
+TEST_F(PersistentMenusTest, RewrittenByTheReadersAndRemovedWithTheLastPersistentMenu) {
+    PluginMenus menus;
+    placeIn(menus);
+    EXPECT_EQ(menus.parseQuickMenu(L"Q", L"", L"", L"", L"", true, false, L"", L"", {L"one"}), L"");
+    EXPECT_NE(persistentFile().find("name='Q'"), std::string::npos);
+    // Quick text without the flag does not rewrite: the old definition stays in the file.
+    menus.parseQuickMenu(L"Q", L"", L"", L"", L"", false, false, L"", L"", {L"two"});
+    EXPECT_NE(persistentFile().find("name='one'"), std::string::npos);
+    // Deleting from the store does not rewrite either; the next read does, and removes the file.
+    menus.deleteMenu(menus.findMenu(L"Q"));
+    EXPECT_TRUE(persistentFileExists());
+    ucstringlist messages;
+    menus.parseJSONText({L"{\"type\":\"menu\",\"name\":\"J\",\"items\":[]}"}, &messages);
+    EXPECT_FALSE(persistentFileExists());
+    // A JSON menu file with a persistent menu writes it.
+    write("m.json", "{\"type\":\"menu\",\"name\":\"F\",\"persistent\":true,\"items\":[]}");
+    menus.parseFileMenu(ref(L"m.json"), &messages);
+    EXPECT_NE(persistentFile().find("name='F'"), std::string::npos);
+}
+
+TEST_F(PersistentMenusTest, AFailedRewriteKeepsTheOldFile) {
+    PluginMenus menus;
+    placeIn(menus);
+    define(menus, L"<menu name='Old' persistent='yes'><menuitem name='o'/></menu>");
+    const std::string before = persistentFile();
+    const io::FileStreamOperation failing[] = {io::FileStreamOperation::Open, io::FileStreamOperation::Write,
+                                               io::FileStreamOperation::Close, io::FileStreamOperation::RenameOver};
+    for (io::FileStreamOperation operation : failing) {
+        io::failFileStreamOperation(operation, 1, L"The disk is full.", true);
+        define(menus, L"<menu name='New' persistent='yes'><menuitem name='n'/></menu>");
+        io::clearFileStreamFailures();
+        EXPECT_EQ(persistentFile(), before) << static_cast<int>(operation);
+        EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.saving")) << static_cast<int>(operation);
+    }
+}
+
+TEST_F(PersistentMenusTest, AFileWithABadMenuLoadsTheGoodOnesAndIsKept) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const wchar_t* tree;
+    };
+    const Case cases[] = {
+        {"a menu that fails",
+         "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='Bad'><submenu name='-'><menuitem name='x'/>"
+         "</submenu></menu><menu name='C'><menuitem name='c'/></menu></MirVel>",
+         L"A(a); C(c)"},
+        {"a document cut short", "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem", L"A(a)"},
+    };
+    for (const Case& c : cases) {
+        write("Mir Vel Persistent Menus.xml", c.content);
+        PluginMenus menus;
+        placeIn(menus);
+        menus.loadPersistentMenus();
+        EXPECT_EQ(render(menus), c.tree) << c.name;
+        EXPECT_EQ(persistentFile(), c.content) << c.name;
+        EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), c.content) << c.name;
+    }
+}
+
+TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {
+    PluginMenus unplaced;
+    unplaced.loadPersistentMenus();
+    unplaced.parseQuickMenu(L"Q", L"", L"", L"", L"", true, false, L"", L"", {L"one"});
+    PluginMenus menus;
+    placeIn(menus);
+    menus.loadPersistentMenus();
+    EXPECT_EQ(render(menus), L"");
+    EXPECT_FALSE(persistentFileExists());
+}
+
+}  // namespace
