@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "CalcLine.h"
+#include "ContainerDirectives.h"
 #include "DesktopDirectives.h"
 #include "HostModel.h"
 #include "HostUtf.h"
@@ -29,6 +30,7 @@ Interpreter::Interpreter(host::HostDriver& driver, const Options& options, std::
     addHostDirectives(directives_);
     addDesktopDirectives(directives_, *this);
     addWindowDirectives(directives_);
+    addContainerDirectives(directives_);
 }
 
 void Interpreter::run(LineSource& source) {

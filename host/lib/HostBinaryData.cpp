@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstring>
+
+#include "HostFileNameStream.h"
 
 #include "HostErrors.h"
 #include "HostObjects.h"
@@ -17,6 +20,11 @@ const Stream* streamAt(const BinaryData::Impl& impl, int32_t index) {
 }  // namespace
 
 BinaryData::BinaryData() : impl_(new Impl) {}
+BinaryData::BinaryData(const Text& name, uint32_t amount, void* buffer) : impl_(new Impl) {
+    impl_->fileName = host::units(name);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    host::deriveContainerStreams(*this, bytes ? std::vector<uint8_t>(bytes, bytes + amount) : std::vector<uint8_t>());
+}
 BinaryData::BinaryData(const BinaryData& other) : impl_(new Impl(*other.impl_)) {}
 BinaryData& BinaryData::operator=(const BinaryData& other) {
     if (this != &other) *impl_ = *other.impl_;
@@ -39,23 +47,21 @@ void BinaryData::GetType(int32_t index, QuadChar& dataType) const {
 
 uint32_t BinaryData::GetSize(int32_t index) const {
     const Stream* stream = streamAt(*impl_, index);
-    return stream ? static_cast<uint32_t>(stream->bytes.size()) : 0;
+    return stream ? static_cast<uint32_t>(stream->bytes->size()) : 0;
 }
 
 errcode BinaryData::GetData(int32_t index, uint32_t offset, uint32_t amount, void* buffer) const {
     const Stream* stream = streamAt(*impl_, index);
     if (stream == nullptr || (buffer == nullptr && amount > 0)) return host::kParameterInvalid;
-    if (offset > stream->bytes.size() || amount > stream->bytes.size() - offset) return host::kOutOfRange;
-    if (amount > 0) std::memcpy(buffer, stream->bytes.data() + offset, amount);
+    if (offset > stream->bytes->size() || amount > stream->bytes->size() - offset) return host::kOutOfRange;
+    if (amount > 0) std::memcpy(buffer, stream->bytes->data() + offset, amount);
     return host::kNoError;
 }
 
 errcode BinaryData::Add(const QuadChar& dataType, uint32_t amount, const void* buffer) {
     if (buffer == nullptr && amount > 0) return host::kParameterInvalid;
-    if (GetIndex(dataType) >= 0) return host::kNameExists;
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    impl_->streams.push_back({dataType, std::vector<uint8_t>(bytes, bytes + amount)});
-    return host::kNoError;
+    return host::addStream(*this, dataType, std::vector<uint8_t>(bytes, bytes + amount));
 }
 
 bool BinaryData::Remove(const QuadChar& dataType) {
@@ -71,3 +77,30 @@ void BinaryData::RemoveAll() {
 }
 
 }  // namespace fmx
+
+namespace host {
+
+fmx::errcode addStream(fmx::BinaryData& object, const fmx::QuadChar& type, std::vector<uint8_t>&& bytes) {
+    if (object.GetIndex(type) >= 0) return kNameExists;
+    object.impl()->streams.push_back({type, std::make_shared<const std::vector<uint8_t>>(std::move(bytes))});
+    return kNoError;
+}
+
+fmx::errcode deriveContainerStreams(fmx::BinaryData& object, std::vector<uint8_t>&& bytes) {
+    const std::u16string& name = object.impl()->fileName;
+    const size_t dot = name.rfind(u'.');
+    std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; });
+    const char* type = "FILE";
+    if (extension == u".JPG" || extension == u".JPE" || extension == u".JPEG") type = "JPEG";
+    if (extension == u".GIF") type = "GIFf";
+    if (extension == u".PNG") type = "PNGf";
+    const bool image = std::string(type) != "FILE";
+    fmx::errcode code = addStream(object, fmx::QuadChar(type), std::move(bytes));
+    if (code == 0) code = addStream(object, fmx::QuadChar("MAIN"), std::vector<uint8_t>(type, type + 4));
+    if (code == 0) code = addStream(object, fmx::QuadChar("FNAM"), writeFileNameStream({image ? u"imagewin" : u"filewin", u"", name}));
+    return code;
+}
+
+}  // namespace host

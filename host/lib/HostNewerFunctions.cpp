@@ -21,30 +21,6 @@ T answer(fmx::ErrorRecord& err, fmx::errcode code, T value) {
 
 fmx::errcode answer(fmx::ErrorRecord& err, fmx::errcode code) { return answer(err, code, code); }
 
-std::u16string upperExtension(const std::u16string& name) {
-    const size_t dot = name.rfind(u'.');
-    std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; });
-    return extension;
-}
-
-// The streams the host makes of a named file's data.
-fmx::errcode deriveStreams(fmx::BinaryData& object, const std::vector<uint8_t>& bytes) {
-    const std::u16string& name = object.impl()->fileName;
-    const std::u16string extension = upperExtension(name);
-    const char* type = "FILE";
-    if (extension == u".JPG" || extension == u".JPE" || extension == u".JPEG") type = "JPEG";
-    if (extension == u".GIF") type = "GIFf";
-    if (extension == u".PNG") type = "PNGf";
-    const bool image = std::string(type) != "FILE";
-    const std::vector<uint8_t> fnam = writeFileNameStream({image ? u"imagewin" : u"filewin", u"", name});
-    fmx::errcode code = object.Add(fmx::QuadChar(type), static_cast<uint32_t>(bytes.size()), bytes.data());
-    if (code == 0) code = object.Add(fmx::QuadChar("MAIN"), 4, type);
-    if (code == 0) code = object.Add(fmx::QuadChar("FNAM"), static_cast<uint32_t>(fnam.size()), fnam.data());
-    return code;
-}
-
 uint32_t beginAddition(fmx::BinaryData& object, bool derive, const fmx::QuadChar& type) {
     auto& impl = *object.impl();
     const uint32_t context = impl.nextContext++;
@@ -89,10 +65,10 @@ fmx::errcode binaryDataAddFinish(fmx::BinaryData* object, uint32_t context, fmx:
     auto& additions = object->impl()->additions;
     auto found = additions.find(context);
     if (found == additions.end()) return answer(err, kParameterInvalid);
-    const fmx::BinaryData::Impl::Addition addition = std::move(found->second);
+    fmx::BinaryData::Impl::Addition addition = std::move(found->second);
     additions.erase(found);
-    if (addition.derive) return answer(err, deriveStreams(*object, addition.bytes));
-    return answer(err, object->Add(addition.type, static_cast<uint32_t>(addition.bytes.size()), addition.bytes.data()));
+    if (addition.derive) return answer(err, deriveContainerStreams(*object, std::move(addition.bytes)));
+    return answer(err, addStream(*object, addition.type, std::move(addition.bytes)));
 }
 
 uint16_t dataGetPostscriptFontID(const fmx::Data* /*object*/, const fmx::Text& fontPostscriptName,

@@ -15,9 +15,10 @@ struct fmx::Text::Impl {
 };
 
 struct fmx::BinaryData::Impl {
+    // A stream's bytes never change once added, so copies of a container share them.
     struct Stream {
         QuadChar type;
-        std::vector<uint8_t> bytes;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
     };
     // An addition begun by the streamed calls: to a stream of a given type, or (derive == true) to the
     // file named at construction, whose streams the host derives when it finishes.
@@ -73,6 +74,13 @@ MVHOST_API std::string utf8FromText(const fmx::Text& text);
 
 // An environment bound to the current session and current database, as the host hands to callbacks.
 MVHOST_API void fillEnvironment(fmx::ExprEnv& environment);
+
+// The streams the host makes of a named file's data (the name given at construction): a data stream
+// "JPEG" (.jpg, .jpe, .jpeg), "GIFf" (.gif), "PNGf" (.png) or "FILE", a "MAIN" stream naming it and
+// an "FNAM" stream with the protocol "imagewin" or "filewin", an empty path and the name.
+MVHOST_API fmx::errcode deriveContainerStreams(fmx::BinaryData& object, std::vector<uint8_t>&& bytes);
+// Adds a stream without copying its bytes.
+MVHOST_API fmx::errcode addStream(fmx::BinaryData& object, const fmx::QuadChar& type, std::vector<uint8_t>&& bytes);
 MVHOST_API std::string pluginIdText(const fmx::QuadChar& id);
 
 }  // namespace host

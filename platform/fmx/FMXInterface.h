@@ -157,6 +157,8 @@ private:
 class FMX_API BinaryData {
 public:
     BinaryData();
+    // FileMaker 13: a container of a file's name and whole data, its streams derived by the host.
+    BinaryData(const Text& name, uint32_t amount, void* buffer);
     BinaryData(const BinaryData& other);
     BinaryData& operator=(const BinaryData& other);
     ~BinaryData();

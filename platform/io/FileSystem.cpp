@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include <dirent.h>
@@ -136,21 +137,43 @@ void copyBytes(const std::string& from, const std::string& to, const std::wstrin
         close(in);
         throwErrno(error, toPath);
     }
-    char buffer[65536];
     int error = 0;
+    // The kernel copies the bytes itself where it can (copy_file_range); a file system that cannot
+    // take it, or a source whose size did not say all, goes on through a buffer.
+    bool buffered = false;
+    bool copiedAny = false;
     for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
+        const ssize_t got = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (got > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (got == 0) {
+            buffered = !copiedAny;  // an empty file, or one whose size tells nothing: read it
+            break;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+            buffered = true;
+        } else {
+            error = errno;
+        }
+        break;
+    }
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+    std::unique_ptr<char[]> buffer(buffered ? new char[kBufferBytes] : nullptr);
+    while (buffered && error == 0) {
+        const ssize_t got = read(in, buffer.get(), kBufferBytes);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got < 0) error = errno;
             break;
         }
         for (ssize_t done = 0; done < got && error == 0;) {
-            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+            const ssize_t put = write(out, buffer.get() + done, static_cast<size_t>(got - done));
             if (put < 0 && errno != EINTR) error = errno;
             if (put > 0) done += put;
         }
-        if (error != 0) break;
     }
     close(in);
     if (close(out) != 0 && error == 0) error = errno;

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "dialogs/DW_Events.h"
 #include "dialogs/DW_Layout.h"
+#include "menus/Plugin_Menus.h"
 
-class PluginMenus;
+class DynamicWindow;
 class PluginPrefs;
 
 // Object ids of the dialog's controls.
@@ -41,20 +44,32 @@ enum ConfigDialogTab : std::int32_t {
     ConfigDialogTabDebug = 4,
 };
 
-class ConfigurationDialog {
+// The plug-in configuration lock is held only while the layout reads the preferences and while OK
+// writes them, never while the window is open.
+class ConfigurationDialog : public DWEvents {
 public:
-    ConfigurationDialog() = default;
-    ConfigurationDialog(const ConfigurationDialog&) = delete;
-    ConfigurationDialog& operator=(const ConfigurationDialog&) = delete;
-    virtual ~ConfigurationDialog() = default;
+    ConfigurationDialog();
+    ~ConfigurationDialog() override;
 
-    // Shows the dialog modally, opened at the named tab; answers whether OK closed it.
+    // Shows the dialog modally, opened at the named tab; answers whether OK closed it. OK saves the
+    // Basics preferences and the persistent menus; anything else gives the menus back as they were
+    // when the dialog opened, in their order.
     virtual bool show(const std::wstring& startTab = std::wstring());
+    // Builds the layout from the preferences (under the lock) and the window; false, with a debug
+    // line or a message, when either cannot be had.
+    bool createDialog(const std::wstring& startTab);
+    void buttonClick(std::int32_t buttonID, bool* closeWindow) override;
+    void checkBoxChange(std::int32_t checkBoxID) override;
+    // Writes the Basics check boxes to the preferences and the preference file.
+    void saveThePrefs();
+    void freeConfigDialog();
 
     virtual void setConfigAccepted(bool value) { configAccepted_ = value; }
     virtual bool configAccepted() const { return configAccepted_; }
     virtual DWLayout& mutableLayout() { return layout_; }
     virtual const DWLayout& layout() const { return layout_; }
+    virtual void setConfigDialog(DynamicWindow* value);
+    virtual DynamicWindow* configDialog() const { return configDialog_.get(); }
 
     // The tab a start-tab word opens (trimmed, ASCII letters compared upper-cased): Basics for an
     // empty or unknown word; debugTab tells whether the word asks for the Debug tab.
@@ -66,6 +81,16 @@ public:
     static std::wstring newMenuName(const PluginMenus& menus);
 
 private:
+    // Performs what the editor's context menu answered for a node.
+    void performEditAction(PluginMenuIterator node, std::int32_t action);
+    // The selected list entry's menu; false (with the message when the list has no selection, and
+    // silently when no menu has that name) when there is none.
+    bool selectedMenu(const wchar_t* noSelectionMessage, PluginMenuIterator* menu);
+    // Where a menu opened by a button shows: the button's lower-left corner on the screen, else the
+    // mouse.
+    void menuPointBelow(std::int32_t buttonID, std::int32_t* x, std::int32_t* y);
+
     bool configAccepted_ = false;
     DWLayout layout_;
+    std::unique_ptr<DynamicWindow> configDialog_;
 };

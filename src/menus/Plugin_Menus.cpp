@@ -1,5 +1,6 @@
 #include "menus/Plugin_Menus.h"
 
+#include "dialogs/DW_DynamicWindow.h"
 #include "menus/Plugin_MenuWinEvents.h"
 
 PluginMenus::PluginMenus() : workingItem_(menuItems_.end()) { clear(); }
@@ -7,6 +8,10 @@ PluginMenus::PluginMenus() : workingItem_(menuItems_.end()) { clear(); }
 PluginMenus::~PluginMenus() { clear(); }
 
 void PluginMenus::clear() {
+    freeAddItemDialog();
+    freeEditItemDialog();
+    freeEditItemOrderDialog();
+    freeShowMenuDialog();
     menuItems_.clear();
     menuIndex_.clear();
     menuIndexStale_ = false;
@@ -39,6 +44,13 @@ void PluginMenus::indexNewMenu(PluginMenuIterator menu) {
     MenuIndexEntry& entry = menuIndex_[menu->userName()];
     ++entry.count;
     entry.first = menu.node;
+}
+
+void PluginMenus::menuMoved(PluginMenuIterator menu) {
+    if (menuIndexStale_) return;
+    const auto entry = menuIndex_.find(menu->userName());
+    // Only a name that several menus share can have a new first menu.
+    if (entry == menuIndex_.end() || entry->second.count > 1) menuIndexStale_ = true;
 }
 
 void PluginMenus::unindexMenu(PluginMenuIterator menu) {
@@ -111,6 +123,21 @@ void PluginMenus::getMenuList(ucstringlist* menuList) const {
     menuList->clear();
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
         menuList->push_back(menu->userName());
+}
+
+void PluginMenus::orderMenus(const ucstringlist& names) {
+    PluginMenuTree::sibling_iterator place(menuItems_.begin());
+    for (const ucstring& name : names) {
+        bool found = false;
+        const PluginMenuIterator menu = findMenu(name, &found);
+        if (!found) continue;
+        if (menu.node != place.node) {
+            menuItems_.move_before(place, PluginMenuTree::sibling_iterator(menu.node));
+            menuMoved(menu);
+        } else {
+            ++place;
+        }
+    }
 }
 
 // The store loads the persistent menus once, when it is first reached.

@@ -9,6 +9,7 @@
 // until its successor has been read whole.
 #pragma once
 
+#include "dialogs/DW_Events.h"
 #include "dialogs/STLTree.h"
 #include "files/Qor_FileRef.h"
 #include "menus/Plugin_MenuItem.h"
@@ -19,9 +20,31 @@
 #include <unordered_map>
 
 class QorXML;
+
+// The chain of inserted menus that led to the menu being built in one show: the names of the menus
+// being built, in order, counted by name so that the circular test does not scan the chain.
+class PluginMenuInsertions {
+public:
+    bool contains(const ucstring& name) const { return counts_.find(name) != counts_.end(); }
+    void push(const ucstring& name) {
+        names_.push_back(name);
+        ++counts_[name];
+    }
+    void pop() {
+        const auto entry = counts_.find(names_.back());
+        if (--entry->second == 0) counts_.erase(entry);
+        names_.pop_back();
+    }
+    const ucstringlist& names() const { return names_; }
+
+private:
+    ucstringlist names_;
+    std::unordered_map<ucstring, std::size_t> counts_;
+};
 class QorVariableArray;
 class QorStream;
 class PluginMenuWinEvents;
+class DynamicWindow;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
 
@@ -56,12 +79,13 @@ inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persis
 // appended, before a later rewrite can leave out what could not be read.
 inline constexpr const wchar_t* PluginPersistentMenusKeptSuffix = L".unread";
 
-class PluginMenus {
+// The store is also the event handler of the menu editor's dialogs.
+class PluginMenus : public DWEvents {
 public:
     PluginMenus();
     PluginMenus(const PluginMenus&) = delete;
     PluginMenus& operator=(const PluginMenus&) = delete;
-    virtual ~PluginMenus();
+    ~PluginMenus() override;
 
     // Whoever changes the menus (the top-level nodes) through this tree calls it again after the
     // change, so that the name index is rebuilt from the tree at the next look-up.
@@ -110,6 +134,8 @@ public:
     // ---- XML menu format -----------------------------------------------------------------------
     // Each appends one message line per element read, then the closing lines.
     void parseXMLText(const ucstringlist& definition, ucstringlist* messages);
+    // Reads the stream from its position to its end, then rewrites the persistent-menus file.
+    void parseXMLStream(QorStream* input, ucstringlist* messages);
     // Reads an XML file (Plugin_MenusFiles.cpp); a missing or unreadable file gives one message.
     void parseXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
     void parseXML(QorXML* xml, ucstringlist* messages);
@@ -179,10 +205,10 @@ public:
     ucstring showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                       std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems);
     // Adds the platform entries of menu's children to menu's strip, into submenus and inserted menus.
-    void buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale, const ucstringlist* menuInsertions,
+    void buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale, PluginMenuInsertions* menuInsertions,
                      bool* lastWasSeparator);
     // Releases the platform objects of a show and resets its per-show fields.
-    void clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions);
+    void clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions);
 
     // ---- Editor's context menu (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) -----------------
     // Shows every node of a menu with its settings and, under each menu and submenu, the entries
@@ -196,8 +222,35 @@ public:
     // ---- Editor dialogs (Plugin_MenuEditorDialogs.cpp) -------------------------------------------
     // The kind chosen in the add-item dialog (MenuEditAction 1 to 4), -1 when cancelled.
     std::int32_t showAddItemDialog();
+    // Edits one node; answers its EditItemResult. Accepted, every field of the dialog is written
+    // into the node; deleting the node on the answer Deleted is the caller's work.
+    std::int32_t showEditItemDialog(PluginMenuIterator item);
+    // Reorders the children of a menu or submenu; the moves act at once and anything but OK gives
+    // the whole menu back as it was.
+    void showEditItemOrderDialog(PluginMenuIterator menu);
+    // Shows a menu's XML (format 0) or JSON (1) text; edits made there are dropped.
+    void showMenuDialog(PluginMenuIterator menu, std::int32_t format);
+
+    void buttonClick(std::int32_t buttonID, bool* canClose) override;
+    void comboBoxChange(std::int32_t comboBoxID) override;
+
+    void freeAddItemDialog();
+    void freeEditItemDialog();
+    void freeEditItemOrderDialog();
+    void freeShowMenuDialog();
+
+    // Puts the menus named in the list first, in the list's order; other menus follow as they stand.
+    void orderMenus(const ucstringlist& names);
 
 protected:
+    virtual void setAddItemDialog(DynamicWindow* value);
+    virtual DynamicWindow* addItemDialog() const { return addItemDialog_.get(); }
+    virtual void setEditItemDialog(DynamicWindow* value);
+    virtual DynamicWindow* editItemDialog() const { return editItemDialog_.get(); }
+    virtual void setEditItemOrderDialog(DynamicWindow* value);
+    virtual DynamicWindow* editItemOrderDialog() const { return editItemOrderDialog_.get(); }
+    virtual void setShowMenuDialog(DynamicWindow* value);
+    virtual DynamicWindow* showMenuDialog() const { return showMenuDialog_.get(); }
     virtual void setWorkingItem(PluginMenuIterator value) { workingItem_ = value; }
     virtual PluginMenuIterator workingItem() const { return workingItem_; }
     virtual void setEditItemMode(std::int32_t value) { editItemMode_ = value; }
@@ -210,13 +263,16 @@ protected:
 private:
     // The name index: for each name, the first menu (newest first) of that name and how many menus
     // have it. indexNewMenu takes a named menu just put in front of the others; unindexMenu is called
-    // before a top-level menu is erased.
+    // before a top-level menu is erased. Other changes of the menus mark the index stale, and the
+    // next look-up rebuilds it from the tree.
     struct MenuIndexEntry {
         PluginMenuTree::tree_node* first = nullptr;
         std::size_t count = 0;
     };
     void indexNewMenu(PluginMenuIterator menu);
     void unindexMenu(PluginMenuIterator menu);
+    // After a menu moved among the others.
+    void menuMoved(PluginMenuIterator menu);
     void rebuildMenuIndex() const;
 
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
@@ -228,6 +284,10 @@ private:
     PluginMenuTree menuItems_;
     mutable std::unordered_map<ucstring, MenuIndexEntry> menuIndex_;
     mutable bool menuIndexStale_ = false;
+    std::unique_ptr<DynamicWindow> addItemDialog_;
+    std::unique_ptr<DynamicWindow> editItemDialog_;
+    std::unique_ptr<DynamicWindow> editItemOrderDialog_;
+    std::unique_ptr<DynamicWindow> showMenuDialog_;
     PluginMenuIterator workingItem_;
     std::int32_t editItemMode_ = -1;
     std::int32_t editResult_ = 0;

@@ -4,6 +4,7 @@
 #include "core/Qor_Debug.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
+#include "files/Qor_Stream.h"
 #include "values/QorXML.h"
 
 #include <new>
@@ -192,6 +193,18 @@ void reportFailure(ucstringlist* messages, const ucstring& message) {
     if (messages != nullptr) messages->push_back(message);
 }
 
+// Opens the reader on the bytes, reads them into the store and rewrites the persistent-menus file.
+void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* messages) {
+    QorXML xml;
+    if (!xml.openStream(std::move(bytes))) {
+        MV_DEBUG(xml.errorString());
+        reportFailure(messages, L"Could not load XML Stream.");
+        return;
+    }
+    menus.parseXML(&xml, messages);
+    menus.savePersistentMenus();
+}
+
 }  // namespace
 
 // ---- Documents ------------------------------------------------------------------------------------
@@ -230,14 +243,34 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         reportFailure(messages, L"Could not allocate memory for XML Stream.");
         return;
     }
-    QorXML xml;
-    if (!xml.openStream(std::move(bytes))) {
-        MV_DEBUG(xml.errorString());
+    readXMLBytes(*this, std::move(bytes), messages);
+}
+
+void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
+    if (input == nullptr) {
+        reportFailure(messages, L"Input is NULL");
+        return;
+    }
+    if (messages == nullptr) {
+        reportFailure(messages, L"Output is NULL.");
+        return;
+    }
+    const std::int64_t remaining = input->size() - input->position();
+    if (remaining < 0 || static_cast<std::uint64_t>(remaining) > QorXMLMaxInputBytes) {
         reportFailure(messages, L"Could not load XML Stream.");
         return;
     }
-    parseXML(&xml, messages);
-    savePersistentMenus();
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(remaining));
+    } catch (const std::bad_alloc&) {
+        reportFailure(messages, L"Could not allocate memory for XML Data.");
+        return;
+    }
+    const std::int32_t read =
+        bytes.empty() ? 0 : input->readBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(read < 0 ? 0 : read));
+    readXMLBytes(*this, std::move(bytes), messages);
 }
 
 void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {

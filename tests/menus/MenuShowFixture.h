@@ -70,6 +70,15 @@ protected:
 
     static forms::UserAction click(const std::wstring& path) { return forms::menuClickAction(path); }
 
+    // The menu of that name when the text holds no slash, else the node at that path.
+    static PluginMenuIterator node(const std::wstring& path) {
+        bool found = false;
+        PluginMenuIterator it = path.find(L'/') == std::wstring::npos ? store().findMenu(path, &found)
+                                                                        : store().findMenuItem(path, &found);
+        EXPECT_TRUE(found) << std::string(path.begin(), path.end());
+        return it;
+    }
+
     // The texts of the entries shown, in display order, separators as "-", submenu entries
     // followed by their entries.
     static std::vector<std::wstring> shownEntries() {

@@ -40,14 +40,6 @@ DWLayoutIterator objectWithID(const DWLayout& layout, std::int32_t id) {
 }
 
 class MenuEditorLayoutTest : public MenuShowFixture {
-protected:
-    static PluginMenuIterator node(const std::wstring& path) {
-        bool found = false;
-        PluginMenuIterator it = path.find(L'/') == std::wstring::npos ? store().findMenu(path, &found)
-                                                                        : store().findMenuItem(path, &found);
-        EXPECT_TRUE(found);
-        return it;
-    }
 };
 
 TEST_F(MenuEditorLayoutTest, TheModeFollowsTheKindOfNode) {

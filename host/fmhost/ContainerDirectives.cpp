@@ -1,0 +1,144 @@
+// Containers held in $variables: @stream adds a typed stream to one, @container prints one.
+//
+//   @stream $var TYPE = CALC     TYPE is four characters ("PNG " in quotes); the stream's bytes are
+//                                the result's UTF-8 text, or with "hex:" in front the bytes written
+//                                in hexadecimal, or with "fnam:" in front "PROTOCOL|PATH|NAME" as a
+//                                file-name stream. A variable that holds no container becomes one.
+//   @container $var              a text value as "text: TEXT"; a container as one line per stream:
+//                                "TYPE" SIZE bytes: the first 16 bytes (as "text" when printable,
+//                                else in hexadecimal, "..." when more follow); the file-name stream
+//                                as its protocol, path and name.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "CalcLine.h"
+#include "ContainerDirectives.h"
+#include "Directives.h"
+#include "HostFileNameStream.h"
+#include "HostModel.h"
+#include "HostObjects.h"
+#include "HostUtf.h"
+#include "Interpreter.h"
+#include "Output.h"
+#include "Words.h"
+
+namespace fmhost {
+
+namespace {
+
+constexpr size_t kShownBytes = 16;
+
+host::HostModel& model() { return host::HostModel::instance(); }
+
+std::string typeText(const fmx::QuadChar& type) { return {type[0], type[1], type[2], type[3]}; }
+
+std::optional<std::vector<uint8_t>> fromHex(const std::string& hex) {
+    std::vector<uint8_t> bytes;
+    std::string digits;
+    for (char c : hex) {
+        if (c == ' ') continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits += c;
+    }
+    if (digits.size() % 2 != 0) return std::nullopt;
+    for (size_t i = 0; i < digits.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::optional<std::vector<uint8_t>> streamBytes(const std::string& text) {
+    if (text.rfind("hex:", 0) == 0) return fromHex(text.substr(4));
+    if (text.rfind("fnam:", 0) == 0) {
+        const std::string fields = text.substr(5);
+        const size_t first = fields.find('|'), second = first == std::string::npos ? first : fields.find('|', first + 1);
+        if (second == std::string::npos) return std::nullopt;
+        return host::writeFileNameStream({host::unitsFromUtf8(fields.substr(0, first)),
+                                          host::unitsFromUtf8(fields.substr(first + 1, second - first - 1)),
+                                          host::unitsFromUtf8(fields.substr(second + 1))});
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string shownBytes(const std::vector<uint8_t>& bytes) {
+    const size_t count = std::min(bytes.size(), kShownBytes);
+    bool printable = count > 0;
+    for (size_t i = 0; i < count; ++i) printable = printable && bytes[i] >= 0x20 && bytes[i] < 0x7F;
+    std::string shown;
+    if (printable) {
+        shown = "\"" + std::string(bytes.begin(), bytes.begin() + static_cast<long>(count)) + "\"";
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%s%02X", i ? " " : "", bytes[i]);
+            shown += hex;
+        }
+    }
+    if (bytes.size() > count) shown += " ...";
+    return shown;
+}
+
+void addStreamDirective(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    const size_t equals = arguments.find('=');
+    const auto words = equals == std::string::npos ? std::nullopt : splitWords(arguments.substr(0, equals));
+    if (!words || words->size() != 2 || (*words)[0].size() < 2 || (*words)[0][0] != '$' || (*words)[1].size() != 4) {
+        in.report(line, "@stream needs $name TYPE = calculation, with a type of four characters");
+        return;
+    }
+    const auto outcome = evaluateCalculation(in, line, trim(arguments.substr(equals + 1)));
+    if (!outcome) return;
+    auto bytes = streamBytes(host::utf8FromText(outcome->value.GetAsText()));
+    if (!bytes) {
+        in.report(line, "@stream cannot read the stream's bytes");
+        return;
+    }
+    fmx::Data value;
+    model().variable((*words)[0], value);
+    fmx::BinaryData binary;
+    if (value.GetNativeType() == fmx::Data::kDTBinary) binary = value.GetBinaryData();
+    const std::string& type = (*words)[1];
+    if (host::addStream(binary, fmx::QuadChar(type[0], type[1], type[2], type[3]), std::move(*bytes)) != 0) {
+        in.report(line, "the container already holds a stream of that type");
+        return;
+    }
+    value.SetBinaryData(binary);
+    model().setVariable((*words)[0], value);
+}
+
+void showContainer(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    const std::string name = trim(arguments);
+    if (name.size() < 2 || name[0] != '$' || name.find_first_of(" \t") != std::string::npos) {
+        in.report(line, "@container needs a $name");
+        return;
+    }
+    fmx::Data value;
+    model().variable(name, value);
+    if (value.GetNativeType() != fmx::Data::kDTBinary) {
+        printLines(in.out(), "text: " + shownText(value));
+        return;
+    }
+    const fmx::BinaryData& binary = value.GetBinaryData();
+    if (binary.GetCount() == 0) printLines(in.out(), "container without streams");
+    for (int32_t i = 0; i < binary.GetCount(); ++i) {
+        fmx::QuadChar type;
+        binary.GetType(i, type);
+        const std::vector<uint8_t>& bytes = *binary.impl()->streams[static_cast<size_t>(i)].bytes;
+        std::string shown = "\"" + typeText(type) + "\" " + std::to_string(bytes.size()) + " bytes: ";
+        const auto reference = typeText(type) == "FNAM" ? host::readFileNameStream(bytes) : std::nullopt;
+        if (reference) {
+            shown += host::utf8FromUnits(reference->protocol) + " | " + host::utf8FromUnits(reference->path) + " | " +
+                     host::utf8FromUnits(reference->fileName);
+        } else {
+            shown += shownBytes(bytes);
+        }
+        printLines(in.out(), shown);
+    }
+}
+
+}  // namespace
+
+void addContainerDirectives(DirectiveTable& table) {
+    table.add("stream", addStreamDirective);
+    table.add("container", showContainer);
+}
+
+}  // namespace fmhost
