@@ -8,9 +8,13 @@
 //                                "TYPE" SIZE bytes: the first 16 bytes (as "text" when printable,
 //                                else in hexadecimal, "..." when more follow); the file-name stream
 //                                as its protocol, path and name.
+//   @bytes PATH                  a file's size and bytes in hexadecimal, 32 to a line (the path in
+//                                Windows form on fmhost's drives).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "CalcLine.h"
 #include "ContainerDirectives.h"
@@ -22,6 +26,8 @@
 #include "Interpreter.h"
 #include "Output.h"
 #include "Words.h"
+#include "io/IoText.h"
+#include "io/NativePaths.h"
 
 namespace fmhost {
 
@@ -134,9 +140,35 @@ void showContainer(Interpreter& in, const ScriptLine& line, const std::string& a
     }
 }
 
+void showFileBytes(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    const auto words = splitWords(arguments);
+    std::string linuxPath;
+    if (!words || words->size() != 1 || !io::linuxPathOf(io::wideFromUtf8((*words)[0]), &linuxPath)) {
+        in.report(line, "@bytes needs one file path on a drive");
+        return;
+    }
+    std::ifstream file(linuxPath, std::ios::binary);
+    if (!file) {
+        in.report(line, "cannot read " + (*words)[0]);
+        return;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    printLines(in.out(), std::to_string(bytes.size()) + " bytes");
+    for (size_t at = 0; at < bytes.size(); at += 32) {
+        std::string row;
+        for (size_t i = at; i < bytes.size() && i < at + 32; ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%s%02X", i > at ? " " : "", static_cast<unsigned char>(bytes[i]));
+            row += hex;
+        }
+        printLines(in.out(), row);
+    }
+}
+
 }  // namespace
 
 void addContainerDirectives(DirectiveTable& table) {
+    table.add("bytes", showFileBytes);
     table.add("stream", addStreamDirective);
     table.add("container", showContainer);
 }

@@ -1,4 +1,4 @@
-// @stream and @container: containers held in $variables (ContainerDirectives.cpp).
+// @stream and @container: containers held in $variables; @bytes: a file's bytes (ContainerDirectives.cpp).
 #pragma once
 
 namespace fmhost {

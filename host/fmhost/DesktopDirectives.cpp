@@ -9,6 +9,7 @@
 
 #include "Interpreter.h"
 #include "Output.h"
+#include "SnapshotPicture.h"
 #include "Words.h"
 #include "forms/MenuSnapshot.h"
 #include "forms/ScriptedUser.h"
@@ -152,6 +153,15 @@ void showLast(Interpreter& in, const ScriptLine& line, const std::string& argume
     printLines(in.out(), shown.empty() ? "nothing shown yet" : shown);
 }
 
+// @snapshot FILE.png
+void snapshot(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    const std::string path = trim(arguments);
+    if (path.empty() || path.find_first_of(" \t") != std::string::npos) return in.report(line, "@snapshot takes FILE.png");
+    const SnapshotResult result = writeSnapshotPicture(path);
+    if (!result.written) return in.report(line, "@snapshot: " + result.error);
+    printLines(in.out(), "snapshot " + path + " " + std::to_string(result.width) + "x" + std::to_string(result.height));
+}
+
 void drawEntries(std::ostream& out, const std::vector<forms::MenuEntrySnapshot>& entries, const std::string& indent,
                  std::vector<int>& choices) {
     for (const forms::MenuEntrySnapshot& entry : entries) {
@@ -198,6 +208,7 @@ std::optional<forms::UserAction> askPerson(std::ostream& out, const forms::MenuS
 void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("user", userAction);
     table.add("show", showLast);
+    table.add("snapshot", snapshot);
     std::ostream& out = interpreter.out();
     forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + utf8(miss)); });
     // Only a person typing lines is asked; a script runs the same wherever it is started from.

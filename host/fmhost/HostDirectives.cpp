@@ -94,7 +94,13 @@ void bringToFront(Interpreter& in, const ScriptLine& line, const std::string& ar
 }
 
 // @script DATABASE NAME, then the body's lines, then @end
+// A malformed @script line takes no body, so the lines after it run as they stand.
 void defineScript(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource& source) {
+    const auto words = splitWords(arguments);
+    if (!words || words->size() != 2) {
+        in.report(line, "@script needs a database name and a script name");
+        return;
+    }
     std::vector<ScriptLine> body;
     ScriptLine next;
     bool ended = false;
@@ -102,11 +108,8 @@ void defineScript(Interpreter& in, const ScriptLine& line, const std::string& ar
         ended = trim(next.text) == "@end";
         if (!ended) body.push_back(next);
     }
-    const auto words = splitWords(arguments);
     if (!ended) {
         in.report(line, "@script has no @end");
-    } else if (!words || words->size() != 2) {
-        in.report(line, "@script needs a database name and a script name");
     } else if (!model().addScript((*words)[0], (*words)[1])) {
         in.report(line, "no database named \"" + (*words)[0] + "\" is open");
     } else {

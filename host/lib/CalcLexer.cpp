@@ -81,7 +81,15 @@ private:
     bool text() {
         const size_t start = i_++;
         std::u16string content;
+        const char16_t special[] = {u'"', u'\\', kPilcrow, 0};
         while (i_ < s_.size() && s_[i_] != u'"') {
+            // Plain runs are copied whole.
+            const size_t plainEnd = std::min(s_.find_first_of(special, i_), s_.size());
+            if (plainEnd > i_) {
+                content.append(s_.substr(i_, plainEnd - i_));
+                i_ = plainEnd;
+                continue;
+            }
             char16_t c = s_[i_++];
             if (c == u'\\' && i_ < s_.size() && (s_[i_] == u'"' || s_[i_] == u'\\' || s_[i_] == kPilcrow)) {
                 content += s_[i_++];

@@ -70,6 +70,14 @@ std::u16string unitsFromUtf8(std::string_view utf8) {
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
+        // ASCII runs are widened whole.
+        size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        if (ascii > i) {
+            out.append(utf8.begin() + i, utf8.begin() + ascii);
+            i = ascii;
+            continue;
+        }
         const char32_t cp = decodeUtf8(utf8, i);
         if (cp >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
@@ -85,6 +93,13 @@ std::string utf8FromUnits(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
     for (size_t i = 0; i < units.size(); ++i) {
+        size_t ascii = i;
+        while (ascii < units.size() && units[ascii] < 0x80) ++ascii;
+        if (ascii > i) {
+            out.append(units.begin() + i, units.begin() + ascii);
+            i = ascii - 1;
+            continue;
+        }
         const char16_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));

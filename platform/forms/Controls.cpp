@@ -117,6 +117,12 @@ void ListItems::setSorted(bool sorted) {
     if (sorted_) std::stable_sort(items_.begin(), items_.end(), sortsBefore);
 }
 
+int ComboBox::Add(const std::wstring& item) {
+    const int index = add(item);
+    if (selectedIndex_ >= index) ++selectedIndex_;
+    return index;
+}
+
 void ComboBox::RemoveAt(int index) {
     if (index < 0 || index >= Count()) throw Exception(L"InvalidArgument=Value of '" + std::to_wstring(index) +
                                                        L"' is not valid for 'index'.");

@@ -140,7 +140,8 @@ public:
 
     bool Sorted() const { return sorted_; }
     void setSorted(bool sorted) { ListItems::setSorted(sorted); }
-    int Add(const std::wstring& item) { return add(item); }
+    // The chosen entry stays chosen when an entry goes in before it.
+    int Add(const std::wstring& item);
     void RemoveAt(int index);
     void ClearItems();
     void setItem(int index, const std::wstring& item);

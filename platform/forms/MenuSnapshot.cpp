@@ -18,11 +18,15 @@ void snapshotEntries(const ContextMenuStrip& strip, std::vector<MenuEntrySnapsho
         entry.foreColor = item->ForeColor();
         entry.autoSize = item->AutoSize();
         entry.size = item->Size();
+        entry.bounds = item->Bounds();
         if (!(item->Font() == Font::menuFont())) entry.font = item->Font().description();
         if (const auto* menuItem = dynamic_cast<const ToolStripMenuItem*>(item.get())) {
             entry.checked = menuItem->Checked();
             if (entry.checked) entry.mark = canvasGlyphs(item->checkCanvas());
-            if (menuItem->DropDown()) snapshotEntries(*menuItem->DropDown(), entry.children, number);
+            if (menuItem->DropDown()) {
+                entry.dropDownSize = menuItem->DropDown()->Size();
+                snapshotEntries(*menuItem->DropDown(), entry.children, number);
+            }
         }
         out.push_back(std::move(entry));
     }

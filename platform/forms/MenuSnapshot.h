@@ -35,6 +35,8 @@ struct MenuEntrySnapshot {
     Color foreColor;
     bool autoSize = true;
     Size size;
+    Rectangle bounds;    // place within its strip
+    Size dropDownSize;   // the drop-down strip's size when it has entries
     std::vector<MenuEntrySnapshot> children;
 };
 

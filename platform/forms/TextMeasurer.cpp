@@ -85,20 +85,28 @@ std::vector<std::wstring> wrappedLine(const TextMeasurer& measurer, const std::w
 
 }  // namespace
 
+std::vector<std::wstring> TextMeasurer::WrapText(const std::wstring& text, const Font& font, int boxWidth) const {
+    std::vector<std::wstring> lines;
+    if (text.empty()) return lines;
+    for (const std::wstring& line : textLines(text)) {
+        if (boxWidth <= 0) {
+            lines.push_back(line);
+            continue;
+        }
+        for (std::wstring& piece : wrappedLine(*this, line, font, boxWidth)) lines.push_back(std::move(piece));
+    }
+    return lines;
+}
+
 Size TextMeasurer::MeasureTextInBox(const std::wstring& text, const Font& font, int boxWidth, int boxHeight) const {
-    if (text.empty()) return {};
     Size total;
     bool first = true;
-    for (const std::wstring& line : textLines(text)) {
-        const std::vector<std::wstring> pieces =
-            boxWidth > 0 ? wrappedLine(*this, line, font, boxWidth) : std::vector<std::wstring>{line};
-        for (const std::wstring& piece : pieces) {
-            const Size size = MeasureText(piece, font);
-            if (!first && boxHeight > 0 && total.Height + size.Height > boxHeight) return total;
-            first = false;
-            total.Width = std::max(total.Width, size.Width);
-            total.Height += size.Height;
-        }
+    for (const std::wstring& piece : WrapText(text, font, boxWidth)) {
+        const Size size = MeasureText(piece, font);
+        if (!first && boxHeight > 0 && total.Height + size.Height > boxHeight) return total;
+        first = false;
+        total.Width = std::max(total.Width, size.Width);
+        total.Height += size.Height;
     }
     return total;
 }

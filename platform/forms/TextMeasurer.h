@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/Drawing.h"
 #include "forms/FormsTypes.h"
@@ -22,6 +23,8 @@ public:
     // boxHeight (when it is above 0) are left out, but the first line always counts. The width is
     // the widest line, the height the sum of the lines' heights; an empty text is 0 by 0.
     virtual Size MeasureTextInBox(const std::wstring& text, const Font& font, int boxWidth, int boxHeight) const;
+    // The lines a text shows in a box boxWidth wide (0 or less: no wrapping), in order.
+    std::vector<std::wstring> WrapText(const std::wstring& text, const Font& font, int boxWidth) const;
 };
 
 class MVDESKTOP_API FixedTextMeasurer : public TextMeasurer {

@@ -156,7 +156,8 @@ std::uintptr_t _beginthreadex(void*, unsigned stackSize, ThreadStartRoutine rout
     const DWORD id = object->id();
     HANDLE handle = detail::insertHandle(object);
     auto* info = new StartInfo{object, routine, argument};
-    const std::size_t stack = std::max<std::size_t>({stackSize, kMinimumThreadStackSize, PTHREAD_STACK_MIN});
+    const std::size_t stack =
+        std::max<std::size_t>({stackSize, kMinimumThreadStackSize, static_cast<std::size_t>(PTHREAD_STACK_MIN)});
     const int result = object->start(stack, threadEntry, info);
     if (result != 0) {
         delete info;

@@ -3,10 +3,13 @@
 #include <array>
 #include <vector>
 
+#include "core/Plugin_Config.h"
 #include "core/Plugin_FMXText.h"
 #include "core/Plugin_Main.h"
+#include "core/Plugin_Prefs.h"
 #include "core/Plugin_StepDefinition.h"
 #include "core/Qor_Debug.h"
+#include "values/QorJSON.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
@@ -55,22 +58,232 @@ std::string pluginAutoUpdateNumber() {
     return number;
 }
 
-ucstring VersionCallback(PluginVariables*, const fmx::ExprEnv&, QorVariableArray& params, QorVariable& resultVar) {
+ucstring VersionCallback(PluginVariables*, const fmx::ExprEnv& environment, QorVariableArray& params,
+                         QorVariable& resultVar) {
     MV_DEBUG_SCOPE(scope, "VersionCallback");
     const ucstring option = stringNormalize(parameterText(params, L"Option"));
-    if (option == L"AUTO UPDATE" || option == L"AUTOUPDATE") {
+    ucstring error;
+    // A password read back through GET never reaches the log.
+    bool quiet = false;
+    if (option == L"ABOUT" || option == L"CONFIGURE") {
+        QorVariableArray dialogParams;
+        if (option == L"ABOUT") dialogParams.addStringVariable(L"Option", L"ABOUT", true);
+        error = ConfigureCallback(environment, dialogParams, resultVar);
+    } else if (option == L"SET" || option == L"GET") {
+        QorVariableArray copy(params);
+        copy.setNameOfVariableAtIndex(L"PrefName", 1, false);
+        copy.setNameOfVariableAtIndex(L"PrefValue", 2, false);
+        quiet = option == L"GET" && isPasswordPreferenceName(parameterText(copy, L"PrefName"));
+        error = ConfigureCallback(environment, copy, resultVar);
+    } else if (option == L"AUTO UPDATE" || option == L"AUTOUPDATE") {
         VersionAutoUpdateCallback(resultVar);
+    } else if (option == L"JSON") {
+        QorVariableArray::const_iterator text;
+        const ucstring json = params.variableAtIndex(1, text) ? text->variableAsString(StringLineEndingTypeCR) : ucstring();
+        QorVariableArray parsed;
+        const std::string jsonError = readJSON(ucstringToUTF8String(json), parsed);
+        if (!jsonError.empty()) {
+            error = ucstringFromString(jsonError);
+        } else {
+            ucstringlist lines;
+            parsed.copyVariablesToList(&lines, true, false);
+            resultVar.setListValue(lines);
+        }
     } else {
         resultVar.setStringValue(ucstringFromUTF8CStr(kPluginVersionText));
     }
-    if (resultVar.type() != QorVariableTypeList) logInScope(scope, __LINE__, resultVar.variableAsString(StringLineEndingTypeCR));
-    return ucstring();
+    if (!error.empty()) {
+        logInScope(scope, __LINE__, error);
+    } else if (!quiet && resultVar.type() != QorVariableTypeList) {
+        logInScope(scope, __LINE__, resultVar.variableAsString(StringLineEndingTypeCR));
+    }
+    return error;
 }
 
 void VersionAutoUpdateCallback(QorVariable& resultVar) {
     MV_DEBUG_SCOPE(scope, "VersionAutoUpdateCallback");
     resultVar.setStringValue(ucstringFromString(pluginAutoUpdateNumber()));
     logInScope(scope, __LINE__, resultVar.stringValue());
+}
+
+namespace {
+
+bool isDebugModeName(const ucstring& upper) { return upper == L"DEBUGMODE" || upper == L"DEBUG MODE"; }
+bool isExtraDebugName(const ucstring& upper) { return upper == L"EXTRADEBUGINFO" || upper == L"EXTRA DEBUG INFO"; }
+bool isSystemLogName(const ucstring& upper) { return upper == L"USESYSTEMLOG" || upper == L"USE SYSTEM LOG"; }
+
+// The message of a SET, the preferences changed and saved; error text, empty on success.
+ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& upperName, const ucstring& value,
+                      ucstring* outMessage) {
+    const bool addHelpBefore = prefs.booleanPref(L"AddHelp", true);
+    if (isDebugModeName(upperName)) {
+        if (stringParseBoolean(value)) {
+            setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
+            *outMessage = L"Debugging turned on; file location=" + debugLogFolderName();
+        } else {
+            setDebugMode(DebugModeOff, L"", L"", L"");
+            *outMessage = L"Debugging turned off; file location=" + debugLogFolderName();
+        }
+    } else if (isExtraDebugName(upperName)) {
+        const bool on = stringParseBoolean(value);
+        setExtraDebugInfo(on);
+        *outMessage = on ? L"Extra debugging turned on." : L"Extra debugging turned off.";
+    } else if (isSystemLogName(upperName)) {
+        const bool on = stringParseBoolean(value);
+        setUseSystemLog(on);
+        *outMessage = on ? L"Now also logging to the system log." : L"No longer logging to the system log.";
+    } else {
+        const ucstring nameError = preferenceNameError(name);
+        if (!nameError.empty()) return L"Could not set preference: " + nameError;
+        if (isPasswordPreferenceName(name)) {
+            auto* prefsEx = dynamic_cast<PluginPrefsEx*>(&prefs);
+            if (prefsEx == nullptr) return L"Could not set preference: Password preferences are not available.";
+            const ucstring passwordError = prefsEx->setPasswordPref(name, value);
+            if (!passwordError.empty()) return L"Could not set preference: " + passwordError;
+        } else if (value.find(L'\r') != ucstring::npos) {
+            prefs.setListPref(name, value);
+        } else {
+            prefs.setStringPref(name, value);
+        }
+        *outMessage = L"Preference set.";
+    }
+    prefs.save();
+    if (prefs.booleanPref(L"AddHelp", true) != addHelpBefore) {
+        MV_DEBUG("User changed the 'Add Help' setting; unregistering and reregistering functions");
+        pluginUnregisterFunctions();
+        pluginRegisterFunctions();
+    }
+    return ucstring();
+}
+
+// The answer of a GET: a message, or the stored value itself in resultVar; error text, empty on success.
+ucstring configureGet(PluginPrefs& prefs, const ucstring& name, const ucstring& upperName, const QorVariable* value,
+                      ucstring* outMessage, QorVariable& resultVar, bool* outStored) {
+    if (isDebugModeName(upperName)) {
+        *outMessage = debugMode() != DebugModeOff ? L"Debugging is on." : L"Debugging is off.";
+    } else if (isExtraDebugName(upperName)) {
+        *outMessage = extraDebugInfo() ? L"Extra debugging is on." : L"Extra debugging is off.";
+    } else if (isSystemLogName(upperName)) {
+        *outMessage = useSystemLog() ? L"Logging to the system log." : L"Not logging to the system log.";
+    } else if (isPasswordPreferenceName(name)) {
+        auto* prefsEx = dynamic_cast<PluginPrefsEx*>(&prefs);
+        *outMessage = prefsEx != nullptr ? prefsEx->passwordPref(name, ucstring()) : ucstring();
+    } else if (prefs.prefExists(name)) {
+        resultVar.copyFromVariable(prefs.pref(name, QorVariable()));
+        resultVar.setName(ucstring());
+        *outStored = true;
+    } else if (value == nullptr) {
+        return L"Could not get preference: Unknown preference name: " + name;
+    } else {
+        const ucstring given = value->variableAsString(StringLineEndingTypeCR);
+        *outMessage = stringNormalize(given) == L"<BLANK>" ? ucstring() : given;
+    }
+    return ucstring();
+}
+
+}  // namespace
+
+ucstring ConfigureCallback(const fmx::ExprEnv&, QorVariableArray& params, QorVariable& resultVar) {
+    MV_DEBUG_SCOPE(scope, "ConfigureCallback");
+    const ucstring option = stringTrim(parameterText(params, L"Option"));
+    const ucstring name = stringTrim(parameterText(params, L"PrefName"));
+    const ucstring upperOption = stringNormalize(option);
+    const ucstring upperName = stringNormalize(name);
+    QorVariableArray::const_iterator valueAt;
+    const QorVariable* value = params.variableWithName(L"PrefValue", valueAt) ? &*valueAt : nullptr;
+
+    ucstring error = lockPluginConfigLock(10000);
+    if (!error.empty()) return L"Could not get Plugin Config Lock: " + error;
+    QorVariable* prefsVar = nullptr;
+    error = getMutablePluginConfigVar(L"PluginPrefs", &prefsVar);
+    if (!error.empty()) {
+        unlockPluginConfigLock();
+        return L"Could not get Plugin Prefs Config Var: " + error;
+    }
+    PluginPrefs* prefs = pluginPrefsFromConfigVar(*prefsVar);
+    if (prefs == nullptr) {
+        unlockPluginConfigLock();
+        return L"PluginPrefs ConfigVar is NULL.";
+    }
+
+    ucstring message;
+    bool stored = false;
+    if (upperOption == L"SET" || upperOption == L"GET") {
+        try {
+            const ucstring valueText = value != nullptr ? value->variableAsString(StringLineEndingTypeCR) : ucstring();
+            error = upperOption == L"SET" ? configureSet(*prefs, name, upperName, valueText, &message)
+                                          : configureGet(*prefs, name, upperName, value, &message, resultVar, &stored);
+        } catch (...) {
+            unlockPluginConfigLock();
+            throw;
+        }
+        unlockPluginConfigLock();
+    } else {
+        unlockPluginConfigLock();
+        error = pluginAppPrefs(option);
+        if (error.empty()) {
+            message = L"Configuration dialog shown.";
+            if (!option.empty()) message += L" (Initial tab: " + option + L")";
+        }
+    }
+    if (!error.empty()) return error;
+    if (!stored) resultVar.setStringValue(message);
+    return ucstring();
+}
+
+namespace {
+
+ucstring configureStepWorker(QorVariableArray& params, QorVariable& result, const fmx::ExprEnv& environment,
+                             const wchar_t* option, bool withValue) {
+    static const wchar_t* const kNames[] = {L"AddHelp", L"PopupMenuErrors", L"AutoSetValue", L"DisableMenuScaling"};
+    QorVariableArray::const_iterator choice;
+    const int64_t id = params.variableAtIndex(0, choice) ? choice->variableAsInteger() : -1;
+    if (id < 1 || id > 4)
+        return withValue ? L"You must select an option to set." : L"You must select an option to get.";
+    if (withValue) params.setNameOfVariableAtIndex(L"PrefValue", 1, false);
+    params.addStringVariable(L"Option", option, true);
+    params.addStringVariable(L"PrefName", kNames[id - 1], true);
+    return ConfigureCallback(environment, params, result);
+}
+
+}  // namespace
+
+fmx::errcode ConfigureFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                       fmx::Data& outResult) {
+    return runFunctionCallback(__FILE__, "Configure", environment, inParams, outResult,
+                               {L"Option", L"PrefName", L"PrefValue"},
+                               [&environment](PluginVariables*, QorVariableArray& params, QorVariable& result) {
+                                   return ConfigureCallback(environment, params, result);
+                               });
+}
+
+fmx::errcode SetConfigureOptionScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
+                                                  const fmx::DataVect& inParams, fmx::Data& outResult) {
+    return runScriptStepCallback(__FILE__, "Set Configure Option", environment, inParams, outResult, {},
+                                 [&environment](PluginVariables*, QorVariableArray& params, QorVariable& result) {
+                                     return configureStepWorker(params, result, environment, L"Set", true);
+                                 });
+}
+
+fmx::errcode GetConfigureOptionScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
+                                                  const fmx::DataVect& inParams, fmx::Data& outResult) {
+    return runScriptStepCallback(__FILE__, "Get Configure Option", environment, inParams, outResult, {},
+                                 [&environment](PluginVariables*, QorVariableArray& params, QorVariable& result) {
+                                     return configureStepWorker(params, result, environment, L"Get", false);
+                                 });
+}
+
+fmx::errcode ShowConfigureDialogScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
+                                                   const fmx::DataVect& inParams, fmx::Data& outResult) {
+    return runScriptStepCallback(__FILE__, "Show Configure Dialog", environment, inParams, outResult, {},
+                                 [&environment](PluginVariables*, QorVariableArray& params, QorVariable& result) {
+                                     static const wchar_t* const kTabs[] = {L"Basics", L"Menu Builder", L"About"};
+                                     QorVariableArray::const_iterator choice;
+                                     const int64_t id = params.variableAtIndex(0, choice) ? choice->variableAsInteger() : 0;
+                                     params.addStringVariable(L"Option", id >= 1 && id <= 3 ? kTabs[id - 1] : L"",
+                                                              true);
+                                     return ConfigureCallback(environment, params, result);
+                                 });
 }
 
 fmx::errcode VersionFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
@@ -130,6 +343,17 @@ std::span<const PluginFunctionRow> coreFunctionRows() {
          kPluginFunctionFlagsConstant, PluginConstantCallback, true},
         {kThirdMouseButtonID, "MirVel_ThirdMouseButton", "MirVel_ThirdMouseButton", nullptr, nullptr, nullptr, 0, 0,
          kPluginFunctionFlagsConstant, PluginConstantCallback, true},
+        {1002, "MirVel_Configure", "MirVel_Configure {( Option {; PrefName {; PrefValue }} )}",
+         "Configure Preferences MirVel Mir Vel|",
+         "Allows you to configure the plug-in either with its configuration dialog or by directly setting preferences.",
+         "    Calling this function with no parameters will show the configuration dialog.\r\n"
+         "    Option = Specify the name of a tab in the configuration dialog to show it opened to that tab.\r\n"
+         "             Specify \"Get\" with the PrefName parameter to get a preference value. [If not found, and "
+         "PrefValue is defined, PrefValue will be returned.]\r\n"
+         "             Specify \"Set\" with the PrefName and PrefValue parameters to set a preference value.\r\n"
+         "    PrefName = The name of the preference to get or set.\r\n"
+         "    PrefValue = The value of the preference to set.",
+         0, kPluginNoParameterLimit, kPluginFunctionFlagsCore, ConfigureFunctionCallback},
         {100, "MirVel_Version", "MirVel_Version", "Version MirVel Mir Vel|", "Returns the version of the plug-in.",
          "", 0, kPluginNoParameterLimit, kPluginFunctionFlagsCore, VersionFunctionCallback},
         {1003, "MirVel_VersionAutoUpdate", "MirVel_VersionAutoUpdate", "Version Auto Update vau MirVel Mir Vel|",
@@ -141,7 +365,23 @@ std::span<const PluginFunctionRow> coreFunctionRows() {
 }
 
 std::span<const PluginScriptStepRow> coreScriptStepRows() {
+    static const std::vector<std::pair<int, std::string>> kNameChoices = {
+        {1, "Add Function Help"}, {2, "Popup Menu Errors"}, {3, "Auto Set Value"}, {4, "Disable Menu Scaling"}};
     static const std::vector<PluginScriptStepRow> rows = {
+        {6010, "MirVel Set Configure Option",
+         pluginStepDefinition({stepList("Name", "0", true, kNameChoices), stepCalc("Value", "text")}),
+         "Set Configure Option Preferences sco MirVel Mir Vel|Sets the plug-in's default preferences, which are "
+         "normally set through the configuration dialog.",
+         SetConfigureOptionScriptStepCallback},
+        {6020, "MirVel Get Configure Option",
+         pluginStepDefinition({stepTarget("text"), stepList("Name", "0", true, kNameChoices)}),
+         "Get Configure Option Preferences gco MirVel Mir Vel|Gets one of the plug-in's default preferences, which "
+         "are normally seen in the configuration dialog.",
+         GetConfigureOptionScriptStepCallback},
+        {6030, "MirVel Show Configure Dialog",
+         pluginStepDefinition({stepList("Tab", "0", true, {{1, "Basics"}, {2, "Menu Builder"}, {3, "About"}})}),
+         "Show Configure Dialog Preferences scd MirVel Mir Vel|Shows the plug-in's configuration dialog.",
+         ShowConfigureDialogScriptStepCallback},
         {6050, "MirVel Version", pluginStepDefinition({stepTarget("text"), stepBool("Number Only")}),
          "Version MirVel Mir Vel|Returns the version of the plug-in.", VersionScriptStepCallback},
     };

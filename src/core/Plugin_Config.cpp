@@ -88,7 +88,7 @@ void pluginConfigInit(std::int16_t fmAPIVersion, std::uint8_t fmProduct, const u
         return;
     }
     store->addPointerVariable(L"PluginVarsCache", new (std::nothrow) PluginVariablesList);
-    auto* prefs = new (std::nothrow) PluginPrefs;
+    auto* prefs = new (std::nothrow) PluginPrefsEx;
     if (prefs != nullptr) prefs->load(false);
     store->addPointerVariable(L"PluginPrefs", prefs);
     store->addPointerVariable(L"FMPScripts", new (std::nothrow) FMPScriptList);

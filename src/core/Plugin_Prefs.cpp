@@ -1,10 +1,65 @@
-// Preference values in memory. Reading and writing the preference file joins with the file layer;
-// until then load finds no file and save keeps the values in memory only.
+// Preferences: the file, its reload rule, the take-over of an older version's file and passwords.
 #include "core/Plugin_Prefs.h"
 
-bool PluginPrefs::load(bool) { return true; }
+#include "core/Plugin_PrefsCrypto.h"
+#include "core/Qor_Debug.h"
+#include "files/Qor_FileRefEx.h"
+#include "files/StringListFiles.h"
+#include "io/FileSystem.h"
+#include "io/IoException.h"
+#include "text/StringList.h"
 
-bool PluginPrefs::save() { return true; }
+namespace {
+
+constexpr uint32_t kReloadPauseSeconds = 60;
+const wchar_t* const kPrefsFileName = L"Mir Vel Prefs";
+const wchar_t* const kOldPrefsFileName = L"Mir_Vel Prefs";
+const wchar_t* const kDebugKeys[] = {L"DebugMode", L"ExtraDebugInfo", L"UseSystemLog"};
+
+QorDateTime dateTimeAt(uint16_t year, uint16_t month, uint16_t day) {
+    QorDateTime value;
+    QorDateTimeComponents parts;
+    parts.year = year;
+    parts.month = month;
+    parts.day = day;
+    value.encodeDateTime(parts);
+    return value;
+}
+
+// The entry of that name in the local set, else the system set.
+QorVariable* entryLocalFirst(QorVariableArray& local, QorVariableArray& system, const ucstring& name) {
+    QorVariableArray::iterator found;
+    if (local.mutableVariableWithName(name, found)) return &*found;
+    if (system.mutableVariableWithName(name, found)) return &*found;
+    return nullptr;
+}
+
+// Enters (making when asked) the child folder of that name.
+bool enterFolder(QorFileRef& ref, const ucstring& name, bool create) {
+    if (!ref.dirExists(&name)) {
+        if (!create || !ref.createDir(&name)) return false;
+    }
+    ref.addItem(name);
+    return true;
+}
+
+}  // namespace
+
+bool isPasswordPreferenceName(const ucstring& name) {
+    return stringNormalize(name).find(L"PASSWORD") != ucstring::npos;
+}
+
+ucstring preferenceNameError(const ucstring& name) {
+    const ucstring trimmed = stringTrim(name);
+    if (trimmed.empty()) return L"A preference needs a name.";
+    if (trimmed.find_first_of(L"=?\r\n") != ucstring::npos)
+        return L"A preference name may not hold '=', '?', CR or LF: " + trimmed;
+    return ucstring();
+}
+
+PluginPrefs::PluginPrefs() : loadTime_(dateTimeAt(2000, 1, 1)) { MV_DEBUG_SCOPE(scope, "PluginPrefs Constructor"); }
+
+PluginPrefs::~PluginPrefs() = default;
 
 bool PluginPrefs::prefExists(const ucstring& name) const {
     QorVariableArray::const_iterator found;
@@ -25,6 +80,7 @@ QorVariable PluginPrefs::pref(const ucstring& name, const QorVariable& defaultVa
 }
 
 void PluginPrefs::setStringPref(const ucstring& name, const ucstring& newValue) {
+    if (!preferenceNameError(name).empty()) return;
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -34,12 +90,268 @@ void PluginPrefs::setStringPref(const ucstring& name, const ucstring& newValue) 
     }
 }
 
-void PluginPrefs::setBooleanPref(const ucstring& name, bool newValue) {
+void PluginPrefs::setListPref(const ucstring& name, const ucstring& newValue) {
+    if (!preferenceNameError(name).empty()) return;
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
+        found->clear(false);
+        ucstringlist lines;
+        stringlistAppendLines(lines, newValue);
+        found->setListValue(lines);
+    } else {
+        systemPrefs_.addListVariable(name, newValue, true);
+    }
+}
+
+void PluginPrefs::setBooleanPref(const ucstring& name, bool newValue) {
+    if (!preferenceNameError(name).empty()) return;
+    QorVariableArray::iterator found;
+    if (systemPrefs_.mutableVariableWithName(name, found)) {
+        found->clear(false);
         found->setIntegerValue(newValue ? 1 : 0);
     } else {
-        systemPrefs_.addBooleanVariable(name, newValue, true);
+        systemPrefs_.addIntegerVariable(name, newValue ? 1 : 0, true);
+    }
+}
+
+bool PluginPrefs::findPrefsFile(QorFileRef* path) const {
+    if (path == nullptr) return false;
+    for (const wchar_t* name : {kPrefsFileName, kOldPrefsFileName}) {
+        const ucstring fileName(name);
+        if (path->fileExists(&fileName)) {
+            path->addItem(fileName);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PluginPrefs::generateSystemPath(bool create) {
+    if (!systemPath_.empty()) {
+        if (systemPathRef_.pathAsString(QorFileRefPathStyleInternal) != systemPath_) systemPathRef_.parsePath(systemPath_);
+        if (systemPathRef_.dirExists(nullptr)) return true;
+        systemPath_.clear();
+        systemPathRef_.clear();
+    }
+    QorFileRef ref;
+    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences)) return false;
+    if (!enterFolder(ref, L"Qor", create)) return false;
+    const ucstring product(L"Mir Vel"), oldProduct(L"Mir_Vel");
+    if (ref.dirExists(&product)) {
+        ref.addItem(product);
+    } else if (ref.dirExists(&oldProduct)) {
+        ref.addItem(oldProduct);
+    } else if (!enterFolder(ref, product, create)) {
+        return false;
+    }
+    if (!enterFolder(ref, L"2.0", create)) return false;
+    systemPathRef_ = ref;
+    if (!systemPathRef_.dirExists(nullptr)) return false;
+    systemPath_ = systemPathRef_.pathAsString(QorFileRefPathStyleInternal);
+    return true;
+}
+
+bool PluginPrefs::getSystemPrefsPath(QorFileRef* path, bool includeVersionDirectory) {
+    if (path == nullptr || !generateSystemPath(true)) return false;
+    *path = systemPathRef_;
+    if (!includeVersionDirectory) path->removeLastItem();
+    return true;
+}
+
+bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) {
+    const QorDateTime now;
+    if (now.seconds() < lastCheckTime_ + kReloadPauseSeconds) {
+        MV_DEBUG("PluginPrefs::needToLoad: no (< 60)");
+        if (mostRecentFileTime != nullptr) *mostRecentFileTime = now;
+        return false;
+    }
+    QorDateTime mostRecent = dateTimeAt(2000, 1, 2);
+    if (generateSystemPath(createPaths)) {
+        QorFileRef file(systemPathRef_);
+        if (findPrefsFile(&file)) {
+            const QorDateTime modified = file.modificationDate(nullptr);
+            if (modified.dateTime() > mostRecent.dateTime()) mostRecent = modified;
+            foundSystemPrefsLastTime_ = true;
+        } else if (foundSystemPrefsLastTime_) {
+            mostRecent = now;
+            foundSystemPrefsLastTime_ = false;
+            systemPrefs_.clear();
+        }
+    }
+    const bool answer = loadTime_.seconds() < mostRecent.seconds();
+    if (!answer) MV_DEBUG("PluginPrefs::needToLoad: no (unchanged)");
+    if (mostRecentFileTime != nullptr) *mostRecentFileTime = mostRecent;
+    return answer;
+}
+
+void PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel) {
+    ucstringlist lines;
+    const ucstring readError = stringlistLoadFromFile(&lines, file);
+    if (!readError.empty()) {
+        MV_DEBUG(L"PluginPrefs: Could not read Prefs: " + readError);
+        return;
+    }
+    if (lines.empty()) return;
+    systemPrefs_.clear();
+    const ucstring parseError = systemPrefs_.parseVariables(lines, true, false, true);
+    if (!parseError.empty()) MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
+}
+
+bool PluginPrefs::load(bool forceLoad) {
+    QorDateTime mostRecent;
+    if (!needToLoad(forceLoad, &mostRecent) && !forceLoad) return true;
+    if (!generateSystemPath(false)) return false;
+    QorFileRef file(systemPathRef_);
+    if (!findPrefsFile(&file)) return false;
+    readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ");
+
+    auto setting = [this](const wchar_t* key) {
+        const QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key);
+        return entry != nullptr && entry->variableAsBoolean();
+    };
+    if (setting(L"DebugMode"))
+        setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
+    else
+        setDebugMode(DebugModeOff, L"", L"", L"");
+    setExtraDebugInfo(setting(L"ExtraDebugInfo"));
+    setUseSystemLog(setting(L"UseSystemLog"));
+
+    loadTime_ = mostRecent;
+    lastCheckTime_ = mostRecent.seconds();
+    return true;
+}
+
+bool PluginPrefs::save() {
+    MV_DEBUG_SCOPE(scope, "PluginPrefs::save");
+    if (!generateSystemPath(true)) {
+        if (scope) scope->output(__LINE__, std::string("Could not Save Prefs: Neither the System nor Local Prefs Paths are valid."));
+        return false;
+    }
+    const bool on[] = {debugMode() != DebugModeOff, extraDebugInfo(), useSystemLog()};
+    for (size_t i = 0; i < std::size(kDebugKeys); ++i) {
+        const ucstring key(kDebugKeys[i]);
+        if (!on[i]) {
+            localPrefs_.removeVariable(key);
+            systemPrefs_.removeVariable(key);
+        } else if (QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key)) {
+            entry->clear(false);
+            entry->setStringValue(L"On");
+        } else {
+            systemPrefs_.addStringVariable(key, L"On", true);
+        }
+    }
+    protectPasswords();
+
+    ucstringlist lines;
+    systemPrefs_.copyVariablesToList(&lines, true, false);
+    QorFileRef file(systemPathRef_);
+    const ucstring fileName(kPrefsFileName);
+    bool ok = true;
+    if (stringlistIsBlank(lines)) {
+        if (file.fileExists(&fileName)) ok = file.removeFile(&fileName);
+        file.addItem(fileName);
+    } else {
+        file.addItem(fileName);
+        const ucstring error = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true);
+        if (!error.empty()) {
+            ok = false;
+            if (scope) scope->output(__LINE__, L"Could not Save Prefs: " + error);
+        } else {
+            try {
+                io::File::SetOwnerOnlyAccess(file.pathAsString(QorFileRefPathStyleWindows));
+            } catch (const io::IOException& failure) {
+                if (scope) scope->output(__LINE__, L"Could not restrict the Prefs file: " + failure.Message());
+            }
+        }
+    }
+    loadTime_ = file.modificationDate(nullptr);
+    lastCheckTime_ = loadTime_.seconds();
+    return ok;
+}
+
+PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructor"); }
+
+PluginPrefsEx::~PluginPrefsEx() = default;
+
+bool PluginPrefsEx::load(bool forceLoad) {
+    if (!needToLoad(forceLoad, nullptr) && !forceLoad) return false;
+    if (PluginPrefs::load(forceLoad)) return true;
+    return takeOverOlderVersion();
+}
+
+bool PluginPrefsEx::takeOverOlderVersion() {
+    importedVersion_.clear();
+    QorFileRefEx productFolder;
+    if (!getSystemPrefsPath(&productFolder, false)) return false;
+    std::vector<ucstring> names;
+    if (!productFolder.listItems(&names, QorFileRefPathStyleInternal)) return false;
+    ucstring best;
+    float bestValue = 0.0f;
+    for (const ucstring& name : names) {
+        if (!stringIsNumeric(name, true, true, false) || !productFolder.dirExists(&name)) continue;
+        const float value = static_cast<float>(stringToDouble(name));
+        if (value > 0.0f && value < 2.0f && value > bestValue) {
+            best = name;
+            bestValue = value;
+        }
+    }
+    if (best.empty()) return false;
+    QorFileRef older(productFolder);
+    older.addItem(best);
+    if (!findPrefsFile(&older)) return false;
+    readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ");
+    importedVersion_ = best;
+    save();
+    return true;
+}
+
+bool PluginPrefsEx::save() {
+    MV_DEBUG_SCOPE(scope, "PluginPrefsEx::save");
+    return PluginPrefs::save();
+}
+
+ucstring PluginPrefsEx::setPasswordPref(const ucstring& name, const ucstring& newValue) {
+    ucstring error = preferenceNameError(name);
+    if (!error.empty()) return error;
+    if (!generateSystemPath(true)) return L"The preference folder could not be made.";
+    ucstring sealed;
+    error = sealPassword(systemPathRef(), name, ucstringToUTF8String(newValue), &sealed);
+    if (!error.empty()) return error;
+    if (QorVariable* entry = entryLocalFirst(mutableLocalPrefs(), mutableSystemPrefs(), name)) {
+        entry->clear(false);
+        entry->setStringValue(sealed);
+    } else {
+        mutableSystemPrefs().addStringVariable(name, sealed, true);
+    }
+    return ucstring();
+}
+
+ucstring PluginPrefsEx::passwordPref(const ucstring& name, const ucstring& defaultValue) {
+    const QorVariable* entry = entryLocalFirst(mutableLocalPrefs(), mutableSystemPrefs(), name);
+    if (entry == nullptr) return defaultValue;
+    const ucstring stored = entry->variableAsString(StringLineEndingTypeCR);
+    if (!isSealedPassword(stored)) return ucstringFromString(decryptPassword(ucstringToString(stored)));
+    std::string plain;
+    const ucstring error = generateSystemPath(false) ? openPassword(systemPathRef(), name, stored, &plain)
+                                                     : ucstring(L"The preference folder is missing.");
+    if (!error.empty()) {
+        MV_DEBUG(L"PluginPrefsEx::passwordPref: " + error);
+        return defaultValue;
+    }
+    return ucstringFromUTF8String(plain);
+}
+
+void PluginPrefsEx::protectPasswords() {
+    for (QorVariableArray* set : {&mutableLocalPrefs(), &mutableSystemPrefs()}) {
+        for (QorVariable& entry : *set) {
+            if (!isPasswordPreferenceName(entry.name()) || entry.type() != QorVariableTypeString) continue;
+            const ucstring stored = entry.stringValue();
+            if (stored.empty() || isSealedPassword(stored)) continue;
+            ucstring sealed;
+            const ucstring error =
+                sealPassword(systemPathRef(), entry.name(), ucstringToUTF8String(ucstringFromString(decryptPassword(ucstringToString(stored)))), &sealed);
+            if (error.empty()) entry.setStringValue(sealed);
+        }
     }
 }
 

@@ -1,32 +1,109 @@
 // The preference object kept in the plug-in store under "PluginPrefs". Callers hold the plug-in
 // configuration lock while they use it.
+//
+// The file "Mir Vel Prefs" (read also as "Mir_Vel Prefs") lives in the local application-data
+// folder under "Qor", the product folder ("Mir Vel", else an existing "Mir_Vel") and "2.0". It holds
+// the system set in the variable text format, strings quoted, UTF-8 with a byte order mark, CR LF.
+// It is reloaded when due: not while less than 60 seconds of the clock have passed since the
+// modification time of the content last loaded; after that when the file's modification time (in
+// whole seconds) is later. Saving writes a new file beside the old one and renames it over it, so a
+// failed save keeps the old file; the file is readable by the user only.
+//
+// Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
+// values of the older scrambled form are read and rewritten encrypted by the next save.
 #pragma once
 
+#include "files/Qor_FileRef.h"
 #include "text/StringFunctions.h"
+#include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 class PluginPrefs {
 public:
-    PluginPrefs() = default;
-    virtual ~PluginPrefs() = default;
+    PluginPrefs();
+    virtual ~PluginPrefs();
 
-    // Reads the preference file when it changed (or always with forceLoad); answers success.
+    virtual QorVariableArray& mutableLocalPrefs() { return localPrefs_; }
+    virtual const QorVariableArray& localPrefs() const { return localPrefs_; }
+    virtual QorVariableArray& mutableSystemPrefs() { return systemPrefs_; }
+    virtual const QorVariableArray& systemPrefs() const { return systemPrefs_; }
+    virtual ucstring& mutableSystemPath() { return systemPath_; }
+    virtual const ucstring& systemPath() const { return systemPath_; }
+    virtual QorFileRef& mutableSystemPathRef() { return systemPathRef_; }
+    virtual const QorFileRef& systemPathRef() const { return systemPathRef_; }
+    virtual QorDateTime& mutableLoadTime() { return loadTime_; }
+    virtual const QorDateTime& loadTime() const { return loadTime_; }
+    virtual void setLastCheckTime(uint32_t newValue) { lastCheckTime_ = newValue; }
+    virtual uint32_t lastCheckTime() const { return lastCheckTime_; }
+    virtual void setFoundSystemPrefsLastTime(bool newValue) { foundSystemPrefsLastTime_ = newValue; }
+    virtual bool foundSystemPrefsLastTime() const { return foundSystemPrefsLastTime_; }
+
+    // Reads the preference file when it is due (or always with forceLoad); answers success.
     virtual bool load(bool forceLoad);
+    // Writes the file (or deletes it when every line is blank); true when that succeeded.
     virtual bool save();
-
-    const QorVariableArray& systemPrefs() const { return systemPrefs_; }
-    QorVariableArray& mutableSystemPrefs() { return systemPrefs_; }
 
     bool prefExists(const ucstring& name) const;
     bool booleanPref(const ucstring& name, bool defaultValue) const;
     QorVariable pref(const ucstring& name, const QorVariable& defaultValue) const;
+    // The setters ignore a name preferenceNameError refuses.
     void setStringPref(const ucstring& name, const ucstring& newValue);
+    void setListPref(const ucstring& name, const ucstring& newValue);
     void setBooleanPref(const ucstring& name, bool newValue);
 
+    // Appends "Mir Vel Prefs" (else "Mir_Vel Prefs") to the folder when that file exists.
+    bool findPrefsFile(QorFileRef* path) const;
+    bool generateSystemPath(bool create);
+    bool getSystemPrefsPath(QorFileRef* path, bool includeVersionDirectory);
+    bool needToLoad(bool createPaths, QorDateTime* mostRecentFileTime);
+
+protected:
+    // Reads the file's lines into the system set; a parse error is logged behind `parseErrorLabel`.
+    void readPrefsFile(const QorFileRef& file, const char* parseErrorLabel);
+    // Turns values of the older scrambled form into encrypted ones before they are written.
+    virtual void protectPasswords() {}
+
 private:
+    QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
+    ucstring systemPath_;
+    QorFileRef systemPathRef_;
+    QorDateTime loadTime_;
+    uint32_t lastCheckTime_ = 0;
+    bool foundSystemPrefsLastTime_ = false;
 };
+
+class PluginPrefsEx : public PluginPrefs {
+public:
+    PluginPrefsEx();
+    ~PluginPrefsEx() override;
+
+    virtual ucstring& mutableImportedVersion() { return importedVersion_; }
+    virtual const ucstring& importedVersion() const { return importedVersion_; }
+
+    // As the base, and when no file of this version is found, takes over the newest older version's
+    // file once (saving it into this version's folder).
+    bool load(bool forceLoad) override;
+    bool save() override;
+
+    // Error text, empty when stored; the value is encrypted with the user's key.
+    ucstring setPasswordPref(const ucstring& name, const ucstring& newValue);
+    ucstring passwordPref(const ucstring& name, const ucstring& defaultValue);
+
+protected:
+    void protectPasswords() override;
+
+private:
+    bool takeOverOlderVersion();
+
+    ucstring importedVersion_;
+};
+
+// Whether the name (in any letter case) holds "PASSWORD".
+bool isPasswordPreferenceName(const ucstring& name);
+// Why a name cannot name a preference ("=", "?", CR, LF or nothing in it), empty when it can.
+ucstring preferenceNameError(const ucstring& name);
 
 // The preference object a "PluginPrefs" store entry points to; null when it holds none.
 PluginPrefs* pluginPrefsFromConfigVar(const QorVariable& configVar);

@@ -16,6 +16,17 @@ constexpr int32_t radioGroupExtraWidth = 18;
 constexpr int32_t radioGroupExtraHeight = 32;
 constexpr int32_t radioGroupItemGap = 6;
 
+// The controls inside a plain box sit in the box's container, so they move with the box: its move
+// flags reach every level of plain boxes below it (laid out before the box got its flags).
+void spreadMoveFlags(Node* box) {
+    for (Node* child = box->first_child; child != nullptr; child = child->next_sibling) {
+        DWLayoutObject& object = child->data;
+        object.setMoveableRight(object.moveableRight() || box->data.moveableRight());
+        object.setMoveableDown(object.moveableDown() || box->data.moveableDown());
+        if (isPlainBox(object)) spreadMoveFlags(child);
+    }
+}
+
 }  // namespace
 
 void DWLayout::layoutWindow() {
@@ -50,7 +61,12 @@ void DWLayout::measureLayoutObjects(DWLayoutIterator layoutObject) {
     DWLayoutObject& object = *layoutObject;
     for (Node* child = layoutObject.node->first_child; child != nullptr; child = child->next_sibling) {
         measureLayoutObjects(DWLayoutIterator(child));
-        const DWLayoutObject& measured = child->data;
+        DWLayoutObject& measured = child->data;
+        // A fill stretches along its box's main axis, whatever its own flag says.
+        if (measured.type() == DWLOType::Fill && DWLOTypeIsBox(object.type())) {
+            measured.setExpandableRight(object.type() == DWLOType::HBox);
+            measured.setExpandableDown(object.type() == DWLOType::VBox);
+        }
         object.setExpandableRight(object.expandableRight() || measured.expandableRight());
         object.setExpandableDown(object.expandableDown() || measured.expandableDown());
         if (child->next_sibling == nullptr || object.type() == DWLOType::TabControl) continue;
@@ -227,6 +243,7 @@ void DWLayout::calculateBoxLayout(DWLayoutIterator layoutObject, bool calculateD
             contentCross = std::max(contentCross, mainSize(object, !horizontal));
             object.setMoveableRight(object.moveableRight() || box.moveableRight());
             object.setMoveableDown(object.moveableDown() || box.moveableDown());
+            if (isPlainBox(object)) spreadMoveFlags(child);
         }
         box.setWidth(horizontal ? contentMain : contentCross);
         box.setHeight(horizontal ? contentCross : contentMain);

@@ -106,6 +106,8 @@ ucstring ShowMenuImp(const fmx::ExprEnv& environment, PluginVariables* pluginVar
     const std::int16_t alignment = alignmentParameter(params);
     const std::int32_t minWidth = static_cast<std::int32_t>(menuIntegerParameter(params, L"MinWidth"));
 
+    // Error dialogs of the show wait until the lock is let go (declared first, released last).
+    MenuErrorDialogsDeferred errorDialogs;
     MenuConfigLockHold lock(kMenuLockWaitMsec);
     if (!lock.held()) return L"Could not get Plugin Config Lock: " + lock.error();
     ucstring error;
@@ -136,6 +138,7 @@ ucstring ShowMenuImp(const fmx::ExprEnv& environment, PluginVariables* pluginVar
         answer = queueDefaultScript(menu, *prefs, &error);
     }
     lock.release();
+    errorDialogs.release();
     resultVar.setStringValue(answer);
     return error;
 }

@@ -26,5 +26,21 @@ inline constexpr std::uint8_t kMenuScriptControl = 3;
 // exception for a component outside 0 to 255.
 forms::Color pluginMenuRGBToColor(const PluginMenuRGB& rgb);
 
-// Shows an error of a show in a message dialog of type OK, 400 wide.
+// Shows an error of a show in a message dialog of type OK, 400 wide; inside a
+// MenuErrorDialogsDeferred scope, when the outermost scope lets the errors go.
 void showMenuErrorDialog(const ucstring& error);
+
+// Holds the thread's menu error dialogs back while code holds the plug-in configuration lock.
+// Declare it before the lock's hold, so that the lock is released first.
+class MenuErrorDialogsDeferred {
+public:
+    MenuErrorDialogsDeferred();
+    MenuErrorDialogsDeferred(const MenuErrorDialogsDeferred&) = delete;
+    MenuErrorDialogsDeferred& operator=(const MenuErrorDialogsDeferred&) = delete;
+    ~MenuErrorDialogsDeferred() { release(); }
+    // Shows the errors held back (once), unless an outer scope still holds them.
+    void release();
+
+private:
+    bool released_ = false;
+};

@@ -305,7 +305,11 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
         }
     }
     if (!xml->errorString().empty()) MV_DEBUG(xml->errorString());
-    messages->push_back(L"ERROR: Unexpected end of XML File.");
+    if (xml->refused())
+        messages->push_back(StrCatSeed() + L"ERROR: " + xml->errorString() + L" (Line: " +
+                            numberText(xml->lineNumber()) + L')');
+    else
+        messages->push_back(L"ERROR: Unexpected end of XML File.");
     messages->push_back(L"Menu XML Parsed.");
 }
 
@@ -353,7 +357,7 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
                                   bool* endOfInput) {
     while (true) {
         if (!xml->readNext()) {
-            *error = L"Unexpected end of XML File (readXMLMenu)";
+            *error = xml->refused() ? xml->errorString() : L"Unexpected end of XML File (readXMLMenu)";
             *endOfInput = true;
             return false;
         }

@@ -7,6 +7,7 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -86,15 +87,48 @@ bool startsWithDeclaration(const std::string& bytes) {
     return matches(1, false, 0) || matches(2, false, 0) || matches(2, true, 0);
 }
 
+ucstring depthMessage() {
+    return StrCatSeed() + L"XML nesting is deeper than " + ucstringFromString(stringFromInteger(QorXMLMaxDepth)) +
+           L" levels.";
+}
+
+// The reader's own wording when libxml2 stopped at one of its limits (the size of one attribute value
+// or text node, the nesting depth); empty for any other error.
+ucstring limitMessage(const xmlError& error) {
+    const char* message = error.message != nullptr ? error.message : "";
+    if (std::strstr(message, "Huge input lookup") != nullptr || std::strstr(message, "huge text node") != nullptr)
+        return StrCatSeed() + L"An XML attribute value or text is larger than " +
+               ucstringFromString(stringFromInteger(QorXMLMaxValueBytes)) + L" bytes.";
+    if (std::strstr(message, "Excessive depth") != nullptr) return depthMessage();
+    return ucstring();
+}
+
+// The byte offset at which line `line` (from 1) begins, counting LF bytes; never past the true start,
+// since in UTF-16 input other bytes can equal LF too.
+std::size_t offsetOfLine(const std::string& bytes, std::int32_t line) {
+    std::size_t offset = 0;
+    for (std::int32_t seen = 1; seen < line; ++seen) {
+        const std::size_t lf = bytes.find('\n', offset);
+        if (lf == std::string::npos) break;
+        offset = lf + 1;
+    }
+    return offset;
+}
+
 }  // namespace
 
-// Keeps the first error that libxml2 reports for a reader, and feeds the exact re-read byte by byte.
+// Keeps the first error that libxml2 reports for a reader, and feeds the exact re-read: in blocks up
+// to the line of the first error, then one byte at a time.
 struct QorXML::LibxmlErrorSink {
-    static int feedOneByte(void* context, char* buffer, int length) {
+    static int feedExactly(void* context, char* buffer, int length) {
         auto* self = static_cast<QorXML*>(context);
         if (length <= 0 || self->inputBuffer_ == nullptr || self->feedOffset_ >= self->inputBuffer_->size()) return 0;
-        buffer[0] = (*self->inputBuffer_)[self->feedOffset_++];
-        return 1;
+        std::size_t count = 1;
+        if (self->feedOffset_ < self->blockFeedEnd_)
+            count = std::min<std::size_t>(static_cast<std::size_t>(length), self->blockFeedEnd_ - self->feedOffset_);
+        std::memcpy(buffer, self->inputBuffer_->data() + self->feedOffset_, count);
+        self->feedOffset_ += count;
+        return static_cast<int>(count);
     }
 
     static void structuredError(void* userData, xmlErrorPtr error) {
@@ -102,8 +136,14 @@ struct QorXML::LibxmlErrorSink {
         if (error == nullptr || error->level < XML_ERR_ERROR || !self->errorString_.empty()) return;
         ucstring message = ucstringFromUTF8CStr(error->message != nullptr ? error->message : "XML error");
         while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
+        const ucstring limit = limitMessage(*error);
+        if (!limit.empty()) {
+            message = limit;
+            self->refused_ = true;
+        }
         self->errorString_ = message;
         self->errorLine_ = error->line;
+        self->errorColumn_ = error->int2;
     }
 };
 
@@ -145,7 +185,9 @@ bool QorXML::acceptInputSize(std::size_t length) {
     close();
     errorString_.clear();
     errorLine_ = 0;
+    refused_ = false;
     if (length <= QorXMLMaxInputBytes) return true;
+    refused_ = true;
     errorString_ = StrCatSeed() + L"XML input is larger than " +
                    ucstringFromString(stringFromInteger(static_cast<std::int64_t>(QorXMLMaxInputBytes))) + L" bytes.";
     return false;
@@ -172,12 +214,16 @@ bool QorXML::openReader() {
 bool QorXML::rereadExactly() {
     xmlFreeTextReader(reader_);
     setReader(nullptr);
+    // Everything before the place of the error parsed cleanly, so it is fed in blocks. libxml2 counts
+    // columns in characters, so the offset never passes the error's true place.
+    blockFeedEnd_ = errorLine_ > 0 ? offsetOfLine(*inputBuffer_, errorLine_) + (errorColumn_ > 1 ? errorColumn_ - 2 : 0) : 0;
     errorString_.clear();
     errorLine_ = 0;
+    refused_ = false;
     exactPass_ = true;
     feedOffset_ = 0;
     xmlTextReaderPtr created =
-        xmlReaderForIO(&LibxmlErrorSink::feedOneByte, nullptr, this, nullptr, nullptr, kReaderOptions);
+        xmlReaderForIO(&LibxmlErrorSink::feedExactly, nullptr, this, nullptr, nullptr, kReaderOptions);
     if (created == nullptr) return false;
     xmlTextReaderSetStructuredErrorHandler(created, &LibxmlErrorSink::structuredError, this);
     setReader(created);
@@ -193,6 +239,11 @@ bool QorXML::failReading(const ucstring& message, std::int32_t line) {
     currentLine_ = errorLine_;
     onDeclaration_ = false;
     return false;
+}
+
+bool QorXML::refuseReading(const ucstring& message, std::int32_t line) {
+    if (errorString_.empty()) refused_ = true;
+    return failReading(message, line);
 }
 
 // Steps the underlying reader once, refusing document types and excessive nesting.
@@ -213,12 +264,10 @@ bool QorXML::readUnderlyingNode() {
     nodeKind_ = xmlTextReaderNodeType(reader_);
     nodeDepth_ = xmlTextReaderDepth(reader_);
     if (nodeKind_ == XML_READER_TYPE_DOCUMENT_TYPE || nodeKind_ == XML_READER_TYPE_ENTITY_REFERENCE)
-        return failReading(L"Document type declarations and entities are not accepted.",
+        return refuseReading(L"Document type declarations and entities are not accepted.",
                            xmlTextReaderGetParserLineNumber(reader_));
     if (nodeDepth_ >= QorXMLMaxDepth)
-        return failReading(StrCatSeed() + L"XML nesting is deeper than " +
-                               ucstringFromString(stringFromInteger(QorXMLMaxDepth)) + L" levels.",
-                           xmlTextReaderGetParserLineNumber(reader_));
+        return refuseReading(depthMessage(), xmlTextReaderGetParserLineNumber(reader_));
     ++nodesRead_;
     trackLines();
     return true;

@@ -55,6 +55,8 @@ enum QorXMLNodeType : std::int32_t {
 
 inline constexpr std::size_t QorXMLMaxInputBytes = 64u * 1024u * 1024u;
 inline constexpr int QorXMLMaxDepth = 256;
+// libxml2's own limit for one attribute value or text node.
+inline constexpr std::int64_t QorXMLMaxValueBytes = 10000000;
 
 class QorXML {
 public:
@@ -88,6 +90,9 @@ public:
 
     // Why the reading stopped early or the input was not opened; empty when it did not.
     const ucstring& errorString() const { return errorString_; }
+    // Whether the reading stopped at one of the reader's limits (input size, value size, nesting,
+    // document types and entities) rather than at malformed XML; errorString() names the limit.
+    bool refused() const { return refused_; }
 
 private:
     struct LibxmlErrorSink;
@@ -96,6 +101,7 @@ private:
     bool openReader();
     bool rereadExactly();
     bool failReading(const ucstring& message, std::int32_t line);
+    bool refuseReading(const ucstring& message, std::int32_t line);
     bool readUnderlyingNode();
     void trackLines();
     bool declarationAttribute(const std::string& attrName, ucstring* value) const;
@@ -106,9 +112,12 @@ private:
 
     ucstring errorString_;
     std::int32_t errorLine_ = 0;
+    std::int32_t errorColumn_ = 0;
     bool failed_ = false;
-    bool exactPass_ = false;       // reading again byte by byte after an error
+    bool refused_ = false;
+    bool exactPass_ = false;       // reading again after an error, never parsing ahead of the error
     std::size_t feedOffset_ = 0;   // the next byte that the exact pass hands to libxml2
+    std::size_t blockFeedEnd_ = 0; // the exact pass feeds blocks below this offset, single bytes above
     std::int64_t nodesRead_ = 0;   // nodes of the underlying reader reported so far
     bool started_ = false;
     bool onDeclaration_ = false;  // the current node is the declaration

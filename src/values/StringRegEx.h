@@ -94,7 +94,8 @@ public:
         bool matched = false;
         try {
             matched = boost::regex_match(_matchString, _regExMatch, _regEx);
-        } catch (const boost::regex_error& error) {
+        } catch (const std::exception& error) {
+            // Boost's own reason, also when a match exceeds its complexity or memory limit.
             _errorString = std::string("Could not Match Regular Expression: ") + error.what();
             return false;
         } catch (...) {

@@ -38,8 +38,8 @@ std::vector<std::string> namesOf(const std::vector<Registration>& entries) {
 }
 
 const std::vector<std::string> kCoreFunctions = {"MirVel_LeftMouseButton", "MirVel_RightMouseButton",
-                                                 "MirVel_ThirdMouseButton", "MirVel_Version",
-                                                 "MirVel_VersionAutoUpdate"};
+                                                 "MirVel_ThirdMouseButton", "MirVel_Configure",
+                                                 "MirVel_Version", "MirVel_VersionAutoUpdate"};
 
 class RegisterTest : public HostFixture {
 protected:
@@ -62,7 +62,7 @@ TEST_F(RegisterTest, FunctionsRegisterInOrderWithHelpAndDescriptions) {
 
     const auto functions = registered(RegistrationKind::Function);
     EXPECT_EQ(namesOf(functions), kCoreFunctions);
-    ASSERT_EQ(functions.size(), 5u);
+    ASSERT_EQ(functions.size(), 6u);
 
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(functions[i].pluginId, "Qorv");
@@ -76,7 +76,22 @@ TEST_F(RegisterTest, FunctionsRegisterInOrderWithHelpAndDescriptions) {
     EXPECT_EQ(functions[0].id, 1020);
     EXPECT_EQ(functions[2].id, 1022);
 
-    const Registration& version = functions[3];
+    const Registration& configure = functions[3];
+    EXPECT_EQ(configure.id, 1002);
+    EXPECT_EQ(configure.prototype,
+              "MirVel_Configure {( Option {; PrefName {; PrefValue }} )}\r\n/* Allows you to configure the plug-in "
+              "either with its configuration dialog or by directly setting preferences.\r\n"
+              "    Calling this function with no parameters will show the configuration dialog.\r\n"
+              "    Option = Specify the name of a tab in the configuration dialog to show it opened to that tab.\r\n"
+              "             Specify \"Get\" with the PrefName parameter to get a preference value. [If not found, "
+              "and PrefValue is defined, PrefValue will be returned.]\r\n"
+              "             Specify \"Set\" with the PrefName and PrefValue parameters to set a preference value.\r\n"
+              "    PrefName = The name of the preference to get or set.\r\n"
+              "    PrefValue = The value of the preference to set. */");
+    EXPECT_EQ(configure.flags, 0xFF01u);
+    EXPECT_EQ(configure.maxArgs, -1);
+
+    const Registration& version = functions[4];
     EXPECT_EQ(version.id, 100);
     EXPECT_EQ(version.prototype, "MirVel_Version\r\n/* Returns the version of the plug-in. */");
     EXPECT_EQ(version.description, "Version MirVel Mir Vel|Returns the version of the plug-in.");
@@ -84,7 +99,7 @@ TEST_F(RegisterTest, FunctionsRegisterInOrderWithHelpAndDescriptions) {
     EXPECT_EQ(version.flags, 0xFF01u);
     EXPECT_EQ(version.maxArgs, -1);
 
-    const Registration& autoUpdate = functions[4];
+    const Registration& autoUpdate = functions[5];
     EXPECT_EQ(autoUpdate.id, 1003);
     EXPECT_EQ(autoUpdate.prototype,
               "MirVel_VersionAutoUpdate\r\n/* Returns the version of the plug-in in number only format that can "
@@ -99,22 +114,23 @@ TEST_F(RegisterTest, WithoutHelpPrototypesCarryNoComment) {
     startWithHelp(57, false);
     EXPECT_EQ(pluginRegisterFunctions(), 0);
     const auto functions = registered(RegistrationKind::Function);
-    ASSERT_EQ(functions.size(), 5u);
-    EXPECT_EQ(functions[3].prototype, "MirVel_Version");
-    EXPECT_EQ(functions[4].prototype, "MirVel_VersionAutoUpdate");
-    EXPECT_EQ(functions[3].description, "Version MirVel Mir Vel|Returns the version of the plug-in.");
+    ASSERT_EQ(functions.size(), 6u);
+    EXPECT_EQ(functions[3].prototype, "MirVel_Configure {( Option {; PrefName {; PrefValue }} )}");
+    EXPECT_EQ(functions[4].prototype, "MirVel_Version");
+    EXPECT_EQ(functions[5].prototype, "MirVel_VersionAutoUpdate");
+    EXPECT_EQ(functions[4].description, "Version MirVel Mir Vel|Returns the version of the plug-in.");
 }
 
 TEST_F(RegisterTest, OlderHostsGetNoDescriptionText) {
     startWithHelp(55, true);
     EXPECT_EQ(pluginRegisterFunctions(), 0);
     const auto functions = registered(RegistrationKind::Function);
-    ASSERT_EQ(functions.size(), 5u);
+    ASSERT_EQ(functions.size(), 6u);
     for (const auto& entry : functions) {
         EXPECT_FALSE(entry.extended) << entry.name;
         EXPECT_EQ(entry.description, "") << entry.name;
     }
-    EXPECT_EQ(functions[3].prototype, "MirVel_Version\r\n/* Returns the version of the plug-in. */");
+    EXPECT_EQ(functions[4].prototype, "MirVel_Version\r\n/* Returns the version of the plug-in. */");
 }
 
 TEST_F(RegisterTest, StopsAtTheFirstHostError) {
@@ -133,7 +149,7 @@ TEST_F(RegisterTest, RegisteringAgainAfterUnregisteringKeepsOneEntryPerId) {
     EXPECT_EQ(pluginRegisterFunctions(), 0);
     const auto functions = registered(RegistrationKind::Function);
     EXPECT_EQ(namesOf(functions), kCoreFunctions);
-    EXPECT_EQ(functions[3].prototype, "MirVel_Version");
+    EXPECT_EQ(functions[4].prototype, "MirVel_Version");
 
     pluginUnregisterFunctions();
     pluginUnregisterFunctions();  // ids that are no longer registered
@@ -152,14 +168,19 @@ TEST_F(RegisterTest, ScriptStepsRegisterWithTheirDefinitions) {
     startWithHelp(57, true);
     EXPECT_EQ(pluginRegisterScriptSteps(), 0);
     const auto steps = registered(RegistrationKind::ScriptStep);
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].name, "MirVel Version");
-    EXPECT_EQ(steps[0].id, 6050);
-    EXPECT_EQ(steps[0].prototype,
+    ASSERT_EQ(namesOf(steps), (std::vector<std::string>{"MirVel Set Configure Option", "MirVel Get Configure Option",
+                                                         "MirVel Show Configure Dialog", "MirVel Version"}));
+    EXPECT_EQ(steps[2].id, 6030);
+    EXPECT_EQ(steps[2].prototype,
+              "<PluginStep><Parameter ID=\"0\" Label=\"Tab\" Type=\"list\" Default=\"0\" ShowInline=\"true\">"
+              "<Value ID=\"1\">Basics</Value><Value ID=\"2\">Menu Builder</Value><Value ID=\"3\">About</Value>"
+              "</Parameter></PluginStep>");
+    EXPECT_EQ(steps[3].id, 6050);
+    EXPECT_EQ(steps[3].prototype,
               "<PluginStep><Parameter Label=\"Target\" Type=\"target\" DataType=\"text\" ShowInline=\"true\"/>"
               "<Parameter ID=\"0\" Label=\"Number Only\" Type=\"bool\" Default=\"kParam_Unchecked\"/></PluginStep>");
-    EXPECT_EQ(steps[0].description, "Version MirVel Mir Vel|Returns the version of the plug-in.");
-    EXPECT_EQ(steps[0].flags, 0xFF007Eu);
+    EXPECT_EQ(steps[3].description, "Version MirVel Mir Vel|Returns the version of the plug-in.");
+    for (const auto& step : steps) EXPECT_EQ(step.flags, 0xFF007Eu) << step.name;
 
     pluginUnregisterScriptSteps();
     EXPECT_TRUE(registered(RegistrationKind::ScriptStep).empty());
@@ -167,9 +188,10 @@ TEST_F(RegisterTest, ScriptStepsRegisterWithTheirDefinitions) {
 
 TEST_F(RegisterTest, ScriptStepRegistrationAnswersTheHostError) {
     startWithHelp(57, true);
-    host::HostModel::instance().refuseRegistration(RegistrationKind::ScriptStep, 6050, 960);
+    host::HostModel::instance().refuseRegistration(RegistrationKind::ScriptStep, 6020, 960);
     EXPECT_EQ(pluginRegisterScriptSteps(), 960);
-    EXPECT_TRUE(registered(RegistrationKind::ScriptStep).empty());
+    EXPECT_EQ(namesOf(registered(RegistrationKind::ScriptStep)),
+              std::vector<std::string>{"MirVel Set Configure Option"});
 }
 
 TEST(PluginFunctionPrototype, HelpCommentLayout) {

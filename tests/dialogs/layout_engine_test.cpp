@@ -493,3 +493,38 @@ TEST_F(LayoutEngineTest, CollapseAndExpandABox) {
 }
 
 }  // namespace
+
+// An expandable edit first in a row makes the box after it moveable; the controls two plain boxes
+// down sit in the same window and must move with it, or a resize leaves them behind.
+TEST_F(LayoutEngineTest, MoveFlagsReachControlsInNestedPlainBoxes) {
+    DWLayoutIterator root = layout.setupLayout(1, false);
+    layout.addEdit(root, 2);
+    DWLayoutIterator outer = layout.addVBox(root, 3);
+    DWLayoutIterator inner = layout.addHBox(outer, 4);
+    layout.addButton(inner, 5, L"Deep");
+    DWLayoutIterator bordered = layout.addVBox(root, 6);
+    bordered->addFeature(BoxBorder);
+    layout.addButton(bordered, 7, L"Framed");
+    layout.layoutWindow();
+    EXPECT_TRUE(object(3).moveableRight());
+    EXPECT_TRUE(object(4).moveableRight());
+    EXPECT_TRUE(object(5).moveableRight());
+    // A bordered box moves as one control; its first child keeps its place inside it.
+    EXPECT_TRUE(object(6).moveableRight());
+    EXPECT_FALSE(object(5).moveableDown());
+}
+
+// A fill stretches along its box's main axis even when it was made for the other axis.
+TEST_F(LayoutEngineTest, FillStretchesAlongItsBoxWhateverItsFlag) {
+    DWLayoutIterator root = layout.setupLayout(1, false);
+    layout.addButton(root, 2, L"A");
+    DWLayoutIterator fill = layout.addFill(root, 3);
+    fill->addFeature(FillVertical);
+    layout.addButton(root, 4, L"B");
+    layout.layoutWindow();
+    EXPECT_TRUE(object(3).expandableRight());
+    EXPECT_FALSE(object(3).expandableDown());
+    EXPECT_TRUE(object(4).moveableRight());
+    layout.resizeLayout(layout.width() + 50, layout.height(), nullptr);
+    EXPECT_EQ(object(4).rLeft(), bounds(4).left + 50);
+}

@@ -7,7 +7,14 @@
 # In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
+# Each run has a home of its own in the work dir (env lines may change it), so that preference
+# files, keys and debug logs never touch the real user's.
+set(ENV{HOME} ${WORKDIR}/home)
+set(ENV{TMPDIR} ${WORKDIR}/home/tmp)
+foreach(name XDG_DATA_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR XDG_CONFIG_HOME)
+  unset(ENV{${name}})
+endforeach()
 get_filename_component(PLUGIN_DIR ${PLUGIN} DIRECTORY)
 # Semicolons and brackets would upset CMake lists: they travel as placeholders until a value is used.
 file(READ ${SCRIPT} script_text)

@@ -1,2 +1,2 @@
-// Every file-function test runs in a home of its own.
+// Every test of this program runs in a home of its own.
 #include "support/UserSandbox.h"

@@ -269,14 +269,14 @@ TEST_F(HostileInput, BillionLaughs) {
         text += L"'>\n";
     }
     text += L"]>\n<MirVel><menu name='&l9;' action='update'><menuitem name='&l9;'/></menu></MirVel>";
-    expectRefused(text, L"ERROR: Unexpected end of XML File.|Menu XML Parsed.");
+    expectRefused(text, L"ERROR: Document type declarations and entities are not accepted. (Line: 14)|Menu XML Parsed.");
 }
 
 TEST_F(HostileInput, ExternalEntity) {
     expectRefused(
         L"<!DOCTYPE MirVel [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>\n"
         L"<MirVel><menu name='Colors' action='update'><menuitem name='&x;'/></menu></MirVel>",
-        L"ERROR: Unexpected end of XML File.|Menu XML Parsed.");
+        L"ERROR: Document type declarations and entities are not accepted. (Line: 2)|Menu XML Parsed.");
 }
 
 TEST_F(HostileInput, DeepNesting) {
@@ -287,7 +287,8 @@ TEST_F(HostileInput, DeepNesting) {
     text += L"</menu>";
     const ucstringlist messages = define(menus, text);
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0].rfind(L"ERROR: Unexpected end of XML File (readXMLMenu)", 0), 0u);
+    EXPECT_EQ(messages[0].rfind(L"ERROR: XML nesting is deeper than 256 levels. (Line Number: ", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1], L"ERROR: XML nesting is deeper than 256 levels. (Line: 2)");
     EXPECT_EQ(render(menus), L"Colors(Red Sub(Deep) -)");
 }
 

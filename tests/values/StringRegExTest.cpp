@@ -119,3 +119,13 @@ TEST(StringRegExTest, SyntaxesFollowTheirOwnRules)
 }
 
 }  // namespace
+
+TEST(StringRegExTest, AMatchBeyondBoostsComplexityLimitAnswersBoostsReason)
+{
+    StringRegEx regex;
+    ASSERT_TRUE(regex.setExpression(L"a?\?(?0)?\?"));
+    EXPECT_FALSE(regex.match(L"a"));
+    EXPECT_NE(regex.errorString().find("Could not Match Regular Expression: "), std::string::npos);
+    EXPECT_EQ(regex.errorString().find("Unknown Error"), std::string::npos) << regex.errorString();
+    EXPECT_NE(regex.errorString().find("complexity"), std::string::npos) << regex.errorString();
+}

@@ -306,7 +306,31 @@ TEST(QorXMLReader, DeepNestingIsRefused) {
     int count = 0;
     while (xml.readNext()) ++count;
     EXPECT_LE(count, QorXMLMaxDepth);
+    EXPECT_TRUE(xml.refused());
+    EXPECT_EQ(xml.errorString(), L"XML nesting is deeper than 256 levels.");
+}
+
+TEST(QorXMLReader, ValuesBeyondLibxmlsLimitAreRefusedByName) {
+    const std::string big(QorXMLMaxValueBytes + 1, 'y');
+    for (const std::string& text : {"<r>\n<a x='" + big + "'/></r>", "<r>\n<a>" + big + "</a></r>"}) {
+        QorXML xml;
+        ASSERT_TRUE(xml.openStream(text));
+        std::vector<std::wstring> names;
+        while (xml.readNext()) names.push_back(xml.name());
+        EXPECT_TRUE(xml.refused());
+        EXPECT_EQ(xml.errorString(), L"An XML attribute value or text is larger than 10000000 bytes.");
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), L"r");
+    }
+}
+
+TEST(QorXMLReader, MalformedInputIsNoRefusal) {
+    QorXML xml;
+    ASSERT_TRUE(xml.openStream(std::string("<a><b></a>")));
+    while (xml.readNext()) {
+    }
     EXPECT_FALSE(xml.errorString().empty());
+    EXPECT_FALSE(xml.refused());
 }
 
 TEST(QorXMLReader, NestingWithinBoundIsRead) {
@@ -323,6 +347,7 @@ TEST(QorXMLReader, HugeInputIsNotOpened) {
     std::string huge(QorXMLMaxInputBytes + 1, ' ');
     QorXML xml;
     EXPECT_FALSE(xml.openStream(huge));
+    EXPECT_TRUE(xml.refused());
     EXPECT_FALSE(xml.errorString().empty());
     EXPECT_FALSE(xml.readNext());
 }
