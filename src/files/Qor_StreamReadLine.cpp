@@ -152,7 +152,7 @@ std::int64_t scanLine(QorStream& stream, int unitSize, bool littleEndian, String
     std::int32_t collected = 0;
     std::int64_t taken = 0;
     bool ended = false;
-    std::uint8_t raw[2];
+    std::uint8_t raw[2] = {0, 0};
     std::uint32_t unit = 0;
     auto handOnFull = [&] {
         if (collected >= QorStream::kReadLineChunk) {
@@ -195,7 +195,7 @@ std::int64_t scanLine(QorStream& stream, int unitSize, bool littleEndian, String
         } else if (unit == kCR && lineEndingType == StringLineEndingTypeCR) {
             ending = true;
         } else if (unit == kCR && lineEndingType != StringLineEndingTypeLF) {
-            std::uint8_t nextRaw[2];
+            std::uint8_t nextRaw[2] = {0, 0};
             std::uint32_t next = 0;
             if (!reader.atEnd() && reader.peek(nextRaw, &next) && next == kLF) {
                 reader.take(nextRaw, &next);
