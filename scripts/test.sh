@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with the address and undefined-behaviour sanitizers and runs every test.
-# On machines with four cores or more the threaded tests also run under the thread sanitizer.
+# On machines with four cores or more the threaded tests also run under the thread sanitizer, and,
+# where clang is installed, every fuzz target runs briefly (MIRVEL_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -16,6 +17,12 @@ if ((jobs >= 4)); then
   build/tsan/tests/test_core --gtest_brief=1
 else
   echo "thread-sanitizer run skipped: fewer than 4 cores"
+fi
+
+if ((jobs >= 4)); then
+  bash scripts/fuzz.sh --all "${MIRVEL_FUZZ_SECONDS:-20}"
+else
+  echo "fuzzing skipped: fewer than 4 cores (scripts/fuzz.sh runs it by hand)"
 fi
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON >/dev/null

@@ -15,7 +15,7 @@
 namespace {
 
 std::atomic<QorVariableArray*> _pluginConfig{nullptr};
-QorConfigLock _pluginConfigLock("Plugin", L".pluginconfiglock");
+constinit QorConfigLock _pluginConfigLock("Plugin", L".pluginconfiglock");
 
 // Host values recorded at start-up; they outlive the store.
 std::mutex _constFMLock;

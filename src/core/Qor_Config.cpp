@@ -12,7 +12,7 @@ namespace {
 
 std::atomic<bool> _qorMultiThreaded{false};
 std::atomic<QorVariableArray*> _qorConfig{nullptr};
-QorConfigLock _qorConfigLock("Qor", L".qorconfiglock");
+constinit QorConfigLock _qorConfigLock("Qor", L".qorconfiglock");
 
 }  // namespace
 

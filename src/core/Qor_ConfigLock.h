@@ -18,7 +18,7 @@ class QorVariableArray;
 class QorConfigLock {
 public:
     // label: "Qor" or "Plugin"; suffix: the end of the mutex's name.
-    QorConfigLock(const char* label, const wchar_t* suffix) : _label(label), _suffix(suffix) {}
+    constexpr QorConfigLock(const char* label, const wchar_t* suffix) : _label(label), _suffix(suffix) {}
 
     void create();
     ucstring lock(std::int32_t inMsec);

@@ -8,11 +8,12 @@
 
 namespace {
 
-const ucstring kIsFolder = L"File is not a File (it's a Folder): ";
-const ucstring kIsFile = L"Folder is not a Folder (it's a File): ";
-const ucstring kParentIsFile = L"Parent Folder is not a Folder (it's a File): ";
-const ucstring kParentMissing = L"Parent Folder does not exist: ";
-const ucstring kWinError = L"; WinError: ";
+// Compile-time texts: the menu store tests its persistent file while the library loads.
+constexpr const wchar_t* kIsFolder = L"File is not a File (it's a Folder): ";
+constexpr const wchar_t* kIsFile = L"Folder is not a Folder (it's a File): ";
+constexpr const wchar_t* kParentIsFile = L"Parent Folder is not a Folder (it's a File): ";
+constexpr const wchar_t* kParentMissing = L"Parent Folder does not exist: ";
+constexpr const wchar_t* kWinError = L"; WinError: ";
 
 // The name for messages: the child name, else the reference's item.
 const ucstring& shown(const QorDiskTarget& target) { return target.hasName ? target.name : target.item; }

@@ -15,11 +15,12 @@ ucstring defineFileMenuImp(PluginVariables*, QorVariableArray& params, QorVariab
     QorFileRef file;
     file.parsePath(path);
     if (!file.fileExists(nullptr)) {
-        // The reference's own text names what failed and the path.
+        // Named by its whole path; the reference's own text follows when it says more (a folder).
         static const ucstring prefix = L"File does not exist: ";
         const ucstring& reason = file.errorString();
-        if (reason.empty()) return prefix + path;
-        return reason.rfind(prefix, 0) == 0 ? reason : prefix + reason;
+        ucstring error = prefix + file.pathAsString(QorFileRefPathStyleWindows);
+        if (!reason.empty() && reason.rfind(prefix, 0) != 0) error += L"; " + reason;
+        return error;
     }
     ucstringlist messages;
     mutablePluginMenus()->parseFileMenu(file, &messages);

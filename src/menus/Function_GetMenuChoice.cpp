@@ -10,12 +10,11 @@
 
 namespace {
 
-// The last name of a path, escapes kept; the whole path when it has no separator after its start.
+// The last name of a path, escaped; the whole path when it has no separator after its start.
 ucstring lastPathSegment(const ucstring& path) {
-    const ucstring protectedPath = PluginMenus::encodeSlash2(path);
-    const std::size_t slash = protectedPath.rfind(L'/');
-    if (slash == ucstring::npos || slash == 0) return PluginMenus::decodeSlash2(protectedPath);
-    return PluginMenus::decodeSlash2(protectedPath.substr(slash + 1));
+    const ucstringlist names = PluginMenus::splitMenuPath(path);
+    if (names.size() == 1 || (names.size() == 2 && names[0].empty())) return path;
+    return PluginMenus::encodeSlash(names.back());
 }
 
 }  // namespace

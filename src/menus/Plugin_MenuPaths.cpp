@@ -28,25 +28,42 @@ ucstring PluginMenus::decodeSlash2(const ucstring& text) {
     return stringReplaceAll(stringReplaceAll(text, L"$FS$", L"//"), L"$BS$", L"\\\\");
 }
 
-namespace {
-
-// A path segment, protected by encodeSlash2, as the name it stands for.
-ucstring segmentName(const ucstring& segment) { return PluginMenus::decodeSlash(PluginMenus::decodeSlash2(segment)); }
-
-// Splits `text` at its first "/" into head and rest; false when that "/" is at either end.
-bool splitFirst(const ucstring& text, ucstring* head, ucstring* rest) {
-    const std::size_t slash = text.find(L'/');
-    if (slash == 0 || slash == text.size() - 1) return false;
-    *head = text.substr(0, slash);
-    *rest = text.substr(slash + 1);
-    return true;
+ucstringlist PluginMenus::splitMenuPath(const ucstring& path) {
+    ucstringlist names(1);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const wchar_t c = path[i];
+        const wchar_t next = i + 1 < path.size() ? path[i + 1] : L'\0';
+        if ((c == L'/' && next == L'/') || (c == L'\\' && next == L'/')) {
+            names.back() += L'/';
+            ++i;
+        } else if (c == L'\\' && next == L'\\') {
+            names.back() += L'\\';
+            ++i;
+        } else if (c == L'/' || c == L'\\') {
+            names.emplace_back();
+        } else {
+            names.back() += c;
+        }
+    }
+    return names;
 }
 
-std::size_t countSegments(const ucstring& text) {
-    std::size_t count = 1;
-    for (wchar_t c : text)
-        if (c == L'/') ++count;
-    return count;
+namespace {
+
+// The names from `first` on, escaped and joined again, as the messages show a path.
+ucstring escapedPath(const ucstringlist& names, std::size_t first) {
+    ucstring text;
+    for (std::size_t i = first; i < names.size(); ++i) {
+        if (i > first) text += L'/';
+        text += PluginMenus::encodeSlash(names[i]);
+    }
+    return text;
+}
+
+// Whether the names from `first` on start or end with a separator where a name is needed: the rest
+// of a path begins with "/", or its only "/" is its last character.
+bool badSplit(const ucstringlist& names, std::size_t first) {
+    return names[first].empty() || (names.size() - first == 2 && names[first + 1].empty());
 }
 
 }  // namespace
@@ -64,15 +81,13 @@ PluginMenuIterator PluginMenus::findMenuItem(const ucstring& path, bool* found, 
 
     const ucstring trimmed = stringTrim(path);
     if (trimmed.empty()) return fail(L"Menu item path is empty.");
-    const ucstring protectedPath = stringReplaceAll(encodeSlash2(trimmed), L'\\', L'/');
-    if (countSegments(protectedPath) > PluginMenuMaxPathDepth) return fail(L"Menu item path is too deep.");
+    const ucstringlist names = splitMenuPath(trimmed);
+    if (names.size() > PluginMenuMaxPathDepth) return fail(L"Menu item path is too deep.");
+    if (names.size() > 1 && badSplit(names, 0))
+        return fail(StrCatSeed() + L"Unknown menu (invalid path; '" + escapedPath(names, 0) + L")");
 
-    ucstring menuSegment = protectedPath;
-    ucstring rest = protectedPath;
-    if (protectedPath.find(L'/') != ucstring::npos && !splitFirst(protectedPath, &menuSegment, &rest))
-        return fail(StrCatSeed() + L"Unknown menu (invalid path; '" + decodeSlash2(protectedPath) + L")");
-
-    const ucstring menuName = segmentName(menuSegment);
+    // A path without a separator names both the menu and the item looked up inside it.
+    const ucstring& menuName = names[0];
     bool exists = false;
     PluginMenuIterator current = findMenu(menuName, &exists);
     if (!exists) {
@@ -80,22 +95,20 @@ PluginMenuIterator PluginMenus::findMenuItem(const ucstring& path, bool* found, 
         current = addMenu(menuName);
     }
 
-    while (rest.find(L'/') != ucstring::npos) {
-        ucstring segment;
-        ucstring remainder;
-        if (!splitFirst(rest, &segment, &remainder))
-            return fail(StrCatSeed() + L"Unknown submenu (invalid path; '" + decodeSlash2(rest) + L")");
-        const ucstring submenuName = segmentName(segment);
+    std::size_t next = names.size() > 1 ? 1 : 0;
+    for (; next + 1 < names.size(); ++next) {
+        if (badSplit(names, next))
+            return fail(StrCatSeed() + L"Unknown submenu (invalid path; '" + escapedPath(names, next) + L")");
+        const ucstring& submenuName = names[next];
         PluginMenuIterator child = findMenuItem(current, submenuName, &exists);
         if (!exists) {
             if (!createItems) return fail(StrCatSeed() + L"Unknown submenu: " + encodeSlash(submenuName));
             child = addMenuItem(current, submenuName);
         }
         current = child;
-        rest = remainder;
     }
 
-    const ucstring lastName = segmentName(rest);
+    const ucstring& lastName = names[next];
     PluginMenuIterator result;
     if (forInsert && stringUpperCase(lastName) == L"__LAST__") {
         result = menuItems_.append_child(current, PluginMenuItem());

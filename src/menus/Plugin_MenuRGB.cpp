@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-const PluginMenuRGB _menuRGB_Unset(2.0, 2.0, 2.0);
 
 void PluginMenuRGB::sanitize() {
     if (red_ > 1.0) red_ = 1.0;

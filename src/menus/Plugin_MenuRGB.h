@@ -1,5 +1,7 @@
 // A menu colour: three components in 0.0 to 1.0. The constant _menuRGB_Unset (2.0 in every
-// component) means that no colour is set; a default-constructed colour is unset.
+// component) means that no colour is set; a default-constructed colour is unset. The constant is
+// built at compile time: the menu store reads it while the library loads, before dynamic initialisers
+// of other files have run.
 #pragma once
 
 #include "text/StringFunctions.h"
@@ -8,10 +10,11 @@
 
 class PluginMenuRGB {
 public:
-    PluginMenuRGB() = default;
-    PluginMenuRGB(double newRed, double newGreen, double newBlue) : red_(newRed), green_(newGreen), blue_(newBlue) {}
-    PluginMenuRGB(const PluginMenuRGB&) = default;
-    PluginMenuRGB& operator=(const PluginMenuRGB&) = default;
+    constexpr PluginMenuRGB() = default;
+    constexpr PluginMenuRGB(double newRed, double newGreen, double newBlue)
+        : red_(newRed), green_(newGreen), blue_(newBlue) {}
+    constexpr PluginMenuRGB(const PluginMenuRGB&) = default;
+    constexpr PluginMenuRGB& operator=(const PluginMenuRGB&) = default;
 
     virtual void setRed(double value) { red_ = value; }
     virtual double red() const { return red_; }
@@ -19,12 +22,12 @@ public:
     virtual double green() const { return green_; }
     virtual void setBlue(double value) { blue_ = value; }
     virtual double blue() const { return blue_; }
-    virtual ~PluginMenuRGB() = default;
+    constexpr virtual ~PluginMenuRGB() {}
 
-    bool operator==(const PluginMenuRGB& other) const {
+    constexpr bool operator==(const PluginMenuRGB& other) const {
         return red_ == other.red_ && green_ == other.green_ && blue_ == other.blue_;
     }
-    bool operator!=(const PluginMenuRGB& other) const { return !(*this == other); }
+    constexpr bool operator!=(const PluginMenuRGB& other) const { return !(*this == other); }
 
     // Every component above 1.0 becomes 1.0, so an unset component becomes 1.0 too.
     void sanitize();
@@ -35,7 +38,7 @@ private:
     double blue_ = 2.0;
 };
 
-extern const PluginMenuRGB _menuRGB_Unset;
+inline constexpr PluginMenuRGB _menuRGB_Unset{2.0, 2.0, 2.0};
 
 // "#rgb", "#rrggbb", "0xrrggbb" and the other forms of the colour text; unset when it is not a colour.
 PluginMenuRGB parseRGBHex(const ucstring& text);

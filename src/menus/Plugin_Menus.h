@@ -130,6 +130,10 @@ public:
     static ucstring decodeSlash(const ucstring& text);
     static ucstring encodeSlash2(const ucstring& text);
     static ucstring decodeSlash2(const ucstring& text);
+    // The names of a path, read from left to right: "//" and "\/" stand for a slash and "\\" for a
+    // backslash inside a name; any other slash or backslash separates two names. A separator at
+    // either end, or two in a row, gives an empty name there. Never fewer than one name.
+    static ucstringlist splitMenuPath(const ucstring& path);
 
     // ---- XML menu format -----------------------------------------------------------------------
     // Each appends one message line per element read, then the closing lines.

@@ -1,6 +1,7 @@
 // Whole XML and JSON documents of the menus, and the persistent-menus file beside the plug-in.
 #include "menus/Plugin_Menus.h"
 
+#include "core/Plugin_Locations.h"
 #include "core/Qor_Debug.h"
 #include "files/Qor_Stream.h"
 #include "files/StringListFiles.h"
@@ -117,8 +118,12 @@ void PluginMenus::setPersistentMenusFolder(const QorFileRef& folder) {
 }
 
 bool PluginMenus::persistentMenusFile(QorFileRef* outFile) const {
-    if (!persistentFolderSet_) return false;
-    *outFile = persistentFolder_;
+    if (persistentFolderSet_) {
+        *outFile = persistentFolder_;
+    } else {
+        if (!pluginLocation(outFile)) return false;
+        outFile->removeLastItem();
+    }
     outFile->addItem(PluginPersistentMenusFileName);
     return true;
 }

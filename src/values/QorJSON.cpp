@@ -41,9 +41,14 @@ void addValue(const ucstring& name, const minijson::value& jsonValue)
 {
     QorVariableArray& target = *currentVarArray;
     switch (jsonValue.type()) {
-    case minijson::String:
-        target.addStringVariable(name, wideText(jsonValue.text()));
+    case minijson::String: {
+        // Kept whole: a text that begins and ends with one quote character keeps both.
+        QorVariable text;
+        text.setName(name);
+        text.setStringValue(wideText(jsonValue.text()));
+        target.addVariable(text);
         break;
+    }
     case minijson::Number:
         if (jsonValue.long_value() != 0)
             target.addIntegerVariable(name, static_cast<std::int64_t>(jsonValue.long_value()));

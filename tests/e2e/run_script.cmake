@@ -4,7 +4,11 @@
 #   "# fmhost-env: NAME=VALUE"  an environment variable for fmhost (the value may hold ';');
 #   "# fmhost-setup: COMMAND"  a shell command run in the work dir before fmhost (fixture files;
 #                              join commands with '&&', not ';').
-# In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder.
+#   "# fmhost-show-file: NAME"  the file NAME of the work dir printed after every run ("== NAME =="
+#                              and its text without CRs, or "== no NAME ==");
+# A line "# fmhost-next-run" anywhere ends one run of fmhost and starts the next with the same plug-in.
+# In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder,
+# which is the work dir too.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
@@ -15,14 +19,22 @@ set(ENV{TMPDIR} ${WORKDIR}/home/tmp)
 foreach(name XDG_DATA_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR XDG_CONFIG_HOME)
   unset(ENV{${name}})
 endforeach()
-get_filename_component(PLUGIN_DIR ${PLUGIN} DIRECTORY)
-# Semicolons and brackets would upset CMake lists: they travel as placeholders until a value is used.
+# fmhost and the plug-in run from the work dir (hard links, else copies), so that the files the
+# plug-in keeps beside itself (the persistent menus) belong to this script alone.
+foreach(program FMHOST PLUGIN)
+  get_filename_component(program_name ${${program}} NAME)
+  file(CREATE_LINK ${${program}} ${WORKDIR}/${program_name} COPY_ON_ERROR)
+  set(${program} ${WORKDIR}/${program_name})
+endforeach()
+set(PLUGIN_DIR ${WORKDIR})
 file(READ ${SCRIPT} script_text)
+# Semicolons and brackets would upset CMake lists: they travel as placeholders until a value is used.
 string(REPLACE ";" "<SEMI>" script_text "${script_text}")
 string(REPLACE "[" "<LB>" script_text "${script_text}")
 string(REPLACE "]" "<RB>" script_text "${script_text}")
 string(REPLACE "\n" ";" script_lines "${script_text}")
 set(options "")
+set(shown_files "")
 foreach(line IN LISTS script_lines)
   if(NOT line MATCHES "^# fmhost-")
     continue()
@@ -36,6 +48,8 @@ foreach(line IN LISTS script_lines)
   elseif(line MATCHES "^# fmhost-env: ([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
     string(REPLACE "<SEMI>" ";" value "${CMAKE_MATCH_2}")
     set(ENV{${CMAKE_MATCH_1}} "${value}")
+  elseif(line MATCHES "^# fmhost-show-file: (.*)$")
+    list(APPEND shown_files "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# fmhost-setup: (.*)$")
     execute_process(COMMAND sh -c "${CMAKE_MATCH_1}" WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE setup_rc)
     if(NOT setup_rc EQUAL 0)
@@ -43,13 +57,48 @@ foreach(line IN LISTS script_lines)
     endif()
   endif()
 endforeach()
-execute_process(
-  COMMAND ${FMHOST} --plugin ${PLUGIN} ${options} ${SCRIPT}
-  WORKING_DIRECTORY ${WORKDIR}
-  OUTPUT_VARIABLE actual
-  ERROR_VARIABLE errors
-  RESULT_VARIABLE rc
-  TIMEOUT 100)
+
+# The runs: the script's text up to each "# fmhost-next-run" line, each in a file of its own.
+file(READ ${SCRIPT} rest)
+set(actual "")
+set(errors "")
+set(run_number 0)
+set(more_runs TRUE)
+while(more_runs)
+  math(EXPR run_number "${run_number} + 1")
+  string(FIND "${rest}" "# fmhost-next-run\n" split_at)
+  set(run_script ${SCRIPT})
+  if(split_at EQUAL -1)
+    set(more_runs FALSE)
+    set(run_text "${rest}")
+  else()
+    string(SUBSTRING "${rest}" 0 ${split_at} run_text)
+    math(EXPR after "${split_at} + 18")
+    string(SUBSTRING "${rest}" ${after} -1 rest)
+  endif()
+  if(run_number GREATER 1 OR more_runs)
+    set(run_script ${WORKDIR}/run-${run_number}.fmh)
+    file(WRITE ${run_script} "${run_text}")
+  endif()
+  execute_process(
+    COMMAND ${FMHOST} --plugin ${PLUGIN} ${options} ${run_script}
+    WORKING_DIRECTORY ${WORKDIR}
+    OUTPUT_VARIABLE run_output
+    ERROR_VARIABLE run_errors
+    RESULT_VARIABLE rc
+    TIMEOUT 100)
+  string(APPEND actual "${run_output}")
+  string(APPEND errors "${run_errors}")
+  foreach(shown_file IN LISTS shown_files)
+    if(EXISTS "${WORKDIR}/${shown_file}")
+      file(READ "${WORKDIR}/${shown_file}" shown_text)
+      string(REPLACE "\r" "" shown_text "${shown_text}")
+      string(APPEND actual "== ${shown_file} ==\n${shown_text}\n")
+    else()
+      string(APPEND actual "== no ${shown_file} ==\n")
+    endif()
+  endforeach()
+endwhile()
 file(READ ${EXPECTED} expected)
 if(NOT actual STREQUAL expected)
   file(WRITE ${WORKDIR}/actual.txt "${actual}")

@@ -4,6 +4,11 @@
 
 namespace {
 
+// The store compares colours with the unset constant while the library loads, before other files'
+// dynamic initialisers run: the constant must be built at compile time.
+static_assert(_menuRGB_Unset == PluginMenuRGB(2.0, 2.0, 2.0));
+static_assert(PluginMenuRGB() == _menuRGB_Unset);
+
 struct ColorCase {
     const wchar_t* text;
     double red, green, blue;  // -1 for unset

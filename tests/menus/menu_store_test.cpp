@@ -170,6 +170,28 @@ TEST_F(MenuStore, PathResolution) {
     EXPECT_EQ(render(menus), L"Colors(Red Sub(Deep) Colors); X(Y); X\\\\Y(Z); X//Y(Z)");
 }
 
+TEST_F(MenuStore, PathsAreReadLeftToRightWithoutPlaceholders) {
+    PluginMenuIterator tools = menus.addMenu(L"Tools");
+    menus.addMenuItem(menus.addMenuItem(tools, L"Dir\\"), L"Go");  // a submenu ending in a backslash
+    menus.addMenuItem(menus.addMenu(L"$FS$"), L"a$BS$b");
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"Tools/Dir\\\\/Go", L"Dir\\ > Go"},
+        {L"Tools/Dir\\\\", L"Tools > Dir\\"},
+        {L"$FS$/a$BS$b", L"$FS$ > a$BS$b"},
+        {L"Tools/Dir\\\\/", L"error: Unknown submenu (invalid path; 'Dir\\\\/)"},
+    };
+    for (const auto& [path, expected] : cases) EXPECT_EQ(resolve(path), expected) << path;
+
+    const std::pair<const wchar_t*, ucstringlist> splits[] = {
+        {L"a///b", {L"a/", L"b"}},
+        {L"a\\\\\\b", {L"a\\", L"b"}},
+        {L"a\\//b", {L"a/", L"b"}},
+        {L"/a/", {L"", L"a", L""}},
+        {L"", {L""}},
+    };
+    for (const auto& [path, names] : splits) EXPECT_EQ(PluginMenus::splitMenuPath(path), names) << path;
+}
+
 TEST_F(MenuStore, InsertModeAddsBlankNodes) {
     EXPECT_EQ(resolve(L"Colors/__last__", false, true), L"Colors > ");
     EXPECT_EQ(resolve(L"Colors/Sub", false, true), L"Colors > ");

@@ -100,6 +100,17 @@ TEST(MenusJSONWrite, EscapesForJSON) {
     EXPECT_EQ(roundTrip(menus), render(menus, true));
 }
 
+TEST(MenusJSONWrite, QuotedTextsReadBackWhole) {
+    PluginMenus menus;
+    PluginMenuIterator menu = menus.addMenu(L"'Quoted'");
+    PluginMenuIterator item = menus.addMenuItem(menu, L"\"name\"");
+    item->mutableUserValue() = L"'value'";
+    item->mutableScript() = L"\" spaced \"";
+    const std::wstring original = render(menus, true);
+    ASSERT_NE(original.find(L"'Quoted'(\"name\"{value='value'"), std::wstring::npos) << original;
+    EXPECT_EQ(roundTrip(menus), original);
+}
+
 TEST(MenusJSONWrite, RoundTripKeepsEverythingTheReaderSets) {
     PluginMenus menus;
     defineJSON(menus,

@@ -59,7 +59,9 @@ TEST_F(JSONTest, MembersAreTypedByTheirValues)
         {"false", QorVariableTypeInteger, L"0"},
         {"null", QorVariableTypeNone, L""},
         {"\"text\"", QorVariableTypeString, L"text"},
-        {"\" 'quoted' \"", QorVariableTypeString, L"quoted"},
+        {"\" 'quoted' \"", QorVariableTypeString, L" 'quoted' "},  // a string value is kept whole
+        {"\"\\\"x\\\"\"", QorVariableTypeString, L"\"x\""},
+        {"\"'\"", QorVariableTypeString, L"'"},
         {"\"caf\xc3\xa9\"", QorVariableTypeString, L"caf\u00e9"},
         {"\"a\\\"b\\\\c\\/d\\te\"", QorVariableTypeString, L"a\"b\\c/d\te"},
         {"\"\\u00e9\\u20ac\"", QorVariableTypeString, L"\u00e9\u20ac"},

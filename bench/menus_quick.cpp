@@ -1,0 +1,151 @@
+// Defining one menu of 10,000 items (100 submenus of 100 items) from quick text, against the XML
+// definition of the same menu; and loading a persistent-menus file of N menus, against reading the
+// same document as XML text, for N from 250 to 2,000 (the growth should be linear).
+#include "files/Qor_FileRef.h"
+#include "menus/Plugin_Menus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+ucstringlist quickItems() {
+    ucstringlist lines;
+    for (int s = 0; s < 100; ++s)
+        for (int i = 0; i < 100; ++i)
+            lines.push_back(L"Group " + std::to_wstring(s) + L">#Item " + std::to_wstring(s) + L"." + std::to_wstring(i) +
+                            L";" + std::to_wstring(s * 100 + i));
+    return lines;
+}
+
+ucstringlist xmlDefinition() {
+    ucstringlist lines{L"<MirVel>", L"<menu name='Big' action='update' defaultdb='Solution' defaultscript='Chosen'>"};
+    for (int s = 0; s < 100; ++s) {
+        lines.push_back(L"  <submenu name='Group " + std::to_wstring(s) + L"'>");
+        for (int i = 0; i < 100; ++i)
+            lines.push_back(L"    <menuitem name='Item " + std::to_wstring(s) + L"." + std::to_wstring(i) + L"' value='" +
+                            std::to_wstring(s * 100 + i) + L"' style='bold'/>");
+        lines.push_back(L"  </submenu>");
+    }
+    lines.push_back(L"</menu>");
+    lines.push_back(L"</MirVel>");
+    return lines;
+}
+
+// The menu goes into an empty store; freeing the store is not timed.
+template <typename Define>
+void defineInFreshStores(benchmark::State& state, Define define) {
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        auto menus = std::make_unique<PluginMenus>();
+        define(*menus);
+        state.PauseTiming();
+        nodes = menus->menuItems().size();
+        menus.reset();
+        state.ResumeTiming();
+    }
+    if (nodes != 10101) state.SkipWithError("the menu is not whole");
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+void BM_DefineMenuFromQuickText(benchmark::State& state) {
+    const ucstringlist items = quickItems();
+    defineInFreshStores(state, [&](PluginMenus& menus) {
+        menus.parseQuickMenu(L"Big", L"Solution", L"Chosen", L"", L"", false, false, L"", L"", items);
+    });
+}
+BENCHMARK(BM_DefineMenuFromQuickText)->Unit(benchmark::kMillisecond);
+
+void BM_DefineSameMenuFromXML(benchmark::State& state) {
+    const ucstringlist lines = xmlDefinition();
+    defineInFreshStores(state, [&](PluginMenus& menus) {
+        ucstringlist messages;
+        menus.parseXMLText(lines, &messages);
+    });
+}
+BENCHMARK(BM_DefineSameMenuFromXML)->Unit(benchmark::kMillisecond);
+
+// ---- Loading the persistent-menus file ---------------------------------------------------------------
+
+// A folder of its own under the temporary folder (C: is '/'), removed at exit.
+struct BenchFolder {
+    BenchFolder() {
+        char pattern[] = "/tmp/mirvel-bench-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) path = pattern;
+    }
+    ~BenchFolder() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+    QorFileRef ref() const { return QorFileRef(L"C:" + std::wstring(path.begin(), path.end())); }
+    std::string path;
+};
+
+// A store of n persistent menus of ten items each, written to the folder's persistent-menus file.
+void writePersistentFile(const BenchFolder& folder, int n) {
+    PluginMenus menus;
+    menus.setPersistentMenusFolder(folder.ref());
+    ucstringlist lines{L"<MirVel>"};
+    for (int m = 0; m < n; ++m) {
+        lines.push_back(L"<menu name='Menu " + std::to_wstring(m) + L"' persistent='yes' defaultscript='Go'>");
+        for (int i = 0; i < 10; ++i)
+            lines.push_back(L"  <menuitem name='Item " + std::to_wstring(i) + L"' value='" + std::to_wstring(i) + L"'/>");
+        lines.push_back(L"</menu>");
+    }
+    lines.push_back(L"</MirVel>");
+    ucstringlist messages;
+    menus.parseXMLText(lines, &messages);
+}
+
+void BM_LoadPersistentMenus(benchmark::State& state) {
+    BenchFolder folder;
+    const int n = static_cast<int>(state.range(0));
+    writePersistentFile(folder, n);
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        auto menus = std::make_unique<PluginMenus>();
+        menus->setPersistentMenusFolder(folder.ref());
+        menus->loadPersistentMenus();
+        state.PauseTiming();
+        ucstringlist names;
+        menus->getMenuList(&names);
+        loaded = names.size();
+        menus.reset();
+        state.ResumeTiming();
+    }
+    if (loaded != static_cast<std::size_t>(n)) state.SkipWithError("not every menu loaded");
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LoadPersistentMenus)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The baseline: the same document read as XML text into a store that keeps no file.
+void BM_ReadSameDocumentAsXMLText(benchmark::State& state) {
+    BenchFolder folder;
+    const int n = static_cast<int>(state.range(0));
+    writePersistentFile(folder, n);
+    PluginMenus source;
+    source.setPersistentMenusFolder(folder.ref());
+    source.loadPersistentMenus();
+    ucstringlist document{L"<MirVel>"};
+    const PluginMenuTree& tree = source.menuItems();
+    for (PluginMenuTree::sibling_iterator menu(tree.begin()); menu.node != tree.feet; ++menu)
+        source.save(PluginMenuIterator(menu.node), &document, PluginMenuSaveFormatXML, false, false, L"    ");
+    document.push_back(L"</MirVel>");
+    for (auto _ : state) {
+        auto menus = std::make_unique<PluginMenus>();
+        ucstringlist messages;
+        menus->parseXMLText(document, &messages);
+        state.PauseTiming();
+        menus.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadSameDocumentAsXMLText)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();
