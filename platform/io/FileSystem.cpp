@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <memory>
 #include <mutex>
 
 #include <dirent.h>
@@ -138,42 +137,40 @@ void copyBytes(const std::string& from, const std::string& to, const std::wstrin
         throwErrno(error, toPath);
     }
     int error = 0;
-    // The kernel copies the bytes itself where it can (copy_file_range); a file system that cannot
-    // take it, or a source whose size did not say all, goes on through a buffer.
-    bool buffered = false;
+    // The kernel copies where it can (no trip through user space); a file system or kernel that
+    // cannot, before the first byte, falls back to reading and writing.
+    bool kernelCopy = true;
     bool copiedAny = false;
-    for (;;) {
+    while (kernelCopy) {
         const ssize_t got = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
         if (got > 0) {
             copiedAny = true;
-            continue;
-        }
-        if (got == 0) {
-            buffered = !copiedAny;  // an empty file, or one whose size tells nothing: read it
+        } else if (got == 0) {
             break;
-        }
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
-            buffered = true;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (!copiedAny && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                                  errno == EBADF || errno == EPERM)) {
+            kernelCopy = false;
         } else {
             error = errno;
+            break;
         }
-        break;
     }
-    static constexpr std::size_t kBufferBytes = 1 << 20;
-    std::unique_ptr<char[]> buffer(buffered ? new char[kBufferBytes] : nullptr);
-    while (buffered && error == 0) {
-        const ssize_t got = read(in, buffer.get(), kBufferBytes);
+    char buffer[65536];
+    while (!kernelCopy && error == 0) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             if (got < 0) error = errno;
             break;
         }
         for (ssize_t done = 0; done < got && error == 0;) {
-            const ssize_t put = write(out, buffer.get() + done, static_cast<size_t>(got - done));
+            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
             if (put < 0 && errno != EINTR) error = errno;
             if (put > 0) done += put;
         }
+        if (error != 0) break;
     }
     close(in);
     if (close(out) != 0 && error == 0) error = errno;
