@@ -4,6 +4,7 @@
 
 #include "win/WinTypes.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,11 +19,29 @@ public:
     virtual bool tryAcquire(DWORD threadId, DWORD& outcome) = 0;
     // Called without the lock once a wait on the object succeeded.
     virtual void afterWait() {}
+
+    // Kernel lock held for both. Only the threads waiting on this object wake when it may have
+    // become signalled: a release elsewhere never wakes them.
+    void wakeWaiters() {
+        if (_waiters != 0) _signal.notify_all();
+    }
+    // Waits until woken or the deadline (none for INFINITE); false when the deadline passed.
+    bool waitForSignal(std::unique_lock<std::mutex>& lock, bool forever,
+                       std::chrono::steady_clock::time_point deadline) {
+        ++_waiters;
+        bool woken = true;
+        if (forever) _signal.wait(lock);
+        else woken = _signal.wait_until(lock, deadline) == std::cv_status::no_timeout;
+        --_waiters;
+        return woken;
+    }
+
+private:
+    std::condition_variable _signal;
+    unsigned _waiters = 0;
 };
 
 std::mutex& kernelLock();
-// Notified (all waiters) whenever an object may have become signalled.
-std::condition_variable& kernelSignal();
 
 HANDLE insertHandle(std::shared_ptr<KernelObject> object);
 // The object behind a handle (the pseudo handle of the current thread included); null when invalid.

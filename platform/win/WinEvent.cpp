@@ -31,7 +31,7 @@ BOOL setEventState(HANDLE event, bool signalled) {
     }
     std::lock_guard guard(detail::kernelLock());
     object->setSignalled(signalled);
-    if (signalled) detail::kernelSignal().notify_all();
+    if (signalled) object->wakeWaiters();
     return TRUE;
 }
 

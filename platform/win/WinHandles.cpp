@@ -35,11 +35,6 @@ std::mutex& kernelLock() {
     return *lock;
 }
 
-std::condition_variable& kernelSignal() {
-    static auto* signal = new std::condition_variable;
-    return *signal;
-}
-
 HANDLE insertHandle(std::shared_ptr<KernelObject> object) {
     HandleTable& table = handleTable();
     std::lock_guard guard(table.lock);
@@ -77,9 +72,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     {
         std::unique_lock lock(detail::kernelLock());
         while (!object->tryAcquire(threadId, outcome)) {
-            if (milliseconds == INFINITE) {
-                detail::kernelSignal().wait(lock);
-            } else if (detail::kernelSignal().wait_until(lock, deadline) == std::cv_status::timeout) {
+            if (!object->waitForSignal(lock, milliseconds == INFINITE, deadline)) {
                 if (!object->tryAcquire(threadId, outcome)) return WAIT_TIMEOUT;
                 break;
             }

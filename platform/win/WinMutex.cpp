@@ -33,7 +33,10 @@ public:
 
     bool release(DWORD threadId) {
         if (_owner != threadId) return false;
-        if (--_count == 0) _owner = 0;
+        if (--_count == 0) {
+            _owner = 0;
+            wakeWaiters();
+        }
         return true;
     }
 
@@ -42,6 +45,7 @@ public:
         _owner = 0;
         _count = 0;
         _abandoned = true;
+        wakeWaiters();
         return true;
     }
 
@@ -73,11 +77,9 @@ namespace detail {
 
 void abandonMutexesOwnedBy(DWORD threadId) {
     std::lock_guard guard(kernelLock());
-    bool any = false;
     for (const auto& entry : registry().all) {
-        if (const auto mutex = entry.lock()) any = mutex->abandonIfOwnedBy(threadId) || any;
+        if (const auto mutex = entry.lock()) mutex->abandonIfOwnedBy(threadId);
     }
-    if (any) kernelSignal().notify_all();
 }
 
 void resetMutexRegistry() {
@@ -120,7 +122,6 @@ BOOL ReleaseMutex(HANDLE mutex) {
         SetLastError(ERROR_NOT_OWNER);
         return FALSE;
     }
-    detail::kernelSignal().notify_all();
     return TRUE;
 }
 

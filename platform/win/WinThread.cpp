@@ -92,7 +92,7 @@ void endThread(ThreadObject& object) {
     std::lock_guard guard(detail::kernelLock());
     liveThreads().erase(object.id());
     object.markFinished();
-    detail::kernelSignal().notify_all();
+    object.wakeWaiters();
 }
 
 // The calling thread's object; its destructor runs as the thread ends.

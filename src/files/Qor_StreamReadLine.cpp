@@ -1,7 +1,9 @@
-// Line reading: one byte (or one 2-byte unit) at a time, gathered in the read-line block and handed
+// Line reading: units served from windows of the stream, gathered in the read-line block and handed
 // on every 64 bytes and at the end.
 #include "files/Qor_Stream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -11,19 +13,93 @@ namespace {
 constexpr std::uint32_t kCR = 0x0D;
 constexpr std::uint32_t kLF = 0x0A;
 
-// Reads units of one or two bytes; two-byte units are kept as little-endian bytes.
-struct UnitReader {
-    QorStream& stream;
-    int unitSize;
-    bool littleEndian;
+// Serves the units of a line from windows peeked out of the stream, so that the stream is called
+// once per window rather than once per unit. The bytes served are read past window by window and
+// when the line ends (commit), so that the stream ends where reading unit by unit would leave it;
+// atEnd answers for the units served so far. Two-byte units come out as little-endian bytes.
+class UnitWindow {
+public:
+    static constexpr std::int32_t kWindowBytes = 4096;
 
-    bool take(std::uint8_t* raw, std::uint32_t* unit, bool peekOnly) {
-        const std::int32_t got = peekOnly ? stream.peekBytes(raw, unitSize) : stream.readBytes(raw, unitSize);
-        if (got != unitSize) return false;
-        if (unitSize == 2 && !littleEndian) std::swap(raw[0], raw[1]);
-        *unit = unitSize == 2 ? raw[0] | (raw[1] << 8) : raw[0];
+    UnitWindow(QorStream& stream, int unitSize, bool littleEndian)
+        : stream_(stream), unitSize_(unitSize), littleEndian_(littleEndian) {}
+
+    int unitSize() const { return unitSize_; }
+    bool atEnd() const { return stream_.position() + at_ >= stream_.size(); }
+    const ucstring& failure() const { return failure_; }
+
+    // The next unit; false at the end of the stream or on a failure (a part of a unit left at the
+    // end is read past, as a short read would take it).
+    bool take(std::uint8_t* raw, std::uint32_t* unit) {
+        if (!ensureUnit()) {
+            at_ = have_;
+            return false;
+        }
+        copyUnit(raw, unit);
+        at_ += unitSize_;
         return true;
     }
+    bool peek(std::uint8_t* raw, std::uint32_t* unit) {
+        if (!ensureUnit()) return false;
+        copyUnit(raw, unit);
+        return true;
+    }
+
+    // The units up to (not including) the next CR or LF within the window, at most `limit` units;
+    // the span's bytes are as peeked (two-byte units in the stream's order). Fills the window first.
+    std::string_view plainSpan(std::int64_t limit) {
+        if (!ensureUnit()) return {};
+        const std::uint8_t* const begin = bytes_ + at_;
+        const std::uint8_t* p = begin;
+        const std::uint8_t* end = bytes_ + at_ + (have_ - at_) / unitSize_ * unitSize_;
+        if (end - begin > limit * unitSize_) end = begin + limit * unitSize_;
+        if (unitSize_ == 1) {
+            while (p < end && *p != kCR && *p != kLF) ++p;
+        } else {
+            const int low = littleEndian_ ? 0 : 1;
+            while (p < end && !(p[1 - low] == 0 && (p[low] == kCR || p[low] == kLF))) p += 2;
+        }
+        return std::string_view(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(p - begin));
+    }
+    void skip(std::size_t bytes) { at_ += static_cast<std::int32_t>(bytes); }
+
+    // Reads past the bytes served; false on a failure.
+    bool commit() {
+        if (at_ == 0) return failure_.empty();
+        const std::int32_t served = at_;
+        const std::int32_t got = stream_.readBytes(bytes_, served);
+        if (failure_.empty() && !stream_.errorString().empty()) failure_ = stream_.errorString();
+        have_ = 0;
+        at_ = 0;
+        return got == served && failure_.empty();
+    }
+
+private:
+    bool ensureUnit() {
+        if (at_ + unitSize_ <= have_) return true;
+        if (!failure_.empty()) return false;
+        if (!commit()) return false;
+        have_ = stream_.peekBytes(bytes_, kWindowBytes);
+        if (!stream_.errorString().empty()) failure_ = stream_.errorString();
+        if (have_ < 0) have_ = 0;
+        return at_ + unitSize_ <= have_;
+    }
+    void copyUnit(std::uint8_t* raw, std::uint32_t* unit) const {
+        raw[0] = bytes_[at_];
+        if (unitSize_ == 2) {
+            raw[1] = bytes_[at_ + 1];
+            if (!littleEndian_) std::swap(raw[0], raw[1]);
+        }
+        *unit = unitSize_ == 2 ? raw[0] | (raw[1] << 8) : raw[0];
+    }
+
+    QorStream& stream_;
+    const int unitSize_;
+    const bool littleEndian_;
+    std::uint8_t bytes_[kWindowBytes];
+    std::int32_t have_ = 0;
+    std::int32_t at_ = 0;
+    ucstring failure_;
 };
 
 using ChunkSink = std::function<void(std::string_view bytes, bool last)>;
@@ -63,7 +139,8 @@ std::size_t appendUtf16(ucstring* out, std::string_view bytes, bool last) {
 }
 
 // Scans one line, handing collected bytes to `sink`; answers the bytes taken, or -1 on failure.
-std::int64_t scanLine(QorStream& stream, UnitReader reader, StringLineEndingType lineEndingType,
+// The bytes are gathered in the read-line block and handed on whenever it holds a chunk.
+std::int64_t scanLine(QorStream& stream, int unitSize, bool littleEndian, StringLineEndingType lineEndingType,
                       bool trimLineEnding, const ChunkSink& sink) {
     std::uint8_t* block = stream.readLineBuffer();
     if (block == nullptr) {
@@ -71,28 +148,57 @@ std::int64_t scanLine(QorStream& stream, UnitReader reader, StringLineEndingType
         return -1;
     }
     stream.setStreamEndedWithLineEnding(false);
-    const int unitSize = reader.unitSize;
+    UnitWindow reader(stream, unitSize, littleEndian);
     std::int32_t collected = 0;
     std::int64_t taken = 0;
     bool ended = false;
-    std::uint8_t raw[2];
+    std::uint8_t raw[2] = {0, 0};
     std::uint32_t unit = 0;
+    auto handOnFull = [&] {
+        if (collected >= QorStream::kReadLineChunk) {
+            sink(std::string_view(reinterpret_cast<char*>(block), static_cast<std::size_t>(collected)), false);
+            collected = 0;
+        }
+    };
     auto collect = [&](const std::uint8_t* bytes) {
         for (int i = 0; i < unitSize; ++i) block[collected++] = bytes[i];
         taken += unitSize;
     };
-    while (!stream.atEnd() && taken < std::numeric_limits<std::int32_t>::max()) {
-        if (!reader.take(raw, &unit, false)) break;
+    // Units that can end no line, straight from the window into the block.
+    auto collectSpan = [&](std::string_view span) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(span.data());
+        std::size_t done = 0;
+        while (done < span.size()) {
+            const std::size_t piece =
+                std::min(span.size() - done, static_cast<std::size_t>(QorStream::kReadLineChunk - collected));
+            std::memcpy(block + collected, bytes + done, piece);
+            if (unitSize == 2 && !littleEndian)
+                for (std::size_t i = 0; i < piece; i += 2) std::swap(block[collected + i], block[collected + i + 1]);
+            collected += static_cast<std::int32_t>(piece);
+            done += piece;
+            handOnFull();
+        }
+        taken += static_cast<std::int64_t>(span.size());
+        reader.skip(span.size());
+    };
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
+    while (!reader.atEnd() && taken < kLimit) {
+        const std::string_view span = reader.plainSpan((kLimit - taken + unitSize - 1) / unitSize);
+        if (!span.empty()) {
+            collectSpan(span);
+            continue;
+        }
+        if (!reader.take(raw, &unit)) break;
         bool ending = false;
         if (unit == kLF) {
             ending = lineEndingType == StringLineEndingTypeNone || lineEndingType == StringLineEndingTypeLF;
         } else if (unit == kCR && lineEndingType == StringLineEndingTypeCR) {
             ending = true;
         } else if (unit == kCR && lineEndingType != StringLineEndingTypeLF) {
-            std::uint8_t nextRaw[2];
+            std::uint8_t nextRaw[2] = {0, 0};
             std::uint32_t next = 0;
-            if (!stream.atEnd() && reader.take(nextRaw, &next, true) && next == kLF) {
-                reader.take(nextRaw, &next, false);
+            if (!reader.atEnd() && reader.peek(nextRaw, &next) && next == kLF) {
+                reader.take(nextRaw, &next);
                 if (!trimLineEnding) collect(raw);
                 raw[0] = nextRaw[0];
                 raw[1] = nextRaw[1];
@@ -107,11 +213,10 @@ std::int64_t scanLine(QorStream& stream, UnitReader reader, StringLineEndingType
             break;
         }
         collect(raw);
-        if (collected >= QorStream::kReadLineChunk) {
-            sink(std::string_view(reinterpret_cast<char*>(block), static_cast<std::size_t>(collected)), false);
-            collected = 0;
-        }
+        handOnFull();
     }
+    reader.commit();
+    if (!reader.failure().empty()) stream.mutableErrorString() = reader.failure();
     if (!stream.errorString().empty()) return -1;
     sink(std::string_view(reinterpret_cast<char*>(block), static_cast<std::size_t>(collected)), true);
     if (ended && stream.atEnd()) stream.setStreamEndedWithLineEnding(true);
@@ -131,7 +236,7 @@ std::int32_t QorStream::readLine(std::string* outResult, StringLineEndingType li
         mutableWarningString() = L"No lines left to read";
         return 0;
     }
-    const std::int64_t taken = scanLine(*this, UnitReader{*this, 1, true}, lineEndingType, trimLineEnding,
+    const std::int64_t taken = scanLine(*this, 1, true, lineEndingType, trimLineEnding,
                                         [outResult](std::string_view bytes, bool) { outResult->append(bytes); });
     return taken < 0 ? 0 : static_cast<std::int32_t>(taken);
 }
@@ -152,23 +257,26 @@ std::int32_t QorStream::readLine(ucstring* outResult, StringLineEndingType lineE
         mutableWarningString() = L"No lines left to read";
         return 0;
     }
+    // The chunks are gathered and turned into text in large pieces; the text does not depend on
+    // where the pieces are cut.
+    constexpr std::size_t kConvertAt = 64 * 1024;
     std::string carried;
     ChunkSink sink;
     if (charSet == StringCharSetUCS2) {
         sink = [&](std::string_view bytes, bool last) {
             carried.append(bytes);
-            carried.erase(0, appendUtf16(outResult, carried, last));
+            if (last || carried.size() >= kConvertAt) carried.erase(0, appendUtf16(outResult, carried, last));
         };
     } else {
         sink = [&](std::string_view bytes, bool last) {
             carried.append(bytes);
+            if (!last && carried.size() < kConvertAt) return;
             const std::size_t complete = last ? carried.size() : completeUtf8Prefix(carried);
             outResult->append(ucstringFromUTF8String(carried.substr(0, complete)));
             carried.erase(0, complete);
         };
     }
     const int unitSize = charSet == StringCharSetUCS2 ? 2 : 1;
-    const std::int64_t taken = scanLine(*this, UnitReader{*this, unitSize, littleEndian}, lineEndingType,
-                                        trimLineEnding, sink);
+    const std::int64_t taken = scanLine(*this, unitSize, littleEndian, lineEndingType, trimLineEnding, sink);
     return taken < 0 ? 0 : static_cast<std::int32_t>(taken / unitSize);
 }

@@ -78,6 +78,7 @@ std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
     setEditItemMode(mode);
     if (showEditorWindow(editItemDialog_, layout, this, L"Edit Item Dialog") && editResult() == EditItemResultAccepted)
         writeBackEditItem(layout, &*item);
+    if (isTopLevelMenu(item)) menuIndexStale_ = true;  // a menu may have been renamed
     freeEditItemDialog();
     setWorkingItem(menuItems().end());
     setEditItemMode(EditItemModeNone);

@@ -13,6 +13,8 @@ void PluginMenus::clear() {
     freeEditItemOrderDialog();
     freeShowMenuDialog();
     menuItems_.clear();
+    menuIndex_.clear();
+    menuIndexStale_ = false;
     winEventHandler_.reset();
     workingItem_ = menuItems_.end();
     editItemMode_ = -1;
@@ -22,14 +24,53 @@ void PluginMenus::clear() {
 }
 
 PluginMenuIterator PluginMenus::findMenu(const ucstring& name, bool* found) const {
+    if (menuIndexStale_) rebuildMenuIndex();
+    const auto entry = menuIndex_.find(name);
+    if (found != nullptr) *found = entry != menuIndex_.end();
+    return entry != menuIndex_.end() ? PluginMenuIterator(entry->second.first) : menuItems_.end();
+}
+
+void PluginMenus::rebuildMenuIndex() const {
+    menuIndex_.clear();
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu) {
-        if (menu->userName() == name) {
-            if (found != nullptr) *found = true;
-            return PluginMenuIterator(menu.node);
+        MenuIndexEntry& entry = menuIndex_[menu->userName()];
+        if (entry.count++ == 0) entry.first = menu.node;
+    }
+    menuIndexStale_ = false;
+}
+
+void PluginMenus::indexNewMenu(PluginMenuIterator menu) {
+    if (menuIndexStale_) return;  // the rebuild takes it
+    MenuIndexEntry& entry = menuIndex_[menu->userName()];
+    ++entry.count;
+    entry.first = menu.node;
+}
+
+void PluginMenus::menuMoved(PluginMenuIterator menu) {
+    if (menuIndexStale_) return;
+    const auto entry = menuIndex_.find(menu->userName());
+    // Only a name that several menus share can have a new first menu.
+    if (entry == menuIndex_.end() || entry->second.count > 1) menuIndexStale_ = true;
+}
+
+void PluginMenus::unindexMenu(PluginMenuIterator menu) {
+    if (menuIndexStale_) return;
+    const auto entry = menuIndex_.find(menu->userName());
+    if (entry == menuIndex_.end()) return;
+    if (--entry->second.count == 0) {
+        menuIndex_.erase(entry);
+        return;
+    }
+    if (entry->second.first != menu.node) return;
+    // The next menu of the same name becomes the first.
+    for (PluginMenuTree::tree_node* next = menu.node->next_sibling; next != nullptr && next != menuItems_.feet;
+         next = next->next_sibling) {
+        if (next->data.userName() == menu->userName()) {
+            entry->second.first = next;
+            return;
         }
     }
-    if (found != nullptr) *found = false;
-    return menuItems_.end();
+    menuIndexStale_ = true;  // not found: the index was out of step; rebuild it
 }
 
 PluginMenuIterator PluginMenus::findMenuItem(PluginMenuIterator parent, const ucstring& name, bool* found) const {
@@ -48,7 +89,9 @@ PluginMenuIterator PluginMenus::findMenuItem(PluginMenuIterator parent, const uc
 PluginMenuIterator PluginMenus::addMenu(const ucstring& newMenuName) {
     PluginMenuItem menu;
     menu.mutableUserName() = newMenuName;
-    return menuItems_.insert(menuItems_.begin(), menu);
+    const PluginMenuIterator added = menuItems_.insert(menuItems_.begin(), std::move(menu));
+    indexNewMenu(added);
+    return added;
 }
 
 PluginMenuIterator PluginMenus::addMenuItem(PluginMenuIterator parent, const ucstring& newItemName) {
@@ -57,7 +100,10 @@ PluginMenuIterator PluginMenus::addMenuItem(PluginMenuIterator parent, const ucs
     return menuItems_.append_child(parent, item);
 }
 
-PluginMenuIterator PluginMenus::deleteMenu(PluginMenuIterator menu) { return menuItems_.erase(menu); }
+PluginMenuIterator PluginMenus::deleteMenu(PluginMenuIterator menu) {
+    if (isTopLevelMenu(menu)) unindexMenu(menu);
+    return menuItems_.erase(menu);
+}
 
 bool PluginMenus::isTopLevelMenu(PluginMenuIterator item) const {
     if (item.node == nullptr) return false;
@@ -87,6 +133,7 @@ void PluginMenus::orderMenus(const ucstringlist& names) {
         if (!found) continue;
         if (menu.node != place.node) {
             menuItems_.move_before(place, PluginMenuTree::sibling_iterator(menu.node));
+            menuMoved(menu);
         } else {
             ++place;
         }

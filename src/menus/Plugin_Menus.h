@@ -17,8 +17,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class QorXML;
+
+// The chain of inserted menus that led to the menu being built in one show: the names of the menus
+// being built, in order, counted by name so that the circular test does not scan the chain.
+class PluginMenuInsertions {
+public:
+    bool contains(const ucstring& name) const { return counts_.find(name) != counts_.end(); }
+    void push(const ucstring& name) {
+        names_.push_back(name);
+        ++counts_[name];
+    }
+    void pop() {
+        const auto entry = counts_.find(names_.back());
+        if (--entry->second == 0) counts_.erase(entry);
+        names_.pop_back();
+    }
+    const ucstringlist& names() const { return names_; }
+
+private:
+    ucstringlist names_;
+    std::unordered_map<ucstring, std::size_t> counts_;
+};
 class QorVariableArray;
 class QorStream;
 class PluginMenuWinEvents;
@@ -65,7 +87,12 @@ public:
     PluginMenus& operator=(const PluginMenus&) = delete;
     ~PluginMenus() override;
 
-    virtual PluginMenuTree& mutableMenuItems() { return menuItems_; }
+    // Whoever changes the menus (the top-level nodes) through this tree calls it again after the
+    // change, so that the name index is rebuilt from the tree at the next look-up.
+    virtual PluginMenuTree& mutableMenuItems() {
+        menuIndexStale_ = true;
+        return menuItems_;
+    }
     virtual const PluginMenuTree& menuItems() const { return menuItems_; }
 
     virtual void setPopupMenuErrors(bool value) { popupMenuErrors_ = value; }
@@ -80,7 +107,8 @@ public:
     virtual const std::shared_ptr<PluginMenuWinEvents>& winEventHandler() const { return winEventHandler_; }
 
     // ---- Store operations ----------------------------------------------------------------------
-    // The first menu named exactly `name`, else end().
+    // The first menu named exactly `name`, else end(). Answered from a name index kept beside the
+    // tree; the tree stays the source of truth and keeps the order of the menus.
     PluginMenuIterator findMenu(const ucstring& name, bool* found = nullptr) const;
     // The first direct child of `parent` named exactly `name`; not to be used when not found.
     PluginMenuIterator findMenuItem(PluginMenuIterator parent, const ucstring& name, bool* found = nullptr) const;
@@ -181,10 +209,10 @@ public:
     ucstring showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                       std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems);
     // Adds the platform entries of menu's children to menu's strip, into submenus and inserted menus.
-    void buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale, const ucstringlist* menuInsertions,
+    void buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale, PluginMenuInsertions* menuInsertions,
                      bool* lastWasSeparator);
     // Releases the platform objects of a show and resets its per-show fields.
-    void clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions);
+    void clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions);
 
     // ---- Editor's context menu (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) -----------------
     // Shows every node of a menu with its settings and, under each menu and submenu, the entries
@@ -237,6 +265,20 @@ protected:
     virtual std::int32_t addItemResult() const { return addItemResult_; }
 
 private:
+    // The name index: for each name, the first menu (newest first) of that name and how many menus
+    // have it. indexNewMenu takes a named menu just put in front of the others; unindexMenu is called
+    // before a top-level menu is erased. Other changes of the menus mark the index stale, and the
+    // next look-up rebuilds it from the tree.
+    struct MenuIndexEntry {
+        PluginMenuTree::tree_node* first = nullptr;
+        std::size_t count = 0;
+    };
+    void indexNewMenu(PluginMenuIterator menu);
+    void unindexMenu(PluginMenuIterator menu);
+    // After a menu moved among the others.
+    void menuMoved(PluginMenuIterator menu);
+    void rebuildMenuIndex() const;
+
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).
     bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
@@ -244,6 +286,8 @@ private:
                          bool* endOfInput);
 
     PluginMenuTree menuItems_;
+    mutable std::unordered_map<ucstring, MenuIndexEntry> menuIndex_;
+    mutable bool menuIndexStale_ = false;
     std::unique_ptr<DynamicWindow> addItemDialog_;
     std::unique_ptr<DynamicWindow> editItemDialog_;
     std::unique_ptr<DynamicWindow> editItemOrderDialog_;

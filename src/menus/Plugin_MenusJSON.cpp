@@ -273,7 +273,8 @@ ucstring PluginMenus::readJSONMenu(const QorVariableArray& object) {
         menuItems_.erase(menu);
         return errorLine(error);
     }
-    if (exists) menuItems_.erase(previous);
+    indexNewMenu(menu);
+    if (exists) deleteMenu(previous);
     return StrCatSeed() + L"Menu '" + encodeSlash(name) + L"' " + (update ? L"updated." : L"added.");
 }
 

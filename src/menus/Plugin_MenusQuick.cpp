@@ -111,7 +111,7 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
 
     bool exists = false;
     PluginMenuIterator previous = findMenu(newMenuName, &exists);
-    if (exists) menuItems_.erase(previous);
+    if (exists) deleteMenu(previous);
 
     PluginMenuItem top;
     top.mutableUserName() = newMenuName;
@@ -123,6 +123,7 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
     top.mutableDefaultBGColor() = parseRGBHex(newBGColor);
     top.mutableDefaultFGColor() = parseRGBHex(newFGColor);
     const PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), std::move(top));
+    indexNewMenu(menu);
 
     QuickChildIndex children(menuItems_);
     for (const ucstring& rawLine : newMenuItems) {

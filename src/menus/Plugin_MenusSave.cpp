@@ -157,7 +157,10 @@ void PluginMenus::loadPersistentMenus() {
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin());
          menu.node != menuItems_.feet && before.count(menu.node) == 0; ++menu)
         read.push_back(menu);
-    for (std::size_t at = 1; at < read.size(); ++at) menuItems_.move_before(read[at - 1], read[at]);
+    for (std::size_t at = 1; at < read.size(); ++at) {
+        menuItems_.move_before(read[at - 1], read[at]);
+        menuMoved(PluginMenuIterator(read[at].node));
+    }
 
     // A file that did not read cleanly is kept aside before any rewrite can drop what was not read.
     bool clean = true;

@@ -347,7 +347,8 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
         if (!endOfInput) skipToMenuEnd(xml);
         return errorLine(error, line);
     }
-    if (exists) menuItems_.erase(previous);
+    indexNewMenu(menu);
+    if (exists) deleteMenu(previous);
     return StrCatSeed() + L"Menu '" + encodeSlash(current->userName()) + L"' " + (update ? L"updated." : L"added.");
 }
 

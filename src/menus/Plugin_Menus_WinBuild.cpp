@@ -98,8 +98,22 @@ void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
     node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
 }
 
-bool inChain(const ucstringlist* menuInsertions, const ucstring& name) {
-    return menuInsertions != nullptr && stringlistIndexOfString(*menuInsertions, name, true) != ucstring::npos;
+bool inChain(const PluginMenuInsertions* menuInsertions, const ucstring& name) {
+    return menuInsertions != nullptr && menuInsertions->contains(name);
+}
+
+// Runs `step` with `building` appended to the chain (a new chain when there is none), and takes it
+// off again afterwards: one chain serves the whole show, rather than a copy per inserted menu.
+template <class Step>
+void withBuilding(PluginMenuInsertions* menuInsertions, const ucstring& building, Step&& step) {
+    PluginMenuInsertions fresh;
+    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : fresh;
+    chain.push(building);
+    struct Pop {
+        PluginMenuInsertions& chain;
+        ~Pop() { chain.pop(); }
+    } pop{chain};
+    step(&chain);
 }
 
 void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, float scale) {
@@ -120,7 +134,7 @@ void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, flo
 }
 
 void buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::ContextMenuStrip& strip, std::int16_t modifiers,
-                       float scale, const ucstringlist* menuInsertions) {
+                       float scale, PluginMenuInsertions* menuInsertions) {
     std::shared_ptr<forms::ToolStripMenuItem> entry;
     std::optional<ucstring> failure;
     try {
@@ -150,7 +164,7 @@ void buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::Co
 // insertion point belongs to nor any menu on the chain of insertions that led there.
 void buildInsertedMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIterator reference,
                        forms::ContextMenuStrip& strip, std::int16_t modifiers, float scale,
-                       const ucstringlist* menuInsertions, bool* separatorFlag) {
+                       PluginMenuInsertions* menuInsertions, bool* separatorFlag) {
     const ucstring& name = reference->userName();
     const ucstring& building = store.topLevelMenu(menu)->userName();
     if (name == building || inChain(menuInsertions, name)) {
@@ -166,15 +180,15 @@ void buildInsertedMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIt
     inserted->setInserted(true);
     inserted->setWinMenu(&strip);
     inheritFrom(*inserted, *menu);
-    ucstringlist chain = menuInsertions != nullptr ? *menuInsertions : ucstringlist();
-    chain.push_back(building);
-    store.buildOSMenu(inserted, modifiers, scale, &chain, separatorFlag);
+    withBuilding(menuInsertions, building, [&](PluginMenuInsertions* chain) {
+        store.buildOSMenu(inserted, modifiers, scale, chain, separatorFlag);
+    });
 }
 
 }  // namespace
 
 void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
-                              const ucstringlist* menuInsertions, bool* lastWasSeparator) {
+                              PluginMenuInsertions* menuInsertions, bool* lastWasSeparator) {
     if (menu.number_of_children() == 0) {
         MV_DEBUG("buildMenu: (sub)menu doesn't have any items...");
         return;
@@ -219,7 +233,7 @@ void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, f
 
 // A node without children is released too: an empty menu inserted into another would otherwise keep
 // that menu's strip, inserted mark and inherited values, and start its script when shown alone.
-void PluginMenus::clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions) {
+void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions) {
     const ucstring& building = topLevelMenu(menu)->userName();
     for (auto child = menu.begin(); child != menu.end(); ++child) {
         if (child.number_of_children() > 0) {
@@ -228,11 +242,8 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuI
                    !inChain(menuInsertions, child->userName())) {
             bool found = false;
             const PluginMenuIterator inserted = findMenu(child->userName(), &found);
-            if (found) {
-                ucstringlist chain = menuInsertions != nullptr ? *menuInsertions : ucstringlist();
-                chain.push_back(building);
-                clearOSMenu(inserted, &chain);
-            }
+            if (found)
+                withBuilding(menuInsertions, building, [&](PluginMenuInsertions* chain) { clearOSMenu(inserted, chain); });
         }
         child->setWinMenuItem(nullptr);
     }

@@ -60,7 +60,7 @@ void addValue(const ucstring& name, const minijson::value& jsonValue)
         break;
     case minijson::Object:
     case minijson::Array:
-        target.addArrayVariable(name, parseNested(jsonValue));
+        target.addArrayVariable(name, parseNested(jsonValue));  // moved in, never copied
         break;
     case minijson::Null: {
         QorVariable none;

@@ -92,6 +92,15 @@ void QorVariable::setArrayValue(const QorVariableArray& array)
     mutableArrayValue() = std::move(copy);
 }
 
+void QorVariable::setArrayValue(QorVariableArray&& array)
+{
+    // Taken aside first: the array may be this variable's own.
+    QorVariableArray taken(std::move(array));
+    clear(false);
+    setType(QorVariableTypeArray);
+    mutableArrayValue() = std::move(taken);
+}
+
 void QorVariable::setListValue(ucstringlist lines)
 {
     clear(false);

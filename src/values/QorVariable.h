@@ -65,6 +65,8 @@ public:
     void setIntegerValue(std::int64_t value);
     void setFloatValue(double value);
     void setArrayValue(const QorVariableArray& array);
+    // Takes the array over without copying it.
+    void setArrayValue(QorVariableArray&& array);
     void setListValue(ucstringlist lines);
     void setDateValue(const QorDateTime& dateTime);
     void setTimeValue(const QorDateTime& dateTime);

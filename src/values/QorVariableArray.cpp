@@ -236,6 +236,11 @@ ucstring QorVariableArray::addArrayVariable(const ucstring& name, const QorVaria
     return addNamed(name, skipNameCheck, [&](QorVariable& v) { v.setArrayValue(array); });
 }
 
+ucstring QorVariableArray::addArrayVariable(const ucstring& name, QorVariableArray&& array, bool skipNameCheck)
+{
+    return addNamed(name, skipNameCheck, [&](QorVariable& v) { v.setArrayValue(std::move(array)); });
+}
+
 ucstring QorVariableArray::setStringVariable(const ucstring& name, const ucstring& text)
 {
     return setNamed(name, [&](QorVariable& v) { v.setStringValue(stripMatchingQuotes(text)); });

@@ -69,6 +69,8 @@ public:
                                   bool skipNameCheck = false);
     ucstring addPointerVariable(const ucstring& name, void* pointer, bool skipNameCheck = false);
     ucstring addArrayVariable(const ucstring& name, const QorVariableArray& array, bool skipNameCheck = false);
+    // Takes the array over without copying it; on failure it is left as it was.
+    ucstring addArrayVariable(const ucstring& name, QorVariableArray&& array, bool skipNameCheck = false);
 
     // Replace the value of the first variable of that name, or append one.
     ucstring setStringVariable(const ucstring& name, const ucstring& text);

@@ -268,3 +268,48 @@ TEST_F(FileStreamTest, InjectedFailuresCountCallsAndCanStay) {
     EXPECT_FALSE(first.reposition(10, QorStreamDirectionFromStart));
     EXPECT_EQ(first.errorString(), L"Could not set File Pos; WinError: no seek");
 }
+
+// Lines read from a file, through its buffer, agree with the text split by hand wherever the endings
+// fall: CR LF pairs, lone CRs and long lines across every read window and buffered block, and a
+// stray last byte of a UCS-2 file.
+TEST_F(FileStreamTest, LinesAgreeWithTheTextWhereverTheEndingsFall) {
+    std::string text;
+    std::vector<std::string> expected;
+    std::size_t length = 1;
+    while (text.size() < 40000) {
+        std::string line(length, static_cast<char>('a' + expected.size() % 26));
+        text += line + (expected.size() % 3 == 0 ? "\r\n" : expected.size() % 3 == 1 ? "\n" : "\r");
+        expected.push_back(line);
+        length = length * 3 % 5003 + 1;  // lengths from 1 to 5003 so that endings land everywhere
+    }
+    put("lines.txt", text);
+    QorFileStream stream;
+    ASSERT_TRUE(stream.attachToFile(ref(L"lines.txt"), QorFileStreamModeRead));
+    std::vector<std::string> read;
+    std::int64_t bytes = 0;
+    std::string line;
+    while (!stream.atEnd()) {
+        bytes += stream.readLine(&line, StringLineEndingTypeNone, false);
+        ASSERT_TRUE(stream.errorString().empty());
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        read.push_back(line);
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(bytes, static_cast<std::int64_t>(text.size()));
+    EXPECT_TRUE(stream.streamEndedWithLineEnding());
+
+    // A CR LF pair split by the 16384-byte block: one ending, in a UCS-2 file ending in half a unit.
+    std::wstring wide(8191, L'w');
+    wide += L"\r\nz";
+    std::string ucs2;
+    for (wchar_t c : wide) ucs2 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    put("wide.txt", ucs2 + "!");
+    QorFileStream wideStream;
+    ASSERT_TRUE(wideStream.attachToFile(ref(L"wide.txt"), QorFileStreamModeRead));
+    std::wstring wideLine;
+    EXPECT_EQ(wideStream.readLine(&wideLine, StringLineEndingTypeCRLF, StringCharSetUCS2, true, true), 8191);
+    EXPECT_EQ(wideLine, std::wstring(8191, L'w'));
+    EXPECT_EQ(wideStream.readLine(&wideLine, StringLineEndingTypeCRLF, StringCharSetUCS2, true, true), 1);
+    EXPECT_EQ(wideLine, L"z");
+    EXPECT_TRUE(wideStream.atEnd());  // the stray byte is read past
+}

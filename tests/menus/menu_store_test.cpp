@@ -252,6 +252,53 @@ TEST(MenuStoreOrder, NewestFirst) {
     EXPECT_EQ(list, (ucstringlist{L"B", L"A"}));
 }
 
+// Look-ups by name answer what a scan of the menus in their order would answer, through every
+// change of the menus: duplicates, deletes, redefinitions, failed definitions and direct tree edits.
+TEST(MenuStoreLookup, FirstMenuOfANameThroughChanges) {
+    PluginMenus menus;
+    auto scan = [&](const ucstring& name) {
+        for (PluginMenuTree::sibling_iterator m(menus.menuItems().begin()); m.node != menus.menuItems().feet; ++m)
+            if (m->userName() == name) return PluginMenuIterator(m.node);
+        return menus.menuItems().end();
+    };
+    auto agrees = [&](std::initializer_list<const wchar_t*> names) {
+        for (const wchar_t* name : names) {
+            bool found = false;
+            const PluginMenuIterator answer = menus.findMenu(name, &found);
+            EXPECT_EQ(answer, scan(name)) << name;
+            EXPECT_EQ(found, answer != menus.menuItems().end()) << name;
+        }
+    };
+    const PluginMenuIterator olderDup = menus.addMenu(L"Dup");
+    menus.addMenuItem(olderDup, L"older");
+    define(menus, L"<menu name='A'><menuitem name='1'/></menu>");
+    const PluginMenuIterator newerDup = menus.addMenu(L"Dup");
+    agrees({L"Dup", L"A", L"B"});
+    EXPECT_EQ(menus.findMenu(L"Dup"), newerDup);
+
+    menus.deleteMenu(newerDup);  // the older one of the name is found again
+    agrees({L"Dup", L"A"});
+    EXPECT_EQ(menus.findMenu(L"Dup"), olderDup);
+    menus.deleteMenu(menus.findMenuItem(L"Dup/older"));  // an item: the menu stays
+    menus.deleteMenu(olderDup);
+    agrees({L"Dup"});
+
+    define(menus, L"<menu name='A' action='update'><menuitem name='2'/></menu>");
+    define(menus, L"<menu name='A' action='update'><menuitem name='3'/><submenu name='open'></menu>");  // fails
+    agrees({L"A"});
+    EXPECT_EQ(render(menus), L"A(2)");
+
+    // Menus renamed and made through the tree itself.
+    PluginMenuTree& tree = menus.mutableMenuItems();
+    tree.begin()->mutableUserName() = L"Renamed";
+    PluginMenuItem made;
+    made.mutableUserName() = L"Made";
+    tree.insert(tree.end(), made);
+    agrees({L"A", L"Renamed", L"Made"});
+    menus.clear();
+    agrees({L"Renamed", L"Made"});
+}
+
 TEST(MenuStoreGlobal, OneStoreForTheProcess) {
     PluginMenus* store = mutablePluginMenus();
     ASSERT_NE(store, nullptr);
