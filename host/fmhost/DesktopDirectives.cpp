@@ -11,6 +11,7 @@
 #include "Output.h"
 #include "SnapshotPicture.h"
 #include "Words.h"
+#include "forms/DialogSnapshot.h"
 #include "forms/MenuSnapshot.h"
 #include "forms/ScriptedUser.h"
 #include "io/FileStream.h"
@@ -65,8 +66,8 @@ std::optional<int> coordinate(const std::string& word) {
 }
 
 // "click ID", "type ID TEXT", "select ID N[,N...]", "check ID", "double-click ID N", "key enter|escape",
-// "close": queued for the next dialog; false when the words do not make one of them.
-bool queueDialogAction(const std::string& words) {
+// "close": the dialog action those words make, or nothing.
+std::optional<forms::UserAction> dialogActionFrom(const std::string& words) {
     const size_t blank = words.find_first_of(" \t");
     const std::string verb = words.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : trim(words.substr(blank));
@@ -75,29 +76,25 @@ bool queueDialogAction(const std::string& words) {
     const std::string tail = idEnd == std::string::npos ? "" : trim(rest.substr(idEnd));
     const bool idIsNumber = parseWhole(id, -2147483647LL, 2147483647LL).has_value();
     using forms::UserActionKind;
-    if (verb == "close" && rest.empty()) {
-        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogClose));
-    } else if (verb == "key" && (rest == "enter" || rest == "escape")) {
-        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogKey, {}, wide(rest)));
-    } else if ((verb == "click" || verb == "check") && idIsNumber && tail.empty()) {
-        forms::queueUserAction(forms::dialogAction(verb == "click" ? UserActionKind::DialogClick : UserActionKind::DialogCheck,
-                                                   wide(id)));
-    } else if (verb == "type" && idIsNumber) {
+    if (verb == "close" && rest.empty()) return forms::dialogAction(UserActionKind::DialogClose);
+    if (verb == "key" && (rest == "enter" || rest == "escape"))
+        return forms::dialogAction(UserActionKind::DialogKey, {}, wide(rest));
+    if ((verb == "click" || verb == "check") && idIsNumber && tail.empty())
+        return forms::dialogAction(verb == "click" ? UserActionKind::DialogClick : UserActionKind::DialogCheck, wide(id));
+    if (verb == "type" && idIsNumber) {
         // The text runs to the end of the line; a pilcrow stands for a line break.
         std::wstring text = wide(tail);
         for (wchar_t& c : text) {
             if (c == L'\u00B6') c = L'\n';
         }
-        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogType, wide(id), text));
-    } else if (verb == "select" && idIsNumber && !tail.empty() && tail.find_first_of(" \t") == std::string::npos) {
-        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogSelect, wide(id), wide(tail)));
-    } else if (verb == "double-click" && idIsNumber && parseWhole(tail, -1, 1000000)) {
-        forms::queueUserAction(forms::dialogAction(UserActionKind::DialogDoubleClick, wide(id), {},
-                                                   static_cast<int>(*parseWhole(tail, -1, 1000000))));
-    } else {
-        return false;
+        return forms::dialogAction(UserActionKind::DialogType, wide(id), text);
     }
-    return true;
+    if (verb == "select" && idIsNumber && !tail.empty() && tail.find_first_of(" \t") == std::string::npos)
+        return forms::dialogAction(UserActionKind::DialogSelect, wide(id), wide(tail));
+    if (verb == "double-click" && idIsNumber && parseWhole(tail, -1, 1000000))
+        return forms::dialogAction(UserActionKind::DialogDoubleClick, wide(id), {},
+                                   static_cast<int>(*parseWhole(tail, -1, 1000000)));
+    return std::nullopt;
 }
 
 // @user menu PATH | menu-outside | choose PATH... | choose-cancel | keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
@@ -111,10 +108,12 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
     } else if (action == "menu-outside" && rest.empty()) {
         forms::queueUserAction(forms::menuOutsideAction());
     } else if (action == "dialog" && !rest.empty()) {
-        if (!queueDialogAction(rest)) {
+        const std::optional<forms::UserAction> dialogAction = dialogActionFrom(rest);
+        if (!dialogAction) {
             return in.report(line, "@user dialog takes click ID, type ID TEXT, select ID N[,N...], check ID, "
                                    "double-click ID N, key enter|escape or close");
         }
+        forms::queueUserAction(*dialogAction);
     } else if (action == "choose" && words && !words->empty()) {
         std::vector<std::wstring> paths;
         for (const std::string& path : *words) paths.push_back(wide(path));
@@ -205,6 +204,24 @@ std::optional<forms::UserAction> askPerson(std::ostream& out, const forms::MenuS
     }
 }
 
+// A person at the terminal acts on the dialog drawn as its tree; an empty answer closes it by its
+// close box.
+std::optional<forms::UserAction> askPersonInDialog(std::ostream& out, const forms::DialogSnapshot& dialog) {
+    std::string shown = utf8(dialog.text());
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    printLines(out, shown);
+    while (true) {
+        out << "dialog action (click ID, type ID TEXT, select ID N, check ID, double-click ID N, key enter|escape, "
+               "close; nothing: close): "
+            << std::flush;
+        std::string answer;
+        if (!std::getline(std::cin, answer)) return std::nullopt;
+        answer = trim(answer);
+        if (answer.empty()) return std::nullopt;
+        if (std::optional<forms::UserAction> action = dialogActionFrom(answer)) return action;
+    }
+}
+
 // @fault OPERATION N [always] MESSAGE | clear: the Nth call from now of a file-stream operation
 // (open, read, write, seek, set-length, flush, close, rename-over) or of a file-system operation named
 // as System.IO names it (File.Delete, File.Copy, ...) fails with the message; with "always" every
@@ -253,8 +270,11 @@ void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     std::ostream& out = interpreter.out();
     forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + utf8(miss)); });
     // Only a person typing lines is asked; a script runs the same wherever it is started from.
-    if (!interpreter.options().script && isatty(STDIN_FILENO))
+    if (!interpreter.options().script && isatty(STDIN_FILENO)) {
         forms::setMenuPersonPrompt([&out](const forms::MenuSnapshot& menu) { return askPerson(out, menu); });
+        forms::setDialogPersonPrompt(
+            [&out](const forms::DialogSnapshot& dialog) { return askPersonInDialog(out, dialog); });
+    }
 }
 
 }  // namespace fmhost

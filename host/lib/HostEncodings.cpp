@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "HostModel.h"
@@ -26,14 +27,18 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-Converter openConverter(int32_t encoding) {
+// One converter per name and thread, opened on first use: text is converted slice by slice.
+UConverter* openConverter(int32_t encoding) {
     const std::string name = icuConverterFor(encoding);
     if (name.empty()) return nullptr;
+    thread_local std::map<std::string, Converter> converters;
+    auto found = converters.find(name);
+    if (found != converters.end()) return found->second.get();
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open(name.c_str(), &status));
     if (U_FAILURE(status)) return nullptr;
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    return converter;
+    return converters.emplace(name, std::move(converter)).first->second.get();
 }
 
 std::string convert(UConverter* converter, std::u16string_view units) {
@@ -64,14 +69,14 @@ std::string icuConverterFor(int32_t encoding) {
 }
 
 std::string encodeUnits(std::u16string_view units, int32_t encoding) {
-    Converter converter = openConverter(encoding);
-    return converter ? convert(converter.get(), units) : std::string();
+    UConverter* converter = openConverter(encoding);
+    return converter ? convert(converter, units) : std::string();
 }
 
 size_t encodeUnits(std::u16string_view units, int32_t encoding, char* buffer, size_t capacity) {
-    Converter converter = openConverter(encoding);
+    UConverter* converter = openConverter(encoding);
     if (!converter || buffer == nullptr) return 0;
-    const std::string whole = convert(converter.get(), units);
+    const std::string whole = convert(converter, units);
     if (whole.size() <= capacity) {
         std::memcpy(buffer, whole.data(), whole.size());
         return whole.size();
@@ -79,7 +84,7 @@ size_t encodeUnits(std::u16string_view units, int32_t encoding, char* buffer, si
     size_t written = 0;
     for (size_t i = 0; i < units.size();) {
         const size_t length = characterLength(units, i);
-        const std::string bytes = convert(converter.get(), units.substr(i, length));
+        const std::string bytes = convert(converter, units.substr(i, length));
         if (written + bytes.size() > capacity) break;
         std::memcpy(buffer + written, bytes.data(), bytes.size());
         written += bytes.size();
@@ -89,11 +94,12 @@ size_t encodeUnits(std::u16string_view units, int32_t encoding, char* buffer, si
 }
 
 std::u16string decodeBytes(std::string_view bytes, int32_t encoding) {
-    Converter converter = openConverter(encoding);
+    UConverter* converter = openConverter(encoding);
     if (!converter || bytes.empty()) return {};
+    ucnv_resetToUnicode(converter);
     std::u16string out(bytes.size() * 2 + 2, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(out.data()),
+    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()),
                                          static_cast<int32_t>(out.size()), bytes.data(),
                                          static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};

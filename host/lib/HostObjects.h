@@ -1,6 +1,7 @@
 // The inner state of the host objects, shared by the files of the host library (and its tests).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,7 +26,10 @@ struct fmx::BinaryData::Impl {
     struct Addition {
         bool derive = false;
         QuadChar type;
-        std::vector<uint8_t> bytes;
+        // The pieces as appended, joined when the addition finishes, so that the data is held once
+        // while it comes in (a growing block would hold it one and a half times as it moves).
+        std::vector<std::vector<uint8_t>> pieces;
+        size_t size = 0;
     };
     std::vector<Stream> streams;
     std::u16string fileName;  // the name given to the streamed constructor

@@ -156,10 +156,9 @@ DialogResult Form::ShowDialog() {
         if (message == kFormsDialogActionMessage) performNextAction();
         return 0;
     });
-    snapshotToken_ = recordShownDialog(DialogSnapshot::of(*this));
     setVisible(true);
     focusFirstControl();
-    recordSnapshot();
+    snapshotToken_ = recordShownDialog(DialogSnapshot::of(*this));
 
     bool actionPosted = false;
     while (true) {

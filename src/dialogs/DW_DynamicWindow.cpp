@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/Qor_Debug.h"
+#include "dialogs/DW_DynamicWindowSupport.h"
 #include "dialogs/DW_Separator.h"
 #include "dialogs/DW_WinEvents.h"
 #include "forms/Form.h"
@@ -529,24 +530,29 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
 
 void DynamicWindow::setAnchors(forms::Control* container) {
     if (container == nullptr || layout_ == nullptr) return;
+    anchorControls(container, DWLayoutObjectsByID(*layout_));
+}
+
+void DynamicWindow::anchorControls(forms::Control* container,
+                                   const std::unordered_map<int32_t, DWLayoutObject*>& objects) {
     for (const auto& control : container->Controls()) {
-        bool found = false;
-        DWLayoutIterator object = layout_->findLayoutObjectWithID(control->Tag(), &found);
-        if (found && dynamic_cast<forms::RadioButton*>(control.get()) == nullptr) {
+        const auto found = objects.find(control->Tag());
+        if (found != objects.end() && dynamic_cast<forms::RadioButton*>(control.get()) == nullptr) {
+            const DWLayoutObject& object = *found->second;
             int anchor = forms::AnchorTop | forms::AnchorLeft;
-            if (object->expandableRight()) {
+            if (object.expandableRight()) {
                 anchor = forms::AnchorTop | forms::AnchorLeft | forms::AnchorRight;
-            } else if (object->moveableRight()) {
+            } else if (object.moveableRight()) {
                 anchor = forms::AnchorTop | forms::AnchorRight;
             }
-            if (object->expandableDown()) {
+            if (object.expandableDown()) {
                 anchor |= forms::AnchorBottom;
-            } else if (object->moveableDown()) {
+            } else if (object.moveableDown()) {
                 anchor = (anchor & ~forms::AnchorTop) | forms::AnchorBottom;
             }
             control->setAnchor(anchor);
         }
-        setAnchors(control.get());
+        anchorControls(control.get(), objects);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "dialogs/DW_Events.h"
@@ -172,6 +173,8 @@ public:
 
 private:
     bool findObject(int32_t objectID, DWLayoutIterator& outObject) const;
+    void saveObjectValues(DWLayoutIterator layoutObject, const std::unordered_map<int32_t, forms::Control*>& controls);
+    void anchorControls(forms::Control* container, const std::unordered_map<int32_t, DWLayoutObject*>& objects);
     bool setEnabled(int32_t objectID, bool enabled);
     void applyWindowSizeLimits();
 

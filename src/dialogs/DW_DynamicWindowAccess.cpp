@@ -282,6 +282,22 @@ int32_t DynamicWindow::getLayoutObjectValue(int32_t objectID) {
     return object->value();
 }
 
+std::unordered_map<int32_t, forms::Control*> DWControlsByTag(forms::Control& root) {
+    std::unordered_map<int32_t, forms::Control*> controls;
+    forms::forEachControl(root, [&](forms::Control& control) {
+        if (&control != &root) controls.emplace(control.Tag(), &control);
+    });
+    return controls;
+}
+
+std::unordered_map<int32_t, DWLayoutObject*> DWLayoutObjectsByID(DWLayout& layout) {
+    std::unordered_map<int32_t, DWLayoutObject*> objects;
+    for (DWLayoutIterator it = layout.mutableLayout().begin(); it != layout.mutableLayout().end(); ++it) {
+        objects.emplace(it->objectID(), &*it);
+    }
+    return objects;
+}
+
 void DynamicWindow::saveValues() {
     if (layout_ == nullptr || layout_->layout().begin() == layout_->layout().end()) return;
     _saveValues(layout_->mutableLayout().begin());
@@ -289,13 +305,20 @@ void DynamicWindow::saveValues() {
 
 void DynamicWindow::_saveValues(DWLayoutIterator layoutObject) {
     if (window_ == nullptr) return;
+    const std::unordered_map<int32_t, forms::Control*> controls = DWControlsByTag(*window_);
+    saveObjectValues(layoutObject, controls);
+}
+
+void DynamicWindow::saveObjectValues(DWLayoutIterator layoutObject,
+                                     const std::unordered_map<int32_t, forms::Control*>& controls) {
     for (auto* child = layoutObject.node->first_child; child != nullptr; child = child->next_sibling) {
         if (child->first_child != nullptr) {
-            _saveValues(DWLayoutIterator(child));
+            saveObjectValues(DWLayoutIterator(child), controls);
             continue;
         }
         DWLayoutObject& object = child->data;
-        forms::Control* control = getLayoutObjectByID(window_, object.objectID());
+        const auto found = controls.find(object.objectID());
+        forms::Control* control = found == controls.end() ? nullptr : found->second;
         if (control == nullptr) continue;
         switch (object.type()) {
         case DWLOType::Edit:

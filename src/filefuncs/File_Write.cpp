@@ -4,6 +4,7 @@
 // Overwriting (and writing after a backup, or to a new name) replaces the file as a whole: the text
 // goes into a file beside it that is renamed over it once written, so a failed write leaves the old
 // content in place. Appending writes into the file itself. A failed write, flush or close is reported.
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -19,22 +20,57 @@ namespace {
 enum FileExistsAction : std::int64_t { kAbort = 1, kOverwrite = 2, kBackup = 3, kAppend = 4, kUnique = 5 };
 
 struct WriteRequest {
-    ucstring data;
+    const ucstring* data = nullptr;  // the parameter's own text, not a copy
     std::int16_t charSet = StringCharSetUTF8;
     StringLineEndingType lineEnding = StringLineEndingTypeCRLF;
     bool byteOrderMark = false;
 };
 
-ucstring withLineEndings(const ucstring& data, StringLineEndingType lineEnding) {
-    if (lineEnding == StringLineEndingTypeNone) return data;
-    ucstringlist lines;
-    stringlistSplitStringByLines(lines, data, StringLineEndingTypeNone, StringListTrimLineTypeNone);
-    return stringlistJoinWithLineEnding(lines, lineEnding);
+// Characters handed to the stream per writeLine: a whole number of the host's 506-unit slices, so
+// that memory does not grow with the text.
+constexpr std::size_t kWriteChunk = 506 * 128;
+
+const wchar_t* endingText(StringLineEndingType lineEnding) {
+    switch (lineEnding) {
+        case StringLineEndingTypeCR: return L"\r";
+        case StringLineEndingTypeLF: return L"\n";
+        case StringLineEndingTypeCRLF: return L"\r\n";
+        default: return nullptr;
+    }
+}
+
+// Writes the text in pieces, every CR, LF or CR LF turned into the chosen ending on the way (as
+// splitting the text into lines and joining them again would do; nothing is added after the last
+// line). A failed write stops at once.
+void writeText(QorStream* stream, const ucstring& text, const wchar_t* ending, std::int16_t charSet) {
+    ucstring chunk;
+    chunk.reserve(kWriteChunk + 2);
+    std::size_t at = 0;
+    while (at < text.size() && stream->errorString().empty()) {
+        const std::size_t limit = std::min(text.size(), at + (kWriteChunk - chunk.size()));
+        std::size_t runEnd = at;
+        if (ending) {
+            while (runEnd < limit && text[runEnd] != L'\r' && text[runEnd] != L'\n') ++runEnd;
+        } else {
+            runEnd = limit;
+        }
+        const std::size_t lineBreak = runEnd < limit ? runEnd : ucstring::npos;
+        chunk.append(text, at, runEnd - at);
+        at = runEnd;
+        if (at == lineBreak) {
+            chunk += ending;
+            at += text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n' ? 2 : 1;
+        }
+        if (chunk.size() >= kWriteChunk || at >= text.size()) {
+            stream->writeLine(chunk, StringLineEndingTypeNone, charSet);
+            chunk.clear();
+        }
+    }
 }
 
 // The mark, then the text; `bom` is false when appending.
 ucstring writeContent(QorStream* stream, const WriteRequest& request, bool bom) {
-    if (request.data.empty()) return {};
+    if (request.data->empty()) return {};
     if (bom && (request.charSet == StringCharSetUTF8 || request.charSet == StringCharSetUCS2)) {
         static const std::uint8_t kUTF8Mark[] = {0xEF, 0xBB, 0xBF};
         static const std::uint8_t kUCS2Mark[] = {0xFF, 0xFE};
@@ -43,7 +79,14 @@ ucstring writeContent(QorStream* stream, const WriteRequest& request, bool bom) 
         if (stream->writeBytes(utf8 ? kUTF8Mark : kUCS2Mark, length) < length)
             return L"Error writing out Byte Order Mark: " + stream->errorString();
     }
-    stream->writeLine(withLineEndings(request.data, request.lineEnding), StringLineEndingTypeNone, request.charSet);
+    if (request.lineEnding == StringLineEndingTypeNone || endingText(request.lineEnding) != nullptr) {
+        writeText(stream, *request.data, endingText(request.lineEnding), request.charSet);
+    } else {
+        // Any other ending joins the lines as the line-list join does.
+        ucstringlist lines;
+        stringlistSplitStringByLines(lines, *request.data, StringLineEndingTypeNone, StringListTrimLineTypeNone);
+        writeText(stream, stringlistJoinWithLineEnding(lines, request.lineEnding), nullptr, request.charSet);
+    }
     if (!stream->errorString().empty()) return L"Error writing to file stream: " + stream->errorString();
     return {};
 }
@@ -102,7 +145,14 @@ ucstring resolveExisting(QorFileRefEx& fileRef, std::int64_t action, bool isDir)
 
 ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
     WriteRequest request;
-    request.data = fileParamText(params, L"Data");
+    ucstring dataText;
+    QorVariableArray::const_iterator dataVar;
+    if (params.variableWithName(L"Data", dataVar) && dataVar->type() == QorVariableTypeString) {
+        request.data = &dataVar->stringValue();
+    } else {
+        dataText = fileParamText(params, L"Data");
+        request.data = &dataText;
+    }
     const ucstring path = fileParamText(params, L"File");
     std::int64_t action = fileParamInteger(params, L"FileExistsAction", kAbort);
     if (action == 0) action = kAbort;

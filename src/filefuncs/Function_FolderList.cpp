@@ -63,7 +63,11 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
 
     ucstring rows;
     for (const QorVariable& entry : entries) {
-        if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) continue;
+        if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) {
+            // A wildcard that Boost gives up on would cost as much on every entry: the listing stops.
+            if (wildcard.matchGaveUp()) return L"Could not match the wildcard: " + ucstringFromUTF8String(wildcard.errorString());
+            continue;
+        }
         if (entry.type() != QorVariableTypeArray) continue;
         const QorVariableArray& values = entry.arrayValue();
         rows += entry.name();

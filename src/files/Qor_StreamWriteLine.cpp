@@ -18,27 +18,28 @@ constexpr std::uint32_t kHostBlockOffered = 1020;
 constexpr const wchar_t* kConversionFailed = L"Could not convert the Line to the Character Set.";
 
 std::u16string utf16Units(const ucstring& line) {
-    std::u16string units;
-    units.reserve(line.size());
+    std::size_t pairs = 0;
+    for (wchar_t ch : line) pairs += static_cast<std::uint32_t>(ch) >= 0x10000 && static_cast<std::uint32_t>(ch) <= 0x10FFFF;
+    std::u16string units(line.size() + pairs, u'\0');
+    std::size_t at = 0;
     for (wchar_t ch : line) {
         auto cp = static_cast<std::uint32_t>(ch);
         if (cp >= 0x10000 && cp <= 0x10FFFF) {
             cp -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            units[at++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            units[at++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            units.push_back(cp > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(cp));
+            units[at++] = cp > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(cp);
         }
     }
     return units;
 }
 
 std::string littleEndianBytes(const std::u16string& units) {
-    std::string bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t unit : units) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
+    std::string bytes(units.size() * 2, '\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
     }
     return bytes;
 }

@@ -100,6 +100,23 @@ TEST_F(FileWrite, LineEndings) {
     EXPECT_EQ(get("le.txt"), std::string("a\0\r\0\n\0b\0", 8));
 }
 
+TEST_F(FileWrite, LongTextsWrittenInPiecesKeepEveryLineBreakWhole) {
+    // A CR LF around each point where a long text may be cut into pieces, in a host encoding and UTF-8.
+    std::wstring text;
+    std::string expected;
+    for (int i = 0; i < 5; ++i) {
+        const size_t run = 506 * 128 - 1 + static_cast<size_t>(i % 3);
+        text += std::wstring(run, L'\u00e9') + L"\r\n";
+        expected += std::string(run, '\xE9') + "\n";
+    }
+    text += L"end";
+    expected += "end";
+    EXPECT_EQ(write(L"D:\\long.txt", text, 2, 16, 2), "Wrote to file: D:\\long.txt");
+    EXPECT_EQ(get("long.txt"), expected);
+    EXPECT_EQ(write(L"D:\\long.txt", text, 2, 2, 0), "Wrote to file: D:\\long.txt");
+    EXPECT_EQ(get("long.txt").size(), text.size() * 2 - 5 * 2 - 3);
+}
+
 TEST_F(FileWrite, EmptyDataMakesAnEmptyFileWithoutMark) {
     EXPECT_EQ(write(L"D:\\empty.txt", L"", 0, 2, 3, true), "Wrote to file: D:\\empty.txt");
     EXPECT_TRUE(has("empty.txt"));
