@@ -18,7 +18,8 @@ ucstring defineFileMenuImp(PluginVariables*, QorVariableArray& params, QorVariab
         // Named by its whole path; the reference's own text follows when it says more (a folder).
         static const ucstring prefix = L"File does not exist: ";
         const ucstring& reason = file.errorString();
-        ucstring error = prefix + file.pathAsString(QorFileRefPathStyleWindows);
+        const ucstring shown = file.pathAsString(QorFileRefPathStyleWindows);
+        ucstring error = prefix + (shown.empty() ? path : shown);
         if (!reason.empty() && reason.rfind(prefix, 0) != 0) error += L"; " + reason;
         return error;
     }
