@@ -265,12 +265,13 @@ ucstring PluginMenus::readJSONMenu(const QorVariableArray& object) {
     if (items == nullptr)
         return errorLine(StrCatSeed() + L"The '" + name + L"' menu does not contain a valid \"items\" value.");
 
-    // The new menu is built in front of the old one, which goes only once its successor is whole.
+    // The new menu is built in front of the old one, which goes only once its successor is whole. A new
+    // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
     readMenuObject(object, name, *menu);
     const ucstring error = readJSONMenuItems(menu, *items);
     if (!error.empty()) {
-        menuItems_.erase(menu);
+        if (exists) menuItems_.erase(menu);
         return errorLine(error);
     }
     indexNewMenu(menu);

@@ -336,14 +336,15 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
         return errorLine(error, line);
     }
 
-    // The new menu is built in front of the old one, which goes only once its successor is whole.
+    // The new menu is built in front of the old one, which goes only once its successor is whole. A new
+    // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
     readMenuAttributes(xml, name, *menu);
     PluginMenuIterator current = menu;
     bool endOfInput = false;
     if (!readXMLMenuBody(xml, menu, &current, &error, &endOfInput)) {
         const std::int32_t line = xml->lineNumber();
-        menuItems_.erase(menu);
+        if (exists) menuItems_.erase(menu);
         if (!endOfInput) skipToMenuEnd(xml);
         return errorLine(error, line);
     }
@@ -363,15 +364,20 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
         }
         const QorXMLNodeType type = xml->type();
         if (type == QorXMLNodeTypeElement) {
-            // A node is filled where it stands; a failure discards the whole menu anyway.
-            if (xml->nameIs(L"menuitem"sv)) {
-                if (!readMenuItemElement(xml, *menuItems_.append_child(*current), error)) return false;
-            } else if (xml->nameIs(L"insertmenu"sv)) {
-                if (!readInsertMenuElement(xml, *menuItems_.append_child(*current), error))
+            // A node is filled where it stands; one that fails goes again, the nodes before it stay.
+            const bool item = xml->nameIs(L"menuitem"sv);
+            const bool insert = !item && xml->nameIs(L"insertmenu"sv);
+            const bool submenu = !item && !insert && xml->nameIs(L"submenu"sv);
+            if (item || insert || submenu) {
+                PluginMenuIterator node = menuItems_.append_child(*current);
+                const bool read = item     ? readMenuItemElement(xml, *node, error)
+                                  : insert ? readInsertMenuElement(xml, *node, error)
+                                           : readSubmenuElement(xml, *node, error);
+                if (!read) {
+                    menuItems_.erase(node);
                     return false;
-            } else if (xml->nameIs(L"submenu"sv)) {
-                *current = menuItems_.append_child(*current);
-                if (!readSubmenuElement(xml, **current, error)) return false;
+                }
+                if (submenu) *current = node;
             }
         } else if (type == QorXMLNodeTypeEndElement) {
             if (xml->nameIs(L"menu"sv)) return true;

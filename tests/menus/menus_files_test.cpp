@@ -253,8 +253,8 @@ TEST_F(PersistentMenusTest, AFileWithABadMenuLoadsTheGoodOnesAndIsKept) {
         {"a menu that fails",
          "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='Bad'><submenu name='-'><menuitem name='x'/>"
          "</submenu></menu><menu name='C'><menuitem name='c'/></menu></MirVel>",
-         L"A(a); C(c)"},
-        {"a document cut short", "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem", L"A(a)"},
+         L"A(a); Bad; C(c)"},  // a failed menu stays with the items read before its error
+        {"a document cut short", "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem", L"A(a); B"},
     };
     for (const Case& c : cases) {
         write("Mir Vel Persistent Menus.xml", c.content);

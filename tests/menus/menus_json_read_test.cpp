@@ -140,12 +140,12 @@ const JsonCase kErrorCases[] = {
      L"|mirvel[2]: ERROR: Object does not contain a \"type\" value.|mirvel[3]: ERROR: Not a JSON Object."
      L"|Menu JSON Parsed.",
      L""},
-    {L"item errors two levels down: one prefix, nothing kept", L"",
+    {L"item errors two levels down: one prefix, the items read before stay", L"",
      L"{\"type\":\"menu\",\"name\":\"M\",\"items\":[{\"type\":\"menuitem\",\"name\":\"a\"},"
      L"{\"type\":\"submenu\",\"name\":\"S\",\"items\":[{\"type\":\"submenu\",\"name\":\"T\",\"items\":["
      L"{\"type\":\"insertmenu\",\"name\":\"-\"}]}]}]}",
-     L"mirvel[0]: ERROR: Insert menu item \"name\" cannot be \"-\".|Menu JSON Parsed.", L""},
-    {L"item messages", L"",
+     L"mirvel[0]: ERROR: Insert menu item \"name\" cannot be \"-\".|Menu JSON Parsed.", L"M(a S(T))"},
+    {L"item messages: each failed menu stays with what was read", L"",
      L"{\"type\":\"menu\",\"name\":\"A\",\"items\":[5]},"
      L"{\"type\":\"menu\",\"name\":\"B\",\"items\":[{\"name\":\"x\"}]},"
      L"{\"type\":\"menu\",\"name\":\"C\",\"items\":[{\"type\":\"insertmenu\"}]},"
@@ -158,7 +158,7 @@ const JsonCase kErrorCases[] = {
      L"|mirvel[3]: ERROR: The submenu must have a \"name\" value."
      L"|mirvel[4]: ERROR: Submenu \"name\" cannot be \"-\"."
      L"|mirvel[5]: ERROR: The 'a/b' submenu does not contain a valid \"items\" value.|Menu JSON Parsed.",
-     L""},
+     L"F; E; D; C; B; A"},
     {L"document without a valid mirvel array", L"", L"{\"MirVel\":\"x\"}",
      L"JSON does not contain a valid \"mirvel\" array.", L""},
     {L"quoted MirVel elsewhere stops the wrapping", L"", L"{\"type\":\"menu\",\"name\":\"MirVel\",\"items\":[]}",

@@ -116,12 +116,12 @@ const XmlCase kMenuCases[] = {
      L"ERROR: insertmenuitem tag must have a \"name\" attribute. (Line Number: 8)|"
      L"ERROR: insestmenuitem tag name attribute cannot be '-'. (Line Number: 9)|"
      L"Menu 'F' added.|Menu XML Parsed.",
-     L"F(fine)"},
+     L"F(fine); E; D; C; B; A"},  // a failed new menu stays with what was read before
     {L"unexpected submenu close tag, and the skip to the next menu end tag", L"",
      L"<submenu name='x'>\n<menu name='A'/>\n</submenu>\n<menu name='B'><menuitem name='y'/></menu>\n"
      L"<menu name='C'><menuitem name='z'/></menu>",
      L"Unknown Tag (Line: 2)|ERROR: Unexpected submenu close tag. (Line Number: 4)|Menu 'C' added.|Menu XML Parsed.",
-     L"C(z)"},
+     L"C(z); A"},
     {L"other elements inside a menu are passed over, their children read", L"",
      L"<menu name='M'><group><menuitem name='a'/></group><updatemenuitem name='M/a'/></menu>",
      L"Menu 'M' added.|Menu XML Parsed.", L"M(a)"},
