@@ -10,14 +10,19 @@ namespace {
 
 using Bytes = std::string;
 
+// The bytes of a literal, zeros included, without its terminator.
+template <size_t N>
+Bytes literal(const char (&text)[N]) {
+    return Bytes(text, N - 1);
+}
+
 // A baseline JPEG of 640 x 480 (no image data: the header is what counts).
-const Bytes kJpeg640x480("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
-                         "\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9",
-                         43);
-const Bytes kProgressiveJpeg("\xFF\xD8\xFF\xC2\x00\x11\x08\x01\xE0\x02\x80\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01",
-                             21);
-const Bytes kGif9("GIF89a\x10\x00\x20", 9);
-const Bytes kPng("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x00\x00\x01\x2C\x00\x00\x00\xC8\x08\x06\x00\x00\x00", 29);
+const Bytes kJpeg640x480 = literal("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+                                   "\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9");
+const Bytes kProgressiveJpeg =
+    literal("\xFF\xD8\xFF\xC2\x00\x11\x08\x01\xE0\x02\x80\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01");
+const Bytes kGif9 = literal("GIF89a\x10\x00\x20");
+const Bytes kPng = literal("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x00\x00\x01\x2C\x00\x00\x00\xC8\x08\x06\x00\x00\x00");
 
 class Containers : public FileDataTest {
 protected:
@@ -94,6 +99,7 @@ TEST_F(Containers, ByReferenceIsTextNamingTheFile) {
 }
 
 TEST_F(Containers, OlderHostsWriteTheStreamsThemselves) {
+    pluginConfigShutdown();
     startHost(53);
     registerQorStreamHostText();
     put("pics/a.jpg", kJpeg640x480);
@@ -125,6 +131,7 @@ TEST_F(Containers, OlderHostsWriteTheStreamsThemselves) {
 
 TEST_F(Containers, NewerHostsDeriveTheStreamsFromNameAndData) {
     for (int16_t api : {54, 55, 57}) {
+        pluginConfigShutdown();
         startHost(api);
         put("big.bin", std::string(3 * 1048576 + 5, 'z'));
         put("100%.txt", "hundred");
