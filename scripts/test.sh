@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Builds everything with the address and undefined-behaviour sanitizers and runs every test.
-# On machines with four cores or more the threaded tests also run under the thread sanitizer, and,
-# where clang is installed, every fuzz target runs briefly (MIRVEL_FUZZ_SECONDS, 20 by default).
+# The threaded tests also run under the thread sanitizer: all of them with the full lock stress on
+# machines with four cores or more, the threaded suites with a tenth of the stress on smaller ones.
+# Where clang is installed and there are four cores or more, every fuzz target runs briefly
+# (MIRVEL_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DMIRVEL_TSAN=ON \
+      -DMIRVEL_BENCHMARKS=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target test_platform test_values test_core
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+build/tsan/tests/test_platform --gtest_brief=1
+build/tsan/tests/test_values --gtest_brief=1 --gtest_filter='QorThread*'
 if ((jobs >= 4)); then
-  cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DMIRVEL_TSAN=ON \
-        -DMIRVEL_BENCHMARKS=OFF >/dev/null
-  cmake --build build/tsan -j "$jobs" --target test_platform test_values test_core
-  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  build/tsan/tests/test_platform --gtest_brief=1
-  build/tsan/tests/test_values --gtest_brief=1 --gtest_filter='QorThread*'
   build/tsan/tests/test_core --gtest_brief=1
 else
-  echo "thread-sanitizer run skipped: fewer than 4 cores"
+  echo "thread sanitizer: threaded suites only, shorter lock stress (fewer than 4 cores)"
+  MIRVEL_STRESS_CYCLES=10000 build/tsan/tests/test_core --gtest_brief=1 \
+    --gtest_filter='ConfigLockTest*:SessionRecordTest*:PluginThreadTest*:ScriptQueueTest*:DebugLogTest*:LockStressTest*'
 fi
 
 if ((jobs >= 4)); then

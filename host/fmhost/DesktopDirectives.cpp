@@ -22,29 +22,6 @@ namespace fmhost {
 
 namespace {
 
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        const auto code = static_cast<char32_t>(c);
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::wstring wide(const std::string& text) {
     std::wstring out;
     for (size_t i = 0; i < text.size();) {
@@ -149,7 +126,7 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
 // @show
 void showLast(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
     if (!arguments.empty()) in.report(line, "@show takes nothing");
-    std::string shown = utf8(forms::lastShownModalText());
+    std::string shown = wideToUtf8(forms::lastShownModalText());
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     printLines(in.out(), shown.empty() ? "nothing shown yet" : shown);
 }
@@ -173,8 +150,8 @@ void drawEntries(std::ostream& out, const std::vector<forms::MenuEntrySnapshot>&
             choices.push_back(entry.number);
             const std::string number = std::to_string(choices.size());
             label = std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + "  " + indent;
-            if (entry.checked) label += "[" + utf8(entry.mark) + "] ";
-            label += utf8(entry.text);
+            if (entry.checked) label += "[" + wideToUtf8(entry.mark) + "] ";
+            label += wideToUtf8(entry.text);
             if (!entry.children.empty()) label += " >";
             if (!entry.enabled) label += " (disabled)";
         }
@@ -207,7 +184,7 @@ std::optional<forms::UserAction> askPerson(std::ostream& out, const forms::MenuS
 // A person at the terminal acts on the dialog drawn as its tree; an empty answer closes it by its
 // close box.
 std::optional<forms::UserAction> askPersonInDialog(std::ostream& out, const forms::DialogSnapshot& dialog) {
-    std::string shown = utf8(dialog.text());
+    std::string shown = wideToUtf8(dialog.text());
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     printLines(out, shown);
     while (true) {
@@ -268,7 +245,7 @@ void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("fault", faultDirective);
     table.add("snapshot", snapshot);
     std::ostream& out = interpreter.out();
-    forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + utf8(miss)); });
+    forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + wideToUtf8(miss)); });
     // Only a person typing lines is asked; a script runs the same wherever it is started from.
     if (!interpreter.options().script && isatty(STDIN_FILENO)) {
         forms::setMenuPersonPrompt([&out](const forms::MenuSnapshot& menu) { return askPerson(out, menu); });

@@ -5,6 +5,7 @@
 
 #include "CalcLine.h"
 #include "ContainerDirectives.h"
+#include "LogDirectives.h"
 #include "DesktopDirectives.h"
 #include "HostModel.h"
 #include "HostUtf.h"
@@ -31,6 +32,7 @@ Interpreter::Interpreter(host::HostDriver& driver, const Options& options, std::
     addDesktopDirectives(directives_, *this);
     addWindowDirectives(directives_);
     addContainerDirectives(directives_);
+    addLogDirectives(directives_);
 }
 
 void Interpreter::run(LineSource& source) {

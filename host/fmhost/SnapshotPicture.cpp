@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Words.h"
 #include "forms/DialogSnapshot.h"
 #include "forms/Drawing.h"
 #include "forms/MenuSnapshot.h"
@@ -34,29 +35,6 @@ constexpr Rgb kTitle{1, 1, 1};
 Rgb rgbOf(const forms::Color& color, Rgb fallback) {
     if (color.IsEmpty()) return fallback;
     return {color.R() / 255.0, color.G() / 255.0, color.B() / 255.0};
-}
-
-std::string utf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        const auto code = static_cast<char32_t>(c);
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 // A font as its description reads: "Segoe UI 9pt bold italic".
@@ -124,7 +102,7 @@ public:
         const double baseline = y + (one.Height - fontExtents.height) / 2 + fontExtents.ascent;
         cairo_set_source_rgb(cr_, color.r, color.g, color.b);
         cairo_move_to(cr_, x, baseline);
-        cairo_show_text(cr_, utf8(line).c_str());
+        cairo_show_text(cr_, wideToUtf8(line).c_str());
         if (font.Underline()) line_(x, baseline + 2, x + one.Width * static_cast<double>(line.size()), color);
     }
 

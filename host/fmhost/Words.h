@@ -17,4 +17,7 @@ std::vector<std::string> splitAtSemicolons(const std::string& text);
 std::optional<long long> parseWhole(const std::string& text, long long low, long long high);
 std::optional<unsigned long long> parseUnsigned(const std::string& text);
 
+// Wide text (UTF-32) as UTF-8 bytes.
+std::string wideToUtf8(const std::wstring& text);
+
 }  // namespace fmhost

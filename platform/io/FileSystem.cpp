@@ -136,9 +136,29 @@ void copyBytes(const std::string& from, const std::string& to, const std::wstrin
         close(in);
         throwErrno(error, toPath);
     }
-    char buffer[65536];
     int error = 0;
-    for (;;) {
+    // The kernel copies where it can (no trip through user space); a file system or kernel that
+    // cannot, before the first byte, falls back to reading and writing.
+    bool kernelCopy = true;
+    bool copiedAny = false;
+    while (kernelCopy) {
+        const ssize_t got = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (got > 0) {
+            copiedAny = true;
+        } else if (got == 0) {
+            break;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (!copiedAny && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                                  errno == EBADF || errno == EPERM)) {
+            kernelCopy = false;
+        } else {
+            error = errno;
+            break;
+        }
+    }
+    char buffer[65536];
+    while (!kernelCopy && error == 0) {
         const ssize_t got = read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {

@@ -180,16 +180,20 @@ ucstring runWorker(const fmx::ExprEnv& environment, const fmx::DataVect& inParam
     return worker(pluginVars, params, result);
 }
 
-}  // namespace
-
-fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
-                                 const fmx::DataVect& inParams, fmx::Data& outResult,
-                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
+// A function answers its result, or "ERROR: name: text"; a worker that set the host's result itself
+// leaves it alone on success.
+fmx::errcode answerFunction(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                            const fmx::DataVect& inParams, fmx::Data& outResult,
+                            std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
+                            bool resultSetByWorker) {
     try {
         QorVariable result;
         const ucstring error = runWorker(environment, inParams, parameterNames, worker, result);
-        if (!error.empty())
+        if (!error.empty()) {
             result.setStringValue(ucstring(StrCatSeed() + L"ERROR: " + ucstringFromUTF8CStr(functionName) + L": " + error));
+        } else if (resultSetByWorker) {
+            return 0;
+        }
         functionEnd(result, outResult, inParams);
     } catch (...) {
         answerUnhandledException(sourceFile, "ERROR: Plug-in Function caught an unhandled exception.", outResult);
@@ -197,14 +201,16 @@ fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionNam
     return 0;
 }
 
-fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
-                                   const fmx::DataVect& inParams, fmx::Data& outResult,
-                                   std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
+// A step answers 0 with its result, or "Mir Vel label: text" with host error 1552.
+fmx::errcode answerScriptStep(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+                              const fmx::DataVect& inParams, fmx::Data& outResult,
+                              std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
+                              bool resultSetByWorker) {
     try {
         QorVariable result;
         const ucstring error = runWorker(environment, inParams, parameterNames, worker, result);
         if (error.empty()) {
-            functionEnd(result, outResult, inParams);
+            if (!resultSetByWorker) functionEnd(result, outResult, inParams);
             return 0;
         }
         functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error),
@@ -215,46 +221,38 @@ fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel
     return kScriptStepFailed;
 }
 
-fmx::errcode runHostResultFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
-                                 const fmx::DataVect& inParams, fmx::Data& outResult,
-                                 std::initializer_list<const wchar_t*> parameterNames,
-                                 const PluginHostResultWorker& worker) {
-    try {
-        QorVariable unused;
-        const ucstring error = runWorker(
-            environment, inParams, parameterNames,
-            [&](PluginVariables* pluginVars, QorVariableArray& params, QorVariable&) {
-                return worker(pluginVars, params, outResult);
-            },
-            unused);
-        if (!error.empty()) {
-            QorVariable result;
-            result.setStringValue(ucstring(StrCatSeed() + L"ERROR: " + ucstringFromUTF8CStr(functionName) + L": " + error));
-            functionEnd(result, outResult, inParams);
-        }
-    } catch (...) {
-        answerUnhandledException(sourceFile, "ERROR: Plug-in Function caught an unhandled exception.", outResult);
-    }
-    return 0;
+PluginWorker settingHostResult(const PluginHostResultWorker& worker, fmx::Data& outResult) {
+    return [&worker, &outResult](PluginVariables* pluginVars, QorVariableArray& params, QorVariable&) {
+        return worker(pluginVars, params, outResult);
+    };
 }
 
-fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
+}  // namespace
+
+fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
+                                 const fmx::DataVect& inParams, fmx::Data& outResult,
+                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
+    return answerFunction(sourceFile, functionName, environment, inParams, outResult, parameterNames, worker, false);
+}
+
+fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,
                                    const fmx::DataVect& inParams, fmx::Data& outResult,
-                                   std::initializer_list<const wchar_t*> parameterNames,
-                                   const PluginHostResultWorker& worker) {
-    try {
-        QorVariable unused;
-        const ucstring error = runWorker(
-            environment, inParams, parameterNames,
-            [&](PluginVariables* pluginVars, QorVariableArray& params, QorVariable&) {
-                return worker(pluginVars, params, outResult);
-            },
-            unused);
-        if (error.empty()) return 0;
-        functionEndError(ucstring(StrCatSeed() + L"Mir Vel " + ucstringFromUTF8CStr(stepLabel) + L": " + error),
-                         outResult, inParams);
-    } catch (...) {
-        answerUnhandledException(sourceFile, "Mir Vel: Plug-in Function caught an unhandled exception.", outResult);
-    }
-    return kScriptStepFailed;
+                                   std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
+    return answerScriptStep(sourceFile, stepLabel, environment, inParams, outResult, parameterNames, worker, false);
+}
+
+fmx::errcode runHostResultFunctionCallback(const char* sourceFile, const char* functionName,
+                                           const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                           fmx::Data& outResult, std::initializer_list<const wchar_t*> parameterNames,
+                                           const PluginHostResultWorker& worker) {
+    return answerFunction(sourceFile, functionName, environment, inParams, outResult, parameterNames,
+                          settingHostResult(worker, outResult), true);
+}
+
+fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char* stepLabel,
+                                             const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
+                                             fmx::Data& outResult, std::initializer_list<const wchar_t*> parameterNames,
+                                             const PluginHostResultWorker& worker) {
+    return answerScriptStep(sourceFile, stepLabel, environment, inParams, outResult, parameterNames,
+                            settingHostResult(worker, outResult), true);
 }

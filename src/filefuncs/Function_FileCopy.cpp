@@ -50,26 +50,5 @@ ucstring File_CopyImp(const QorVariableArray& params, QorVariable& result) { ret
 
 ucstring File_MoveImp(const QorVariableArray& params, QorVariable& result) { return copyOrMove(params, result, true); }
 
-fmx::errcode File_CopyFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                       fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_Copy", environment, inParams, outResult, {L"Source", L"Destination"},
-                               fileWorker("File_CopyImp", File_CopyImp));
-}
-
-fmx::errcode File_CopyScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Copy", environment, inParams, outResult, {L"Source", L"Destination"},
-                                 fileWorker("File_CopyImp", File_CopyImp));
-}
-
-fmx::errcode File_MoveFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                       fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_Move", environment, inParams, outResult, {L"Source", L"Destination"},
-                               fileWorker("File_MoveImp", File_MoveImp));
-}
-
-fmx::errcode File_MoveScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Move", environment, inParams, outResult, {L"Source", L"Destination"},
-                                 fileWorker("File_MoveImp", File_MoveImp));
-}
+MIRVEL_FILE_CALLBACK_PAIR(File_Copy, "File_Copy", "File Copy", L"Source", L"Destination")
+MIRVEL_FILE_CALLBACK_PAIR(File_Move, "File_Move", "File Move", L"Source", L"Destination")

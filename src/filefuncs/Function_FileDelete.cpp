@@ -39,26 +39,5 @@ ucstring Folder_DeleteImp(const QorVariableArray& params, QorVariable& result) {
     return ucstring();
 }
 
-fmx::errcode File_DeleteFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_Delete", environment, inParams, outResult, {L"File"},
-                               fileWorker("File_DeleteImp", File_DeleteImp));
-}
-
-fmx::errcode File_DeleteScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Delete", environment, inParams, outResult, {L"File"},
-                                 fileWorker("File_DeleteImp", File_DeleteImp));
-}
-
-fmx::errcode Folder_DeleteFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "Folder_Delete", environment, inParams, outResult,
-                               {L"Folder", L"DeleteContents"}, fileWorker("Folder_DeleteImp", Folder_DeleteImp));
-}
-
-fmx::errcode Folder_DeleteScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                             fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "Folder Delete", environment, inParams, outResult,
-                                 {L"Folder", L"DeleteContents"}, fileWorker("Folder_DeleteImp", Folder_DeleteImp));
-}
+MIRVEL_FILE_CALLBACK_PAIR(File_Delete, "File_Delete", "File Delete", L"File")
+MIRVEL_FILE_CALLBACK_PAIR(Folder_Delete, "Folder_Delete", "Folder Delete", L"Folder", L"DeleteContents")

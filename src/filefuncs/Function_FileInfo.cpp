@@ -72,63 +72,9 @@ ucstring Folder_CreateImp(const QorVariableArray& params, QorVariable& result) {
     return ucstring();
 }
 
-fmx::errcode File_ExistsFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_Exists", environment, inParams, outResult, {L"File"},
-                               fileWorker("File_ExistsImp", File_ExistsImp));
-}
-
-fmx::errcode File_ExistsScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Exists", environment, inParams, outResult, {L"File"},
-                                 fileWorker("File_ExistsImp", File_ExistsImp));
-}
-
-fmx::errcode Folder_ExistsFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "Folder_Exists", environment, inParams, outResult, {L"Folder"},
-                               fileWorker("Folder_ExistsImp", Folder_ExistsImp));
-}
-
-fmx::errcode Folder_ExistsScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                             fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "Folder Exists", environment, inParams, outResult, {L"Folder"},
-                                 fileWorker("Folder_ExistsImp", Folder_ExistsImp));
-}
-
-fmx::errcode File_SizeFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                       fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_Size", environment, inParams, outResult, {L"File"},
-                               fileWorker("File_SizeImp", File_SizeImp));
-}
-
-fmx::errcode File_SizeScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Size", environment, inParams, outResult, {L"File"},
-                                 fileWorker("File_SizeImp", File_SizeImp));
-}
-
+MIRVEL_FILE_CALLBACK_PAIR(File_Exists, "File_Exists", "File Exists", L"File")
+MIRVEL_FILE_CALLBACK_PAIR(Folder_Exists, "Folder_Exists", "Folder Exists", L"Folder")
+MIRVEL_FILE_CALLBACK_PAIR(File_Size, "File_Size", "File Size", L"File")
 // Its error name keeps the capital S of the original spelling.
-fmx::errcode File_TimestampFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                            fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_TimeStamp", environment, inParams, outResult,
-                               {L"File", L"CreationTimestamp"}, fileWorker("File_TimestampImp", File_TimestampImp));
-}
-
-fmx::errcode File_TimestampScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                              fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Timestamp", environment, inParams, outResult,
-                                 {L"File", L"CreationTimestamp"}, fileWorker("File_TimestampImp", File_TimestampImp));
-}
-
-fmx::errcode Folder_CreateFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "Folder_Create", environment, inParams, outResult, {L"Folder"},
-                               fileWorker("Folder_CreateImp", Folder_CreateImp));
-}
-
-fmx::errcode Folder_CreateScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                             fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "Folder Create", environment, inParams, outResult, {L"Folder"},
-                                 fileWorker("Folder_CreateImp", Folder_CreateImp));
-}
+MIRVEL_FILE_CALLBACK_PAIR(File_Timestamp, "File_TimeStamp", "File Timestamp", L"File", L"CreationTimestamp")
+MIRVEL_FILE_CALLBACK_PAIR(Folder_Create, "Folder_Create", "Folder Create", L"Folder")

@@ -40,26 +40,5 @@ ucstring Folder_RenameImp(const QorVariableArray& params, QorVariable& result) {
     return ucstring();
 }
 
-fmx::errcode File_RenameFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "File_Rename", environment, inParams, outResult, {L"File", L"NewName"},
-                               fileWorker("File_RenameImp", File_RenameImp));
-}
-
-fmx::errcode File_RenameScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "File Rename", environment, inParams, outResult, {L"File", L"NewName"},
-                                 fileWorker("File_RenameImp", File_RenameImp));
-}
-
-fmx::errcode Folder_RenameFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "Folder_Rename", environment, inParams, outResult, {L"Folder", L"NewName"},
-                               fileWorker("Folder_RenameImp", Folder_RenameImp));
-}
-
-fmx::errcode Folder_RenameScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                             fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "Folder Rename", environment, inParams, outResult, {L"Folder", L"NewName"},
-                                 fileWorker("Folder_RenameImp", Folder_RenameImp));
-}
+MIRVEL_FILE_CALLBACK_PAIR(File_Rename, "File_Rename", "File Rename", L"File", L"NewName")
+MIRVEL_FILE_CALLBACK_PAIR(Folder_Rename, "Folder_Rename", "Folder Rename", L"Folder", L"NewName")

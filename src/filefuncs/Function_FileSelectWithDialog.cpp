@@ -70,16 +70,5 @@ fmx::errcode File_SelectWithDialogScriptStepCallback(int16_t, const fmx::ExprEnv
         });
 }
 
-fmx::errcode Folder_SelectWithDialogFunctionCallback(int16_t, const fmx::ExprEnv& environment,
-                                                     const fmx::DataVect& inParams, fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "Folder_SelectWithDialog", environment, inParams, outResult,
-                               {L"StartPath", L"Prompt"},
-                               fileWorker("Folder_SelectWithDialogImp", Folder_SelectWithDialogImp));
-}
-
-fmx::errcode Folder_SelectWithDialogScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
-                                                       const fmx::DataVect& inParams, fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "Folder Select With Dialog", environment, inParams, outResult,
-                                 {L"StartPath", L"Prompt"},
-                                 fileWorker("Folder_SelectWithDialogImp", Folder_SelectWithDialogImp));
-}
+MIRVEL_FILE_CALLBACK_PAIR(Folder_SelectWithDialog, "Folder_SelectWithDialog", "Folder Select With Dialog",
+                          L"StartPath", L"Prompt")

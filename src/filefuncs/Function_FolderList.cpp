@@ -63,7 +63,11 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
 
     ucstring rows;
     for (const QorVariable& entry : entries) {
-        if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) continue;
+        if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) {
+            // A wildcard that Boost gives up on would cost as much on every entry: the listing stops.
+            if (wildcard.matchGaveUp()) return L"Could not match the wildcard: " + ucstringFromUTF8String(wildcard.errorString());
+            continue;
+        }
         if (entry.type() != QorVariableTypeArray) continue;
         const QorVariableArray& values = entry.arrayValue();
         rows += entry.name();
@@ -79,16 +83,6 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
     return ucstring();
 }
 
-fmx::errcode Folder_ListFunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                         fmx::Data& outResult) {
-    return runFunctionCallback(__FILE__, "Folder_List", environment, inParams, outResult,
-                               {L"Path", L"Wildcard", L"FieldSeperator", L"RowSeperator"},
-                               fileWorker("Folder_ListImp", Folder_ListImp));
-}
-
-fmx::errcode Folder_ListScriptStepCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
-                                           fmx::Data& outResult) {
-    return runScriptStepCallback(__FILE__, "Folder List", environment, inParams, outResult,
-                                 {L"Path", L"Wildcard", L"FieldSeperator", L"RowSeperator"},
-                                 fileWorker("Folder_ListImp", Folder_ListImp));
-}
+// The worker looks the separators up under these spellings.
+MIRVEL_FILE_CALLBACK_PAIR(Folder_List, "Folder_List", "Folder List", L"Path", L"Wildcard", L"FieldSeperator",
+                          L"RowSeperator")

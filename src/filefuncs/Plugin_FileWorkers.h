@@ -24,3 +24,18 @@ struct FileItemTexts {
 // Parses `path` into `ref` and tests it (isValid); answers the first text that applies, empty when
 // the item exists as a folder (`wantFolder`) or as a file.
 ucstring checkFileItem(QorFileRef& ref, const ucstring& path, bool wantFolder, const FileItemTexts& texts);
+
+// Defines the function callback and the script-step callback of a worker `<base>Imp` whose
+// parameters the callbacks only name by position. `errorName` goes into "ERROR: errorName: ",
+// `stepLabel` into "Mir Vel stepLabel: ".
+#define MIRVEL_FILE_CALLBACK_PAIR(base, errorName, stepLabel, ...)                                             \
+    fmx::errcode base##FunctionCallback(int16_t, const fmx::ExprEnv& environment, const fmx::DataVect& inParams, \
+                                        fmx::Data& outResult) {                                                 \
+        return runFunctionCallback(__FILE__, errorName, environment, inParams, outResult, {__VA_ARGS__},         \
+                                   fileWorker(#base "Imp", base##Imp));                                         \
+    }                                                                                                           \
+    fmx::errcode base##ScriptStepCallback(int16_t, const fmx::ExprEnv& environment,                              \
+                                          const fmx::DataVect& inParams, fmx::Data& outResult) {                 \
+        return runScriptStepCallback(__FILE__, stepLabel, environment, inParams, outResult, {__VA_ARGS__},       \
+                                     fileWorker(#base "Imp", base##Imp));                                       \
+    }

@@ -151,11 +151,9 @@ bool QorFileStream::attachToFile(const QorFileRef& newPath, QorFileStreamMode ne
             mutableErrorString() = L"File does not exist.";
             return false;
         }
-        try {
-            io::FileStream created(windowsPath, io::FileMode::CreateNew, io::FileAccess::Write, io::FileShare::None);
-            created.Close();
-        } catch (const io::IOException& failure) {
-            mutableErrorString() = L"Could not create file: " + platformMessage(failure);
+        QorFileRef created(newPath);
+        if (!created.createFile(nullptr, true)) {
+            mutableErrorString() = L"Could not create file: " + created.errorString();
             return false;
         }
     }

@@ -217,8 +217,9 @@ void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, f
     if (lastWasSeparator != nullptr) *lastWasSeparator = separatorFlag;
 }
 
+// A node without children is released too: an empty menu inserted into another would otherwise keep
+// that menu's strip, inserted mark and inherited values, and start its script when shown alone.
 void PluginMenus::clearOSMenu(PluginMenuIterator menu, const ucstringlist* menuInsertions) {
-    if (menu.number_of_children() == 0) return;
     const ucstring& building = topLevelMenu(menu)->userName();
     for (auto child = menu.begin(); child != menu.end(); ++child) {
         if (child.number_of_children() > 0) {

@@ -56,6 +56,9 @@ public:
     virtual const std::vector<String>& results() const { return _results; }
     virtual ~StringRegExT() = default;
 
+    // Whether the last match was abandoned (Boost gave up on it) rather than found no match.
+    bool matchGaveUp() const { return _matchGaveUp; }
+
     // True when the expression compiled. A failed compile keeps the previous expression in force.
     bool setExpression(const String& newExpression, StringRegExSyntax newSyntax = StringRegExSyntaxPerl,
                        bool caseInsensitive = false)
@@ -82,6 +85,7 @@ public:
     bool match(const String& newMatch)
     {
         _errorString.clear();
+        _matchGaveUp = false;
         if (_regEx.empty()) {
             _errorString = "You must specify a Regular Expression first.";
             return false;
@@ -97,9 +101,11 @@ public:
         } catch (const std::exception& error) {
             // Boost's own reason, also when a match exceeds its complexity or memory limit.
             _errorString = std::string("Could not Match Regular Expression: ") + error.what();
+            _matchGaveUp = true;
             return false;
         } catch (...) {
             _errorString = "Could not Match Regular Expression: Unknown Error";
+            _matchGaveUp = true;
             return false;
         }
         if (!matched) {
@@ -122,6 +128,7 @@ private:
     StringRegExSyntax _syntax = StringRegExSyntaxPerl;
     std::string _errorString;
     std::vector<String> _results;
+    bool _matchGaveUp = false;
 };
 
 typedef StringRegExT<boost::wregex, boost::wsmatch, ucstring> StringRegEx;

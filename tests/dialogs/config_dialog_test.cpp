@@ -5,6 +5,7 @@
 #include "menus/MenuTestSupport.h"
 
 #include "core/Plugin_Prefs.h"
+#include "core/Qor_Debug.h"
 #include "dialogs/Plugin_CfgDlg.h"
 #include "win/InputState.h"
 
@@ -135,6 +136,28 @@ TEST_F(ConfigDialogTest, ShiftAndCtrlHeldAddTheDebugTab) {
     EXPECT_EQ(config.control(701)->children.back().text, L"Debug");
     ASSERT_NE(config.control(205), nullptr);
     EXPECT_FALSE(config.control(205)->enabled);
+}
+
+TEST_F(ConfigDialogTest, TheDebugSwitchesActAtOnceAndCancelKeepsThem) {
+    setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
+    DialogPerson person({P::check(kConfig, 204), P::check(kConfig, 204), P::check(kConfig, 205),
+                         P::check(kConfig, 204), P::click(kConfig, 101)});
+    ConfigurationDialog dialog;
+    dialog.show(L"debug");
+    const bool extra = extraDebugInfo();
+    setExtraDebugInfo(false);
+    // The log's per-thread records go as at shutdown.
+    cleanupDebugVarsCache();
+    ASSERT_TRUE(person.done());
+    EXPECT_EQ(debugMode(), DebugModeOff);
+    EXPECT_TRUE(extra);
+    const std::vector<forms::DialogSnapshot>& seen = person.seen();
+    EXPECT_EQ(seen[0].control(701)->chosen, 3);
+    EXPECT_TRUE(seen[0].control(205)->enabled);
+    EXPECT_FALSE(seen[1].control(205)->enabled);
+    EXPECT_TRUE(seen[2].control(205)->enabled);
+    EXPECT_FALSE(seen[2].control(206)->text.empty());
+    EXPECT_FALSE(seen[4].control(205)->enabled);
 }
 
 }  // namespace

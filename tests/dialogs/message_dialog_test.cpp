@@ -168,6 +168,32 @@ TEST_F(MessageDialogTest, PasswordIsNeverShown) {
     EXPECT_NE(shown.find(L"\"*******\""), std::wstring::npos) << shown;
 }
 
+// A handler opens a message dialog inside its window's modal loop: the inner dialog takes the next
+// action, and the outer one goes on with the one after.
+TEST_F(MessageDialogTest, DialogOpenedFromAHandlerNests) {
+    DWLayout layout;
+    DWLayoutIterator root = layout.setupLayout(1, true);
+    layout.addButton(root, 2, L"Ask");
+    layout.addButton(root, 3, L"Done")->_setFeatures(ButtonCloses);
+    RecordingEvents events;
+    DWModalResult inner = NoResult;
+    events.onButton = [&](int32_t id, bool*) {
+        if (id == 2) inner = messageDialog(L"Really?", YesNo);
+    };
+    DynamicWindow window;
+    window.setType(DWModalDialog);
+    window.setEventsHandler(&events);
+    ASSERT_TRUE(window.buildWindow(&layout));
+    click(2);
+    click(NoButtonResult);
+    click(3);
+    window.dwShow();
+    EXPECT_EQ(inner, NoButtonResult);
+    EXPECT_EQ(events.heard, (std::vector<std::wstring>{L"show", L"button 2", L"button 3"}));
+    EXPECT_TRUE(forms::pendingUserActions().empty());
+    EXPECT_NE(forms::lastShownDialog()->control(3), nullptr) << "the outer dialog was shown last";
+}
+
 TEST_F(MessageDialogTest, DialogThatCannotBeMadeAnswersNoResult) {
     forms::failCreation(forms::FormsObjectKind::Form, 1, L"no room");
     bool checked = true;

@@ -76,6 +76,10 @@ TEST_F(FileStreamTest, OpeningInTheThreeModes) {
 
     EXPECT_FALSE(stream.attachToFile(QorFileRef(L"Q:\\nowhere\\x.txt"), QorFileStreamModeWrite));
     EXPECT_EQ(stream.errorString().rfind(L"Could not create file: ", 0), 0u);
+    // The reference's own error text follows.
+    std::filesystem::create_directory(root_ + "/dir");
+    EXPECT_FALSE(stream.attachToFile(ref(L"dir"), QorFileStreamModeWrite));
+    EXPECT_EQ(stream.errorString(), L"Could not create file: A Folder with that name already exists: dir");
 }
 
 TEST_F(FileStreamTest, WritingKeepsOldContentUntilResizedAndAppends) {

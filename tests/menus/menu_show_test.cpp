@@ -301,6 +301,23 @@ TEST_F(MenuShowTest, AFailingEntryBecomesADisabledErrorEntryAndTheRestIsShown) {
     EXPECT_EQ(forms::shownMenuCount(), 1u);
 }
 
+TEST_F(MenuShowTest, AnEmptyInsertedMenuIsReleasedToo) {
+    define(L"<menu name='Outer' defaultvalue='o' defaultdb='Sales' defaultscript='Go'><menuitem name='A'/>"
+           L"<insertmenu name='Empty'/></menu>");
+    define(L"<menu name='Empty'></menu>");
+    show(L"Outer", {forms::menuOutsideAction()});
+    const PluginMenuIterator empty = store().findMenu(L"Empty");
+    EXPECT_FALSE(empty->inserted());
+    EXPECT_EQ(empty->winMenu(), nullptr);
+    EXPECT_EQ(empty->inheritedUserValue(), L"");
+    EXPECT_EQ(empty->inheritedDatabase(), L"");
+    EXPECT_EQ(empty->inheritedScript(), L"");
+    EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
+    // Shown on its own it is nobody's insertion: nothing of Outer's is started.
+    EXPECT_EQ(show(L"Empty", {forms::menuOutsideAction()}), L"Empty shown. Selection:\rNothing\rNothing\rNothing");
+    EXPECT_TRUE(scripts().timedQueue().empty());
+}
+
 TEST_F(MenuShowTest, AShowReleasesWhatItMadeAndResetsThePerShowValues) {
     define(L"<menu name='Outer' defaultvalue='o'><submenu name='S'><menuitem name='I'/></submenu>"
            L"<insertmenu name='Inner'/></menu>");

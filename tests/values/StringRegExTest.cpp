@@ -125,6 +125,7 @@ TEST(StringRegExTest, AMatchBeyondBoostsComplexityLimitAnswersBoostsReason)
     StringRegEx regex;
     ASSERT_TRUE(regex.setExpression(L"a?\?(?0)?\?"));
     EXPECT_FALSE(regex.match(L"a"));
+    EXPECT_TRUE(regex.matchGaveUp());
     EXPECT_NE(regex.errorString().find("Could not Match Regular Expression: "), std::string::npos);
     EXPECT_EQ(regex.errorString().find("Unknown Error"), std::string::npos) << regex.errorString();
     EXPECT_NE(regex.errorString().find("complexity"), std::string::npos) << regex.errorString();
