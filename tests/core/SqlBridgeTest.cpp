@@ -100,6 +100,7 @@ TEST_F(SqlBridge, ParametersAndErrors) {
 }
 
 TEST_F(SqlBridge, HostsBeforeElevenDoNotRunStatements) {
+    pluginConfigShutdown();
     startHost(51);  // FileMaker 8 to 10
     host::HostModel::instance().openDatabase("Invoices", {});
     QorVariableArray result;

@@ -94,6 +94,7 @@ TEST_F(Containers, ByReferenceIsTextNamingTheFile) {
 }
 
 TEST_F(Containers, OlderHostsWriteTheStreamsThemselves) {
+    pluginConfigShutdown();
     startHost(53);
     registerQorStreamHostText();
     put("pics/a.jpg", kJpeg640x480);
@@ -125,6 +126,7 @@ TEST_F(Containers, OlderHostsWriteTheStreamsThemselves) {
 
 TEST_F(Containers, NewerHostsDeriveTheStreamsFromNameAndData) {
     for (int16_t api : {54, 55, 57}) {
+        pluginConfigShutdown();
         startHost(api);
         put("big.bin", std::string(3 * 1048576 + 5, 'z'));
         put("100%.txt", "hundred");

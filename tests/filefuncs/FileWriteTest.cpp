@@ -124,6 +124,7 @@ TEST_F(FileWrite, EmptyDataMakesAnEmptyFileWithoutMark) {
 }
 
 TEST_F(FileWrite, OlderHostsConvertThroughGetBytes) {
+    pluginConfigShutdown();
     startHost(56);
     const std::wstring thousand(1000, L'\u00e9');
     EXPECT_EQ(write(L"D:\\old.txt", thousand + L"\u20ac", 2, 16), "Wrote to file: D:\\old.txt");
