@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Plugin_Config.h"
 #include "core/HostFixture.h"
 #include "core/Plugin_Register.h"
 #include "filefuncs/Plugin_FileMain.h"
@@ -118,6 +119,7 @@ TEST_F(FileRegisterTest, HelpSettingVisibilityAndOlderHosts) {
     fileUnregisterFunctions();
 
     // FileMaker 14: no description, the same help comment in the prototype.
+    pluginConfigShutdown();
     startHost(55);
     fileChooseFunctions(0x2);
     EXPECT_EQ(fileRegisterFunctions(true, true), 0);
