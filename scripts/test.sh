@@ -15,19 +15,12 @@ cmake --build build/tsan -j "$jobs" --target test_platform test_values test_core
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build/tsan/tests/test_platform --gtest_brief=1
 build/tsan/tests/test_values --gtest_brief=1 --gtest_filter='QorThread*'
-# These two count the process's handles and log files, so they run in processes of their own; the
-# debug log's two-thread test is left out here (a known race on a record of a thread the stand-in
-# did not start) and runs in the address-sanitizer build.
-alone='DebugLogTest.LinesAreDroppedWhileOffOrWithoutTheDebugLock:PluginThreadTest.WorkerBuildsTheStoresAndIsJoinedAtShutdown'
-racy='DebugLogTest.DeletedFileStartsAgainWithItsHeaderAndThreadsWriteFilesOfTheirOwn'
 if ((jobs >= 4)); then
-  build/tsan/tests/test_core --gtest_brief=1 --gtest_filter="-$alone:$racy"
-  for test in ${alone//:/ }; do build/tsan/tests/test_core --gtest_brief=1 --gtest_filter="$test"; done
+  build/tsan/tests/test_core --gtest_brief=1
 else
   echo "thread sanitizer: threaded suites only, shorter lock stress (fewer than 4 cores)"
   MIRVEL_STRESS_CYCLES=10000 build/tsan/tests/test_core --gtest_brief=1 \
-    --gtest_filter="ConfigLockTest*:SessionRecordTest*:PluginThreadTest*:ScriptQueueTest*:DebugLogTest*:LockStressTest*-$alone:$racy"
-  for test in ${alone//:/ }; do build/tsan/tests/test_core --gtest_brief=1 --gtest_filter="$test"; done
+    --gtest_filter='ConfigLockTest*:SessionRecordTest*:PluginThreadTest*:ScriptQueueTest*:DebugLogTest*:LockStressTest*'
 fi
 
 if ((jobs >= 4)); then

@@ -58,6 +58,7 @@ void qorConfigInit() {
 }
 
 void qorConfigShutdown() {
+    withdrawQorFileRefStore();
     delete _qorConfig.exchange(nullptr);
     _qorConfigLock.close();
 }

@@ -41,3 +41,5 @@ void registerQorFileRefServices() {
     setQorFileRefLocators(frontDatabaseLocation, fmAppLocation);
     registerQorStreamHostText();
 }
+
+void withdrawQorFileRefStore() { setQorFileRefStore(QorFileRefStore{}); }

@@ -5,3 +5,5 @@
 #pragma once
 
 void registerQorFileRefServices();
+// At shutdown: paths run without the volume-name caches again, never on a closed store.
+void withdrawQorFileRefStore();

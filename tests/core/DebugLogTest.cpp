@@ -183,10 +183,15 @@ TEST_F(DebugLogTest, DeletedFileStartsAgainWithItsHeaderAndThreadsWriteFilesOfTh
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(columns(lines[0]).size(), 6u);
 
+    // Other threads write only while the plug-in runs multi-threaded, under the debug lock.
+    setQorMultiThreaded(true);
+    createDebugLock();
     std::vector<std::thread> writers;
     for (int i = 0; i < 2; ++i)
         writers.emplace_back([] { debugOutput(__FILE__, 2, std::string("from a thread")); });
     for (auto& writer : writers) writer.join();
+    setQorMultiThreaded(false);
+    destroyDebugLock();
     const auto files = logFiles();
     ASSERT_EQ(files.size(), 3u);
     for (const auto& file : files) {

@@ -8,6 +8,7 @@
 #include "core/Plugin_Extensions.h"
 #include "core/Plugin_Thread.h"
 #include "core/Plugin_Variables.h"
+#include "core/Qor_Debug.h"
 #include "values/QorVariable.h"
 #include "win/Desktop.h"
 
@@ -18,6 +19,7 @@ protected:
     void TearDown() override {
         pluginVariablesReset();
         shutdownPluginThread();
+        destroyDebugLock();  // as the end of the host's shutdown message does
         unloadFMXAPIExtensions();
         host::HostModel::instance().reset();
     }
