@@ -2,11 +2,21 @@
 // and started as fmhost starts it (its worker thread running), against host built-in calls with the
 // same arguments evaluated by the same engine.
 //
+// The user's home is a sandbox of its own holding a preference file last changed an hour ago, as a
+// user's is: every call then looks at the file's modification time, as the plug-in does once a
+// minute has passed since the file changed.
+//
 // MirVel_Version takes no parameters; the 3- and 20-parameter calls go to the same callback under a
 // second registration that takes any number, so that the engine hands over every argument as it
 // would to a plug-in function of that many parameters.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BenchPairs.h"
@@ -14,11 +24,27 @@
 #include "HostDriver.h"
 #include "HostModel.h"
 #include "HostUtf.h"
+#include "support/UserSandbox.h"
 
 namespace {
 
+// The preference file, an hour old.
+void writePreferences() {
+    const std::filesystem::path folder = mirvel_test::sandboxHome() / ".local" / "share" / "Qor" / "Mir Vel" / "2.0";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Mir Vel Prefs";
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFMenuFont=\"Sans\"\r\n";
+    const time_t hourAgo = std::time(nullptr) - 3600;
+    const struct timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+    if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0) {
+        std::fprintf(stderr, "cannot date the preference file\n");
+        std::exit(3);
+    }
+}
+
 host::HostDriver& startedPlugin() {
     static host::HostDriver* driver = [] {
+        writePreferences();
         auto* made = new host::HostDriver;
         host::HostModel& model = host::HostModel::instance();
         model.reset();

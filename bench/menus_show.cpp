@@ -111,14 +111,14 @@ void BM_ShowChain(benchmark::State& state) {
     ucstringlist messages;
     menus.parseXMLText(chainDefinition(length), &messages);
     const PluginMenuIterator last = menus.findMenu(L"Chain " + std::to_wstring(length - 1));
-    std::size_t entries = 0;
     for (auto _ : state) {
         forms::queueUserAction(forms::menuOutsideAction());
         benchmark::DoNotOptimize(menus.showMenu(last, 0, 0, 0, 0, 0, 1.0f, true));
-        const auto shown = forms::lastShownMenu();
-        entries = shown ? shown->entries.size() : 0;
     }
-    if (entries != static_cast<std::size_t>(length)) state.SkipWithError("the chain was not shown whole");
+    // The record of the last show is copied out once, after the timing.
+    const auto shown = forms::lastShownMenu();
+    if (!shown || shown->entries.size() != static_cast<std::size_t>(length))
+        state.SkipWithError("the chain was not shown whole");
     win::resetDesktop();
 }
 

@@ -96,13 +96,14 @@ struct ItemTimes {
     DateTime written;
 };
 
-bool readTimes(const std::string& linux, bool follow, ItemTimes* out, int* outError) {
+bool readTimes(const std::string& linux, bool follow, ItemTimes* out, int* outError, mode_t* outMode = nullptr) {
     struct statx info {};
     const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
     if (statx(AT_FDCWD, linux.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         *outError = errno;
         return false;
     }
+    if (outMode != nullptr) *outMode = info.stx_mode;
     const struct statx_timestamp& born = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
     out->created = localTimeOf({static_cast<time_t>(born.tv_sec), born.tv_nsec});
     out->written = localTimeOf({static_cast<time_t>(info.stx_mtime.tv_sec), info.stx_mtime.tv_nsec});
@@ -338,6 +339,28 @@ DateTime Directory::GetCreationTime(const std::wstring& path) {
 DateTime Directory::GetLastWriteTime(const std::wstring& path) {
     enter("Directory.GetLastWriteTime");
     return itemTime(path, false);
+}
+
+void FileInfo::refresh() const {
+    if (refreshed_) return;
+    refreshed_ = true;
+    std::string linux;
+    ItemTimes times;
+    int error = 0;
+    mode_t mode = 0;
+    if (!tryLinuxOf(path_, &linux) || !readTimes(linux, true, &times, &error, &mode)) return;
+    exists_ = S_ISREG(mode);
+    lastWriteTime_ = times.written;
+}
+
+bool FileInfo::Exists() const {
+    refresh();
+    return exists_;
+}
+
+DateTime FileInfo::LastWriteTime() const {
+    refresh();
+    return lastWriteTime_;
 }
 
 std::int64_t FileInfo::Length() const {
