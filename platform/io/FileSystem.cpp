@@ -106,12 +106,14 @@ ItemTimes timesOf(const struct statx& info) {
     return times;
 }
 
-bool readTimes(const std::string& linux, ItemTimes* out, int* outError) {
+// Links followed.
+bool readTimes(const std::string& linux, ItemTimes* out, int* outError, mode_t* outMode = nullptr) {
     struct statx info {};
     if (statx(AT_FDCWD, linux.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         *outError = errno;
         return false;
     }
+    if (outMode != nullptr) *outMode = info.stx_mode;
     *out = timesOf(info);
     return true;
 }
@@ -355,6 +357,28 @@ DateTime Directory::GetCreationTime(const std::wstring& path) {
 DateTime Directory::GetLastWriteTime(const std::wstring& path) {
     enter("Directory.GetLastWriteTime");
     return itemTime(path, false);
+}
+
+void FileInfo::refresh() const {
+    if (refreshed_) return;
+    refreshed_ = true;
+    std::string linux;
+    ItemTimes times;
+    int error = 0;
+    mode_t mode = 0;
+    if (!tryLinuxOf(path_, &linux) || !readTimes(linux, &times, &error, &mode)) return;
+    exists_ = S_ISREG(mode);
+    lastWriteTime_ = times.written;
+}
+
+bool FileInfo::Exists() const {
+    refresh();
+    return exists_;
+}
+
+DateTime FileInfo::LastWriteTime() const {
+    refresh();
+    return lastWriteTime_;
 }
 
 std::int64_t FileInfo::Length() const {

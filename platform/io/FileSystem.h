@@ -78,9 +78,18 @@ class MVDESKTOP_API FileInfo {
 public:
     explicit FileInfo(std::wstring path) : path_(std::move(path)) {}
     std::int64_t Length() const;
+    // As in .NET, the first of these reads the item's state once and the other answers from it:
+    // whether it is a file (links followed; never throws), and its last-write time when it is.
+    bool Exists() const;
+    DateTime LastWriteTime() const;
 
 private:
+    void refresh() const;
+
     std::wstring path_;
+    mutable bool refreshed_ = false;
+    mutable bool exists_ = false;
+    mutable DateTime lastWriteTime_;
 };
 
 struct MVDESKTOP_API FileSystemInfo {

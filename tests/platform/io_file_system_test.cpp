@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,6 +113,25 @@ TEST_F(IoFileSystemTest, ListingEntriesDescribeFilesFoldersAndLinksThemselves) {
     EXPECT_EQ(byName[L"to-folder"].Attributes, io::FileAttributeReparsePoint | io::FileAttributeDirectory);
     EXPECT_EQ(byName[L"to-file"].Attributes, io::FileAttributeReparsePoint);
     EXPECT_EQ(byName[L"to-nothing"].Attributes, io::FileAttributeReparsePoint);
+}
+
+TEST_F(IoFileSystemTest, FileInfoReadsOnceAndAnswersExistenceAndTimeFromIt) {
+    write("a", "A");
+    std::filesystem::create_directory(root + "/folder");
+    const std::filesystem::file_time_type hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(root + "/a", hourAgo);
+    const io::FileInfo file(L"D:\\a");
+    const io::DateTime written = io::File::GetLastWriteTime(L"D:\\a");
+    EXPECT_TRUE(file.Exists());
+    EXPECT_EQ(file.LastWriteTime().Hour(), written.Hour());
+    EXPECT_EQ(file.LastWriteTime().Second(), written.Second());
+    EXPECT_EQ(file.LastWriteTime().Millisecond(), written.Millisecond());
+    std::filesystem::last_write_time(root + "/a", hourAgo + std::chrono::minutes(5));
+    EXPECT_EQ(file.LastWriteTime().Minute(), written.Minute()) << "answered from the first read";
+    EXPECT_NE(io::FileInfo(L"D:\\a").LastWriteTime().Minute(), written.Minute());
+    EXPECT_FALSE(io::FileInfo(L"D:\\folder").Exists()) << "a folder is not a file";
+    EXPECT_FALSE(io::FileInfo(L"D:\\missing").Exists());
+    EXPECT_FALSE(io::FileInfo(L"Q:\\a").Exists()) << "no drive Q";
 }
 
 TEST_F(IoFileSystemTest, ListingsAreSortedWithoutDotsAndNamesAreUtf8) {
