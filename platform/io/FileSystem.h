@@ -5,6 +5,9 @@
 // - Copy and Move never overwrite: an existing target throws IOException. A file moves across
 //   drives (copied, then the source removed); a folder does not ("Source and destination path must
 //   have identical roots. Move will not work across volumes.").
+// - A copy (and a file moved across drives) keeps the source's last-write time and permission bits,
+//   as the Windows copy does; its creation time is the time of the copy. The bytes go through the
+//   kernel's copy (copy_file_range) where the file system allows it.
 // - A path with no Linux place (unmapped drive, unconnected share, relative path) does not exist and
 //   throws DirectoryNotFound-style IOException ("Could not find a part of the path 'P'.") when acted on.
 // - Listings (DirectoryInfo::GetFileSystemInfos) are sorted by name in UTF-8 byte order, never hold
