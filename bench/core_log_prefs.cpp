@@ -45,22 +45,43 @@ PluginPrefs* storePrefs() {
     return pluginPrefsFromConfigVar(*prefsVar);
 }
 
-void BM_TracedCall(benchmark::State& state) {
+// The store with its preference object, the log on or off, and a preference file saved in that state:
+// whatever ran before in the shared home, every benchmark starts alike and a reload keeps the mode.
+PluginPrefs* startPlugin(bool logOn) {
     (void)mirvel_test::sandboxHome();
     host::HostModel::instance().reset();
     pluginConfigInit(57, 0, L"Pro 16.0.1");
+    if (logOn)
+        setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
+    else
+        setDebugMode(DebugModeOff, L"", L"", L"");
+    PluginPrefs* prefs = storePrefs();
+    if (prefs != nullptr) {
+        prefs->setStringPref(L"Benchmark", L"on");  // a file without entries would be deleted
+        prefs->save();
+    }
+    return prefs;
+}
+
+void stopPlugin(PluginPrefs* prefs) {
+    setDebugMode(DebugModeOff, L"", L"", L"");
+    if (prefs != nullptr) prefs->save();
+    cleanupDebugVarsCache();
+    pluginConfigShutdown();
+}
+
+void BM_TracedCall(benchmark::State& state) {
+    PluginPrefs* prefs = startPlugin(state.range(0) != 0);
     fmx::ExprEnv environment;
     host::hostCurrentEnvironment(&environment);
     fmx::DataVect parameters;
     parameters.PushBack(textData(L"Auto Update"));
-    if (state.range(0) != 0) setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
     for (auto _ : state) {
         fmx::Data result;
         benchmark::DoNotOptimize(VersionFunctionCallback(100, environment, parameters, result));
     }
-    setDebugMode(DebugModeOff, L"", L"", L"");
-    cleanupDebugVarsCache();
-    pluginConfigShutdown();
+    if ((debugMode() != DebugModeOff) != (state.range(0) != 0)) state.SkipWithError("the log was switched meanwhile");
+    stopPlugin(prefs);
 }
 
 constexpr int kEntries = 1000;
@@ -91,10 +112,8 @@ std::filesystem::path prefsFolder() {
 }
 
 void BM_ConfigureSet(benchmark::State& state) {
-    (void)mirvel_test::sandboxHome();
-    host::HostModel::instance().reset();
-    pluginConfigInit(57, 0, L"Pro 16.0.1");
-    PluginPrefs* prefs = storePrefs();
+    PluginPrefs* prefs = startPlugin(false);
+    prefs->mutableSystemPrefs().clear();
     for (int i = 0; i < kEntries; ++i) prefs->setStringPref(L"Key" + std::to_wstring(i), wide(entryValue(i)));
     fmx::ExprEnv environment;
     host::hostCurrentEnvironment(&environment);
@@ -109,7 +128,7 @@ void BM_ConfigureSet(benchmark::State& state) {
         QorVariable result;
         benchmark::DoNotOptimize(ConfigureCallback(environment, params, result));
     }
-    pluginConfigShutdown();
+    stopPlugin(prefs);
     if (fileBytes(prefsFolder() / "Mir Vel Prefs") != expectedBytes(seventh))
         state.SkipWithError("the preference file does not hold the expected bytes");
 }
