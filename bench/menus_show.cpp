@@ -1,7 +1,9 @@
 // A 10,000-entry menu (100 submenus of 100 items): building its platform menu and releasing it
 // again, and a whole show through the envelope of MirVel_ShowMenu, where the scripted user chooses
-// an entry and the choice is recorded.
-#include <benchmark/benchmark.h>
+// an entry and the choice is recorded. And a chain of menus each inserted into the one before
+// (1,200 and 12,000 with MIRVEL_BENCH_FULL=1, else 300 and 3,000): showing its last menu, which
+// builds and releases the whole chain, against defining the chain; both should grow linearly.
+#include "BenchPairs.h"
 
 #include <memory>
 #include <string>
@@ -77,9 +79,64 @@ void BM_ShowAndChooseThroughTheEnvelope(benchmark::State& state) {
     win::resetDesktop();
 }
 
+// Menu k holds one item and inserts menu k-1; the document defines them all.
+ucstringlist chainDefinition(int length) {
+    ucstringlist lines{L"<MirVel>"};
+    for (int k = 0; k < length; ++k) {
+        std::wstring menu = L"<menu name='Chain " + std::to_wstring(k) + L"'><menuitem name='Item " + std::to_wstring(k) + L"'/>";
+        if (k > 0) menu += L"<insertmenu name='Chain " + std::to_wstring(k - 1) + L"'/>";
+        lines.push_back(menu + L"</menu>");
+    }
+    lines.push_back(L"</MirVel>");
+    return lines;
+}
+
+void BM_DefineChain(benchmark::State& state) {
+    const ucstringlist lines = chainDefinition(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto menus = std::make_unique<PluginMenus>();
+        ucstringlist messages;
+        menus->parseXMLText(lines, &messages);
+        state.PauseTiming();
+        menus.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The show of the chain's last menu, closed by the scripted user without a choice.
+void BM_ShowChain(benchmark::State& state) {
+    win::resetDesktop();
+    const int length = static_cast<int>(state.range(0));
+    PluginMenus menus;
+    ucstringlist messages;
+    menus.parseXMLText(chainDefinition(length), &messages);
+    const PluginMenuIterator last = menus.findMenu(L"Chain " + std::to_wstring(length - 1));
+    for (auto _ : state) {
+        forms::queueUserAction(forms::menuOutsideAction());
+        benchmark::DoNotOptimize(menus.showMenu(last, 0, 0, 0, 0, 0, 1.0f, true));
+    }
+    // The record of the last show is copied out once, after the timing.
+    const auto shown = forms::lastShownMenu();
+    if (!shown || shown->entries.size() != static_cast<std::size_t>(length))
+        state.SkipWithError("the chain was not shown whole");
+    win::resetDesktop();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildAndReleasePlatformMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowAndChooseThroughTheEnvelope)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::int64_t shortChain = benchpairs::sized(300, 1200);
+    const std::int64_t longChain = benchpairs::sized(3000, 12000);
+    for (auto* bench : {benchmark::RegisterBenchmark("BM_ShowChain", BM_ShowChain),
+                        benchmark::RegisterBenchmark("BM_DefineChain", BM_DefineChain)})
+        bench->Arg(shortChain)->Arg(longChain)->Unit(benchmark::kMillisecond);
+    const std::string s = std::to_string(shortChain), l = std::to_string(longChain);
+    return benchpairs::run(argc, argv,
+                           {{"show / define, chain of " + s, "BM_ShowChain/" + s, "BM_DefineChain/" + s, 0},
+                            {"show / define, chain of " + l, "BM_ShowChain/" + l, "BM_DefineChain/" + l, 0},
+                            {"show, chain of " + l + " / of " + s + " (linear: ~10)", "BM_ShowChain/" + l,
+                             "BM_ShowChain/" + s, 12}});
+}

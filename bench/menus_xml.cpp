@@ -1,26 +1,57 @@
-// Defining one menu of 10,000 items (100 submenus of 100 items) from XML text, against one plain pass
-// of libxml2's reader over the same bytes.
+// Defining menus: one menu of 10,000 items (100 submenus of 100 items) from XML against one plain
+// libxml2 reader pass over the same bytes that reads every node and every attribute; the same menu
+// from JSON against its XML definition; and documents of 1,000, 10,000 (and 100,000 with
+// MIRVEL_BENCH_FULL=1) one-item menus, whose times should grow tenfold per step.
 #include "menus/Plugin_Menus.h"
 
-#include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>
 
 #include <memory>
 #include <string>
 
+#include "BenchPairs.h"
+
 namespace {
 
-ucstringlist menuDefinition() {
+ucstringlist xmlDefinition(int submenus, int items) {
     ucstringlist lines{L"<MirVel>", L"<menu name='Big' action='update' defaultdb='Solution' defaultscript='Chosen'>"};
-    for (int s = 0; s < 100; ++s) {
+    for (int s = 0; s < submenus; ++s) {
         lines.push_back(L"  <submenu name='Group " + std::to_wstring(s) + L"' defaultvalue='g" + std::to_wstring(s) + L"'>");
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < items; ++i) {
             lines.push_back(L"    <menuitem name='Item " + std::to_wstring(s) + L"." + std::to_wstring(i) + L"' value='" +
-                            std::to_wstring(s * 100 + i) + L"' script='Run &amp; report' bgcolor='#eeeeee'/>");
+                            std::to_wstring(s * items + i) + L"' script='Run &amp; report' bgcolor='#eeeeee'/>");
         }
         lines.push_back(L"  </submenu>");
     }
     lines.push_back(L"</menu>");
+    lines.push_back(L"</MirVel>");
+    return lines;
+}
+
+// The same menu as JSON.
+ucstringlist jsonDefinition(int submenus, int items) {
+    ucstringlist lines{L"{\"MirVel\": [{\"type\": \"menu\", \"name\": \"Big\", \"action\": \"update\", "
+                       L"\"defaultdb\": \"Solution\", \"defaultscript\": \"Chosen\", \"items\": ["};
+    for (int s = 0; s < submenus; ++s) {
+        lines.push_back(L"  {\"type\": \"submenu\", \"name\": \"Group " + std::to_wstring(s) + L"\", \"defaultvalue\": \"g" +
+                        std::to_wstring(s) + L"\", \"items\": [");
+        for (int i = 0; i < items; ++i) {
+            lines.push_back(L"    {\"type\": \"menuitem\", \"name\": \"Item " + std::to_wstring(s) + L"." + std::to_wstring(i) +
+                            L"\", \"value\": \"" + std::to_wstring(s * items + i) +
+                            L"\", \"script\": \"Run & report\", \"bgcolor\": \"#eeeeee\"}" + (i + 1 < items ? L"," : L""));
+        }
+        lines.push_back(std::wstring(L"  ]}") + (s + 1 < submenus ? L"," : L""));
+    }
+    lines.push_back(L"]}]}");
+    return lines;
+}
+
+// A document of `count` menus of one item each.
+ucstringlist manyMenus(int count) {
+    ucstringlist lines{L"<MirVel>"};
+    for (int m = 0; m < count; ++m)
+        lines.push_back(L"<menu name='Menu " + std::to_wstring(m) + L"'><menuitem name='Only' value='" + std::to_wstring(m) +
+                        L"'/></menu>");
     lines.push_back(L"</MirVel>");
     return lines;
 }
@@ -34,64 +65,75 @@ std::string bytesOf(const ucstringlist& lines) {
     return bytes;
 }
 
-// The menu goes into an empty store; freeing the store is not timed.
-void BM_DefineMenuFromXML(benchmark::State& state) {
-    const ucstringlist lines = menuDefinition();
-    double nodes = 0;
+// Each definition goes into an empty store; freeing the store is not timed.
+template <class Define>
+void defineLoop(benchmark::State& state, const ucstringlist& lines, const wchar_t* firstMessage, Define define) {
     for (auto _ : state) {
         auto menus = std::make_unique<PluginMenus>();
         ucstringlist messages;
-        menus->parseXMLText(lines, &messages);
-        if (messages.front() != L"Menu 'Big' updated.") state.SkipWithError("definition failed");
+        define(*menus, lines, &messages);
+        if (messages.empty() || messages.front() != firstMessage) state.SkipWithError("definition failed");
         state.PauseTiming();
-        nodes = menus->menuItems().size();
         menus.reset();
         state.ResumeTiming();
     }
-    state.counters["nodes"] = nodes;
+}
+
+void BM_DefineMenuFromXML(benchmark::State& state) {
+    defineLoop(state, xmlDefinition(100, 100), L"Menu 'Big' updated.",
+               [](PluginMenus& m, const ucstringlist& l, ucstringlist* out) { m.parseXMLText(l, out); });
 }
 BENCHMARK(BM_DefineMenuFromXML)->Unit(benchmark::kMillisecond);
 
-// The same menu replacing itself: the old menu's 10,000 items are freed within the definition.
-void BM_RedefineMenuFromXML(benchmark::State& state) {
-    const ucstringlist lines = menuDefinition();
-    PluginMenus menus;
-    for (auto _ : state) {
-        ucstringlist messages;
-        menus.parseXMLText(lines, &messages);
-        if (messages.front() != L"Menu 'Big' updated.") state.SkipWithError("definition failed");
-        benchmark::DoNotOptimize(messages);
-    }
+void BM_DefineMenuFromJSON(benchmark::State& state) {
+    const int submenus = static_cast<int>(state.range(0));
+    defineLoop(state, jsonDefinition(submenus, 100), L"Menu 'Big' updated.",
+               [](PluginMenus& m, const ucstringlist& l, ucstringlist* out) { m.parseJSONText(l, out); });
 }
-BENCHMARK(BM_RedefineMenuFromXML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefineMenuFromJSON)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// Freeing the 10,000-item menu alone: the part of a redefinition that a first definition does not have.
-void BM_DeleteMenu(benchmark::State& state) {
-    const ucstringlist lines = menuDefinition();
-    for (auto _ : state) {
-        state.PauseTiming();
-        PluginMenus menus;
-        ucstringlist messages;
-        menus.parseXMLText(lines, &messages);
-        state.ResumeTiming();
-        menus.deleteMenu(menus.findMenu(L"Big"));
-    }
-}
-BENCHMARK(BM_DeleteMenu)->Unit(benchmark::kMillisecond);
-
+// One reader pass over the menu's bytes: every node's name and value and every attribute's.
 void BM_PlainReaderPass(benchmark::State& state) {
-    const std::string bytes = bytesOf(menuDefinition());
+    const std::string bytes = bytesOf(xmlDefinition(100, 100));
     for (auto _ : state) {
         xmlTextReaderPtr reader =
             xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        int nodes = 0;
-        while (xmlTextReaderRead(reader) == 1) ++nodes;
+        std::size_t seen = 0;
+        while (xmlTextReaderRead(reader) == 1) {
+            const xmlChar* name = xmlTextReaderConstName(reader);
+            const xmlChar* value = xmlTextReaderConstValue(reader);
+            seen += (name != nullptr) + (value != nullptr);
+            while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
+                name = xmlTextReaderConstName(reader);
+                value = xmlTextReaderConstValue(reader);
+                seen += (name != nullptr) + (value != nullptr);
+            }
+        }
         xmlFreeTextReader(reader);
-        benchmark::DoNotOptimize(nodes);
+        benchmark::DoNotOptimize(seen);
     }
 }
 BENCHMARK(BM_PlainReaderPass)->Unit(benchmark::kMillisecond);
 
+void BM_DefineManyMenus(benchmark::State& state) {
+    defineLoop(state, manyMenus(static_cast<int>(state.range(0))), L"Menu 'Menu 0' added.",
+               [](PluginMenus& m, const ucstringlist& l, ucstringlist* out) { m.parseXMLText(l, out); });
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<std::int64_t> counts{1000, 10000};
+    if (benchpairs::fullSizes()) counts.push_back(100000);
+    auto* many = benchmark::RegisterBenchmark("BM_DefineManyMenus", BM_DefineManyMenus)->Unit(benchmark::kMillisecond);
+    for (std::int64_t count : counts) many->Arg(count);
+    std::vector<benchpairs::Pair> pairs{
+        {"10,000-item menu from XML / reader pass", "BM_DefineMenuFromXML", "BM_PlainReaderPass", 1.5},
+        {"the same menu from JSON / from XML", "BM_DefineMenuFromJSON/100", "BM_DefineMenuFromXML", 1.5},
+        {"JSON, 10,000 items / 1,000 items (linear: ~10)", "BM_DefineMenuFromJSON/100", "BM_DefineMenuFromJSON/10", 12},
+        {"10,000 menus / 1,000 menus (linear: ~10)", "BM_DefineManyMenus/10000", "BM_DefineManyMenus/1000", 12},
+    };
+    if (benchpairs::fullSizes())
+        pairs.push_back({"100,000 menus / 10,000 menus (linear: ~10)", "BM_DefineManyMenus/100000", "BM_DefineManyMenus/10000", 12});
+    return benchpairs::run(argc, argv, pairs);
+}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include <dirent.h>
@@ -96,16 +97,24 @@ struct ItemTimes {
     DateTime written;
 };
 
-bool readTimes(const std::string& linux, bool follow, ItemTimes* out, int* outError) {
+// One item's times from a statx answer that asked for them.
+ItemTimes timesOf(const struct statx& info) {
+    const struct statx_timestamp& born = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
+    ItemTimes times;
+    times.created = localTimeOf({static_cast<time_t>(born.tv_sec), born.tv_nsec});
+    times.written = localTimeOf({static_cast<time_t>(info.stx_mtime.tv_sec), info.stx_mtime.tv_nsec});
+    return times;
+}
+
+// Links followed.
+bool readTimes(const std::string& linux, ItemTimes* out, int* outError, mode_t* outMode = nullptr) {
     struct statx info {};
-    const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (statx(AT_FDCWD, linux.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+    if (statx(AT_FDCWD, linux.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         *outError = errno;
         return false;
     }
-    const struct statx_timestamp& born = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
-    out->created = localTimeOf({static_cast<time_t>(born.tv_sec), born.tv_nsec});
-    out->written = localTimeOf({static_cast<time_t>(info.stx_mtime.tv_sec), info.stx_mtime.tv_nsec});
+    if (outMode != nullptr) *outMode = info.stx_mode;
+    *out = timesOf(info);
     return true;
 }
 
@@ -120,7 +129,7 @@ DateTime itemTime(const std::wstring& path, bool creation) {
     const std::string linux = linuxOf(path);
     ItemTimes times;
     int error = 0;
-    if (!readTimes(linux, true, &times, &error)) throwErrno(error, path);
+    if (!readTimes(linux, &times, &error)) throwErrno(error, path);
     return creation ? times.created : times.written;
 }
 
@@ -129,7 +138,11 @@ void copyBytes(const std::string& from, const std::string& to, const std::wstrin
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throwErrno(errno, toPath);
     struct stat info {};
-    fstat(in, &info);
+    if (fstat(in, &info) != 0) {
+        const int error = errno;
+        close(in);
+        throwErrno(error, toPath);
+    }
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
     if (out < 0) {
         const int error = errno;
@@ -171,6 +184,12 @@ void copyBytes(const std::string& from, const std::string& to, const std::wstrin
             if (put > 0) done += put;
         }
         if (error != 0) break;
+    }
+    // The copy keeps the source's last-write time, as the Windows copy does (best effort: a file
+    // system that cannot set it still gets the bytes).
+    if (error == 0) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+        futimens(out, times);
     }
     close(in);
     if (close(out) != 0 && error == 0) error = errno;
@@ -340,6 +359,28 @@ DateTime Directory::GetLastWriteTime(const std::wstring& path) {
     return itemTime(path, false);
 }
 
+void FileInfo::refresh() const {
+    if (refreshed_) return;
+    refreshed_ = true;
+    std::string linux;
+    ItemTimes times;
+    int error = 0;
+    mode_t mode = 0;
+    if (!tryLinuxOf(path_, &linux) || !readTimes(linux, &times, &error, &mode)) return;
+    exists_ = S_ISREG(mode);
+    lastWriteTime_ = times.written;
+}
+
+bool FileInfo::Exists() const {
+    refresh();
+    return exists_;
+}
+
+DateTime FileInfo::LastWriteTime() const {
+    refresh();
+    return lastWriteTime_;
+}
+
 std::int64_t FileInfo::Length() const {
     enter("FileInfo.Length");
     const std::string linux = linuxOf(path_);
@@ -354,42 +395,50 @@ DirectoryInfo::DirectoryInfo(std::wstring path) : path_(std::move(path)) {
     if (!isKind(path_, S_IFDIR)) throwPartMissing(path_);
 }
 
+// One statx per entry, relative to the open folder (no path walk per entry); a link costs one more
+// call, to learn whether it points at a folder.
 std::vector<FileSystemInfo> DirectoryInfo::GetFileSystemInfos() const {
     enter("DirectoryInfo.GetFileSystemInfos");
     const std::string linux = linuxOf(path_);
-    DIR* folder = opendir(linux.c_str());
-    if (folder == nullptr) throwErrno(errno, path_);
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+    const int folderFd = open(linux.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) throwErrno(errno, path_);
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(fdopendir(folderFd), closedir);  // closes folderFd too
+    if (folder == nullptr) {
+        const int error = errno;
+        close(folderFd);
+        throwErrno(error, path_);
     }
-    closedir(folder);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder.get())) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) names.emplace_back(name);
+    }
     std::sort(names.begin(), names.end());
     std::vector<FileSystemInfo> items;
+    items.reserve(names.size());
     for (const std::string& name : names) {
-        const std::string full = linux + (linux.back() == '/' ? "" : "/") + name;
-        struct stat info {};
-        if (lstat(full.c_str(), &info) != 0) continue;  // gone since it was listed
+        struct statx info {};
+        if (statx(folderFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+            continue;  // gone since it was listed
+        }
         FileSystemInfo item;
         item.Name = wideFromUtf8(name);
-        if (S_ISLNK(info.st_mode)) {
+        if (S_ISLNK(info.stx_mode)) {
             struct stat target {};
             item.Attributes = FileAttributeReparsePoint;
-            if (stat(full.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) item.Attributes |= FileAttributeDirectory;
-        } else if (S_ISDIR(info.st_mode)) {
+            if (fstatat(folderFd, name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode)) {
+                item.Attributes |= FileAttributeDirectory;
+            }
+        } else if (S_ISDIR(info.stx_mode)) {
             item.Attributes = FileAttributeDirectory;
         } else {
             item.Attributes = FileAttributeNormal;
-            item.Length = static_cast<std::int64_t>(info.st_size);
+            item.Length = static_cast<std::int64_t>(info.stx_size);
         }
         if (name[0] == '.') item.Attributes |= FileAttributeHidden;
-        ItemTimes times;
-        int error = 0;
-        if (readTimes(full, false, &times, &error)) {
-            item.CreationTime = times.created;
-            item.LastWriteTime = times.written;
-        }
+        const ItemTimes times = timesOf(info);
+        item.CreationTime = times.created;
+        item.LastWriteTime = times.written;
         items.push_back(std::move(item));
     }
     return items;

@@ -5,6 +5,9 @@
 // - Copy and Move never overwrite: an existing target throws IOException. A file moves across
 //   drives (copied, then the source removed); a folder does not ("Source and destination path must
 //   have identical roots. Move will not work across volumes.").
+// - A copy (and a file moved across drives) keeps the source's last-write time and permission bits,
+//   as the Windows copy does; its creation time is the time of the copy. The bytes go through the
+//   kernel's copy (copy_file_range) where the file system allows it.
 // - A path with no Linux place (unmapped drive, unconnected share, relative path) does not exist and
 //   throws DirectoryNotFound-style IOException ("Could not find a part of the path 'P'.") when acted on.
 // - Listings (DirectoryInfo::GetFileSystemInfos) are sorted by name in UTF-8 byte order, never hold
@@ -75,9 +78,18 @@ class MVDESKTOP_API FileInfo {
 public:
     explicit FileInfo(std::wstring path) : path_(std::move(path)) {}
     std::int64_t Length() const;
+    // As in .NET, the first of these reads the item's state once and the other answers from it:
+    // whether it is a file (links followed; never throws), and its last-write time when it is.
+    bool Exists() const;
+    DateTime LastWriteTime() const;
 
 private:
+    void refresh() const;
+
     std::wstring path_;
+    mutable bool refreshed_ = false;
+    mutable bool exists_ = false;
+    mutable DateTime lastWriteTime_;
 };
 
 struct MVDESKTOP_API FileSystemInfo {

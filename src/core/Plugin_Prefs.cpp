@@ -4,6 +4,7 @@
 #include "core/Plugin_PrefsCrypto.h"
 #include "core/Qor_Debug.h"
 #include "files/Qor_FileRefEx.h"
+#include "files/Qor_FileRefServices.h"
 #include "files/StringListFiles.h"
 #include "io/FileSystem.h"
 #include "io/IoException.h"
@@ -158,6 +159,20 @@ bool PluginPrefs::getSystemPrefsPath(QorFileRef* path, bool includeVersionDirect
     return true;
 }
 
+// Every call looks at the file once a minute has passed since its modification, so the usual look
+// is one status read of the file the last full look found: when it is still a file, the folder holds
+// it and it is the first choice of name, so the full look (folder, then file, then its time, each
+// through the file layer) would answer the same. Taken only while the file layer writes no debug
+// lines, so that a debug log reads the same either way.
+bool PluginPrefs::quickLook(QorDateTime* modified) const {
+    if (quickFile_.empty() || quickFolder_ != systemPath_ || !foundSystemPrefsLastTime_ || qorFileRefDebugOn())
+        return false;
+    const io::FileInfo file(quickFile_);
+    if (!file.Exists()) return false;
+    modified->setDateTime(file.LastWriteTime());
+    return true;
+}
+
 bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) {
     const QorDateTime now;
     if (now.seconds() < lastCheckTime_ + kReloadPauseSeconds) {
@@ -166,12 +181,21 @@ bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) 
         return false;
     }
     QorDateTime mostRecent = dateTimeAt(2000, 1, 2);
-    if (generateSystemPath(createPaths)) {
+    QorDateTime quick;
+    if (quickLook(&quick)) {
+        if (quick.dateTime() > mostRecent.dateTime()) mostRecent = quick;
+    } else if (generateSystemPath(createPaths)) {
         QorFileRef file(systemPathRef_);
+        quickFolder_.clear();
+        quickFile_.clear();
         if (findPrefsFile(&file)) {
             const QorDateTime modified = file.modificationDate(nullptr);
             if (modified.dateTime() > mostRecent.dateTime()) mostRecent = modified;
             foundSystemPrefsLastTime_ = true;
+            if (file.getLastItem(QorFileRefPathStyleInternal) == kPrefsFileName) {
+                quickFolder_ = systemPath_;
+                quickFile_ = file.pathAsString(QorFileRefPathStyleWindows);
+            }
         } else if (foundSystemPrefsLastTime_) {
             mostRecent = now;
             foundSystemPrefsLastTime_ = false;
@@ -344,7 +368,9 @@ ucstring PluginPrefsEx::passwordPref(const ucstring& name, const ucstring& defau
 void PluginPrefsEx::protectPasswords() {
     for (QorVariableArray* set : {&mutableLocalPrefs(), &mutableSystemPrefs()}) {
         for (QorVariable& entry : *set) {
-            if (!isPasswordPreferenceName(entry.name()) || entry.type() != QorVariableTypeString) continue;
+            // The upper-cased name each entry keeps is the name's normalised form.
+            if (entry.type() != QorVariableTypeString || entry.nameUppercase().find(L"PASSWORD") == ucstring::npos)
+                continue;
             const ucstring stored = entry.stringValue();
             if (stored.empty() || isSealedPassword(stored)) continue;
             ucstring sealed;

@@ -65,6 +65,10 @@ protected:
     virtual void protectPasswords() {}
 
 private:
+    // The look at "Mir Vel Prefs" found by the last full look, in one step: its modification time when
+    // it is still a file in the same folder; false when the full look must run.
+    bool quickLook(QorDateTime* modified) const;
+
     QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
     ucstring systemPath_;
@@ -72,6 +76,10 @@ private:
     QorDateTime loadTime_;
     uint32_t lastCheckTime_ = 0;
     bool foundSystemPrefsLastTime_ = false;
+    // Where the last full look found "Mir Vel Prefs": the folder (as systemPath_ was) and the file's
+    // own path; empty when it found none or only the older name.
+    ucstring quickFolder_;
+    ucstring quickFile_;
 };
 
 class PluginPrefsEx : public PluginPrefs {

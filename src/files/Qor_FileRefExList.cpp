@@ -98,9 +98,9 @@ void addEntry(QorFileRefListItemsContext& context, const io::FileSystemInfo& inf
             context.error = inner.error;
             return;
         }
-        values.addArrayVariable(L"Items", *inner.output, true);
+        values.addArrayVariable(L"Items", std::move(*inner.output), true);
     }
-    context.output->addArrayVariable(entryName(info.Name, context.pathStyle), values, true);
+    context.output->addArrayVariable(entryName(info.Name, context.pathStyle), std::move(values), true);
 }
 
 void listLevel(QorFileRefListItemsContext& context) {

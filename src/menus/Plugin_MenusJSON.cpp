@@ -10,13 +10,24 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// The member named `key` (any case), or null.
-const QorVariable* member(const QorVariableArray& object, const wchar_t* key) {
-    QorVariableArray::const_iterator found;
-    return object.variableWithName(key, found) ? &*found : nullptr;
+// The member named `key` (any case), or null. Keys here are plain ASCII words, whose normalized
+// form is the word in upper case: members are matched on it without normalizing the key each time.
+const QorVariable* member(const QorVariableArray& object, std::wstring_view key) {
+    for (const QorVariable& candidate : object) {
+        const ucstring& upper = candidate.nameUppercase();
+        if (upper.size() != key.size()) continue;
+        std::size_t at = 0;
+        for (; at < key.size(); ++at) {
+            const wchar_t c = key[at] >= L'a' && key[at] <= L'z' ? static_cast<wchar_t>(key[at] - L'a' + L'A') : key[at];
+            if (upper[at] != c) break;
+        }
+        if (at == key.size()) return &candidate;
+    }
+    return nullptr;
 }
 
 bool isObject(const QorVariable& value) { return value.type() == QorVariableTypeArray; }
@@ -182,10 +193,11 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
     bool tooLarge = length > PluginMenuJSONMaxInputBytes;
     if (!tooLarge) {
         try {
-            ucstring joined;
-            joined.reserve(length);
-            for (const ucstring& line : definition) joined.append(line).append(L"\r\n");
-            bytes = ucstringToUTF8String(joined);
+            bytes.reserve(length);
+            for (const ucstring& line : definition) {
+                ucstringToUTF8String(line, &bytes);
+                bytes += "\r\n";
+            }
         } catch (const std::bad_alloc&) {
             tooLarge = true;
         }

@@ -44,9 +44,9 @@ void addValue(const ucstring& name, const minijson::value& jsonValue)
     case minijson::String: {
         // Kept whole: a text that begins and ends with one quote character keeps both.
         QorVariable text;
-        text.setName(name);
+        text.mutableName() = name;  // trimmed and normalized as it is added
         text.setStringValue(wideText(jsonValue.text()));
-        target.addVariable(text);
+        target.addVariable(std::move(text));
         break;
     }
     case minijson::Number:
@@ -64,8 +64,8 @@ void addValue(const ucstring& name, const minijson::value& jsonValue)
         break;
     case minijson::Null: {
         QorVariable none;
-        none.setName(name);
-        target.addVariable(none);
+        none.mutableName() = name;
+        target.addVariable(std::move(none));
         break;
     }
     }

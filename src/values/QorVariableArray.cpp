@@ -165,6 +165,17 @@ ucstring QorVariableArray::setNamed(const ucstring& name, Assign assign)
     return ucstring();
 }
 
+ucstring QorVariableArray::addVariable(QorVariable&& variable, bool skipNameCheck)
+{
+    const ucstring given = std::move(variable.mutableName());
+    variable.setName(given);
+    // The name rule looks at the characters alone, which upper-casing leaves as they are.
+    if (!skipNameCheck && variable.name().find_first_of(forbiddenNameCharacters) != ucstring::npos)
+        return variableNameIsValid(variable.name(), false);
+    _variables.push_back(std::move(variable));
+    return ucstring();
+}
+
 ucstring QorVariableArray::addVariable(const QorVariable& variable, bool skipNameCheck)
 {
     return addNamed(variable.name(), skipNameCheck, [&variable](QorVariable& added) {

@@ -56,6 +56,8 @@ public:
     ucstring setNameOfVariableAtIndex(const ucstring& name, std::size_t index, bool checkForDup);
 
     ucstring addVariable(const QorVariable& variable, bool skipNameCheck = false);
+    // The same, taking the variable over without copying it.
+    ucstring addVariable(QorVariable&& variable, bool skipNameCheck = false);
     ucstring addStringVariable(const ucstring& name, const ucstring& text, bool skipNameCheck = false);
     ucstring addIntegerVariable(const ucstring& name, const ucstring& text, bool skipNameCheck = false);
     ucstring addIntegerVariable(const ucstring& name, std::int64_t value, bool skipNameCheck = false);

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +61,77 @@ TEST_F(IoFileSystemTest, CopyAndMoveNeverOverwrite) {
     EXPECT_TRUE(io::Directory::Exists(L"D:\\"));
     EXPECT_FALSE(io::File::Exists(L"Q:\\a"));
     EXPECT_EQ(messageOf([] { io::File::Create(L"Q:\\a"); }), L"Could not find a part of the path 'Q:\\a'.");
+}
+
+TEST_F(IoFileSystemTest, CopyAndMoveKeepTheLastWriteTime) {
+    write("a", std::string(70000, 'x'));
+    const struct timespec when[2] = {{0, UTIME_OMIT}, {981173106, 789000000}};  // 2001-02-03 04:05:06.789 UTC
+    ASSERT_EQ(utimensat(AT_FDCWD, (root + "/a").c_str(), when, 0), 0);
+    io::File::Copy(L"D:\\a", L"D:\\b");
+    struct stat copied {};
+    ASSERT_EQ(stat((root + "/b").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, when[1].tv_sec);
+    EXPECT_EQ(copied.st_mtim.tv_nsec, when[1].tv_nsec);
+    EXPECT_EQ(read("b"), std::string(70000, 'x'));
+    const io::DateTime kept = io::File::GetLastWriteTime(L"D:\\b");
+    EXPECT_EQ(kept.Millisecond(), 789);
+    EXPECT_EQ(kept.Year(), 2001);
+
+    // Across drives a move copies, and the moved file keeps its time too.
+    char pattern[] = "/dev/shm/mirvel-iofs-XXXXXX";
+    const bool shm = mkdtemp(pattern) != nullptr;
+    const std::string other = shm ? std::string(pattern) : root + "/other";
+    if (!shm) std::filesystem::create_directory(other);
+    io::mapDrive(io::DriveMapping{L'E', other, io::DriveType::Fixed, true, L"", L""});
+    io::File::Move(L"D:\\b", L"E:\\c");
+    struct stat moved {};
+    EXPECT_EQ(stat((other + "/c").c_str(), &moved), 0);
+    EXPECT_EQ(moved.st_mtim.tv_sec, when[1].tv_sec);
+    EXPECT_FALSE(io::File::Exists(L"D:\\b"));
+    if (shm) std::filesystem::remove_all(other);
+}
+
+TEST_F(IoFileSystemTest, ListingEntriesDescribeFilesFoldersAndLinksThemselves) {
+    write("file", "12345");
+    write(".hidden", "");
+    io::Directory::CreateDirectory(L"D:\\folder");
+    std::filesystem::create_directory_symlink(root + "/folder", root + "/to-folder");
+    std::filesystem::create_symlink(root + "/file", root + "/to-file");
+    std::filesystem::create_symlink(root + "/gone", root + "/to-nothing");
+    const struct timespec when[2] = {{0, UTIME_OMIT}, {981173106, 250000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (root + "/file").c_str(), when, 0), 0);
+    std::map<std::wstring, io::FileSystemInfo> byName;
+    for (const io::FileSystemInfo& item : io::DirectoryInfo(L"D:\\").GetFileSystemInfos()) byName[item.Name] = item;
+    ASSERT_EQ(byName.size(), 6u);
+    EXPECT_EQ(byName[L"file"].Attributes, io::FileAttributeNormal);
+    EXPECT_EQ(byName[L"file"].Length, 5);
+    EXPECT_EQ(byName[L"file"].LastWriteTime.Millisecond(), 250);
+    EXPECT_EQ(byName[L"file"].LastWriteTime.Second(), io::File::GetLastWriteTime(L"D:\\file").Second());
+    EXPECT_EQ(byName[L".hidden"].Attributes, io::FileAttributeNormal | io::FileAttributeHidden);
+    EXPECT_EQ(byName[L"folder"].Attributes, io::FileAttributeDirectory);
+    EXPECT_EQ(byName[L"folder"].Length, 0);
+    EXPECT_EQ(byName[L"to-folder"].Attributes, io::FileAttributeReparsePoint | io::FileAttributeDirectory);
+    EXPECT_EQ(byName[L"to-file"].Attributes, io::FileAttributeReparsePoint);
+    EXPECT_EQ(byName[L"to-nothing"].Attributes, io::FileAttributeReparsePoint);
+}
+
+TEST_F(IoFileSystemTest, FileInfoReadsOnceAndAnswersExistenceAndTimeFromIt) {
+    write("a", "A");
+    std::filesystem::create_directory(root + "/folder");
+    const std::filesystem::file_time_type hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(root + "/a", hourAgo);
+    const io::FileInfo file(L"D:\\a");
+    const io::DateTime written = io::File::GetLastWriteTime(L"D:\\a");
+    EXPECT_TRUE(file.Exists());
+    EXPECT_EQ(file.LastWriteTime().Hour(), written.Hour());
+    EXPECT_EQ(file.LastWriteTime().Second(), written.Second());
+    EXPECT_EQ(file.LastWriteTime().Millisecond(), written.Millisecond());
+    std::filesystem::last_write_time(root + "/a", hourAgo + std::chrono::minutes(5));
+    EXPECT_EQ(file.LastWriteTime().Minute(), written.Minute()) << "answered from the first read";
+    EXPECT_NE(io::FileInfo(L"D:\\a").LastWriteTime().Minute(), written.Minute());
+    EXPECT_FALSE(io::FileInfo(L"D:\\folder").Exists()) << "a folder is not a file";
+    EXPECT_FALSE(io::FileInfo(L"D:\\missing").Exists());
+    EXPECT_FALSE(io::FileInfo(L"Q:\\a").Exists()) << "no drive Q";
 }
 
 TEST_F(IoFileSystemTest, ListingsAreSortedWithoutDotsAndNamesAreUtf8) {

@@ -1,0 +1,122 @@
+// Plug-in function calls through the host stand-in's calculation engine, with the plug-in loaded
+// and started as fmhost starts it (its worker thread running), against host built-in calls with the
+// same arguments evaluated by the same engine.
+//
+// The user's home is a sandbox of its own holding a preference file last changed an hour ago, as a
+// user's is: every call then looks at the file's modification time, as the plug-in does once a
+// minute has passed since the file changed.
+//
+// MirVel_Version takes no parameters; the 3- and 20-parameter calls go to the same callback under a
+// second registration that takes any number, so that the engine hands over every argument as it
+// would to a plug-in function of that many parameters.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BenchPairs.h"
+#include "CalcEvaluator.h"
+#include "HostDriver.h"
+#include "HostModel.h"
+#include "HostUtf.h"
+#include "support/UserSandbox.h"
+
+namespace {
+
+// The preference file, an hour old.
+void writePreferences() {
+    const std::filesystem::path folder = mirvel_test::sandboxHome() / ".local" / "share" / "Qor" / "Mir Vel" / "2.0";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Mir Vel Prefs";
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFMenuFont=\"Sans\"\r\n";
+    const time_t hourAgo = std::time(nullptr) - 3600;
+    const struct timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
+    if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0) {
+        std::fprintf(stderr, "cannot date the preference file\n");
+        std::exit(3);
+    }
+}
+
+host::HostDriver& startedPlugin() {
+    static host::HostDriver* driver = [] {
+        writePreferences();
+        auto* made = new host::HostDriver;
+        host::HostModel& model = host::HostModel::instance();
+        model.reset();
+        std::string error;
+        if (!made->load(MIRVEL_PLUGIN_PATH, error)) {
+            std::fprintf(stderr, "cannot load the plug-in: %s\n", error.c_str());
+            std::exit(3);
+        }
+        if (made->startup(57, 0, host::unitsFromUtf8(model.versionText())) != 57) {
+            std::fprintf(stderr, "the plug-in did not start\n");
+            std::exit(3);
+        }
+        auto version = model.findFunction("MirVel_Version");
+        if (!version) {
+            std::fprintf(stderr, "MirVel_Version is not registered\n");
+            std::exit(3);
+        }
+        version->pluginId = "BNCH";
+        version->name = "MirVel_VersionOfArguments";
+        version->maxArgs = -1;
+        model.registerEntry(*version);
+        return made;
+    }();
+    return *driver;
+}
+
+// "a" ; 2 ; "c" ; 4 ... : text and numbers alternating.
+std::u16string argumentsText(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += " ; ";
+        text += i % 2 == 0 ? "\"parameter text " + std::to_string(i) + "\"" : std::to_string(i * 1.5);
+    }
+    return host::unitsFromUtf8(text);
+}
+
+void evaluateLoop(benchmark::State& state, const std::u16string& calculation) {
+    startedPlugin();
+    for (auto _ : state) {
+        fmx::Data result;
+        host::calc::CalcError error;
+        if (host::calc::evaluate(calculation, result, error) != 0) {
+            state.SkipWithError("the calculation failed");
+            break;
+        }
+        benchmark::DoNotOptimize(result.GetAsText().GetSize());
+    }
+}
+
+void BM_PluginCall(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    evaluateLoop(state, count == 0 ? u"MirVel_Version" : u"MirVel_VersionOfArguments ( " + argumentsText(count) + u" )");
+}
+
+void BM_BuiltinCall(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    // List needs one argument at least: with none, True stands for the built-in call.
+    evaluateLoop(state, count == 0 ? u"True" : u"List ( " + argumentsText(count) + u" )");
+}
+
+}  // namespace
+
+BENCHMARK(BM_PluginCall)->Arg(0)->Arg(3)->Arg(20);
+BENCHMARK(BM_BuiltinCall)->Arg(0)->Arg(3)->Arg(20);
+
+int main(int argc, char** argv) {
+    const int result = benchpairs::run(argc, argv,
+                                       {
+                                           {"plug-in call, 0 parameters", "BM_PluginCall/0", "BM_BuiltinCall/0", 2.0},
+                                           {"plug-in call, 3 parameters", "BM_PluginCall/3", "BM_BuiltinCall/3", 2.0},
+                                           {"plug-in call, 20 parameters", "BM_PluginCall/20", "BM_BuiltinCall/20", 2.0},
+                                       });
+    startedPlugin().shutdown();
+    return result;
+}
