@@ -256,7 +256,8 @@ fmx::errcode ConfigureFunctionCallback(int16_t, const fmx::ExprEnv& environment,
                                {L"Option", L"PrefName", L"PrefValue"},
                                [&environment](PluginVariables*, QorVariableArray& params, QorVariable& result) {
                                    return ConfigureCallback(environment, params, result);
-                               });
+                               },
+                               PluginPrologueAsks::ParametersOnly);
 }
 
 fmx::errcode SetConfigureOptionScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
@@ -303,7 +304,8 @@ fmx::errcode VersionAutoUpdateFunctionCallback(int16_t, const fmx::ExprEnv& envi
                                [](PluginVariables*, QorVariableArray&, QorVariable& result) {
                                    VersionAutoUpdateCallback(result);
                                    return ucstring();
-                               });
+                               },
+                               PluginPrologueAsks::Nothing);
 }
 
 fmx::errcode PluginConstantCallback(int16_t functionID, const fmx::ExprEnv&, const fmx::DataVect& inParams,

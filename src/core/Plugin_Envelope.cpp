@@ -171,10 +171,11 @@ namespace {
 // The common part of both callback shapes: prologue, named parameters, worker.
 ucstring runWorker(const fmx::ExprEnv& environment, const fmx::DataVect& inParams,
                    std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
-                   QorVariable& result) {
+                   QorVariable& result, PluginPrologueAsks asks = PluginPrologueAsks::RecordAndParameters) {
     QorVariableArray params;
     PluginVariables* pluginVars = nullptr;
-    ucstring error = functionBegin(&pluginVars, environment, inParams, &params);
+    ucstring error = functionBegin(asks == PluginPrologueAsks::RecordAndParameters ? &pluginVars : nullptr,
+                                   environment, inParams, asks == PluginPrologueAsks::Nothing ? nullptr : &params);
     if (!error.empty()) return error;
     nameParameters(params, parameterNames);
     return worker(pluginVars, params, result);
@@ -185,10 +186,10 @@ ucstring runWorker(const fmx::ExprEnv& environment, const fmx::DataVect& inParam
 fmx::errcode answerFunction(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
                             const fmx::DataVect& inParams, fmx::Data& outResult,
                             std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
-                            bool resultSetByWorker) {
+                            bool resultSetByWorker, PluginPrologueAsks asks = PluginPrologueAsks::RecordAndParameters) {
     try {
         QorVariable result;
-        const ucstring error = runWorker(environment, inParams, parameterNames, worker, result);
+        const ucstring error = runWorker(environment, inParams, parameterNames, worker, result, asks);
         if (!error.empty()) {
             result.setStringValue(ucstring(StrCatSeed() + L"ERROR: " + ucstringFromUTF8CStr(functionName) + L": " + error));
         } else if (resultSetByWorker) {
@@ -231,8 +232,10 @@ PluginWorker settingHostResult(const PluginHostResultWorker& worker, fmx::Data& 
 
 fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
                                  const fmx::DataVect& inParams, fmx::Data& outResult,
-                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker) {
-    return answerFunction(sourceFile, functionName, environment, inParams, outResult, parameterNames, worker, false);
+                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
+                                 PluginPrologueAsks asks) {
+    return answerFunction(sourceFile, functionName, environment, inParams, outResult, parameterNames, worker, false,
+                          asks);
 }
 
 fmx::errcode runScriptStepCallback(const char* sourceFile, const char* stepLabel, const fmx::ExprEnv& environment,

@@ -39,12 +39,18 @@ void functionEndError(const ucstring& errorStr, fmx::Data& outResult, const fmx:
 // error text, empty on success.
 using PluginWorker = std::function<ucstring(PluginVariables* pluginVars, QorVariableArray& params, QorVariable& result)>;
 
+// What a callback asks the prologue for. The caller's session record is fetched (and created) in
+// every case; only a callback that asks for it hands it to its worker, the others pass null. A
+// callback that asks for no parameters gets an empty array.
+enum class PluginPrologueAsks { RecordAndParameters, ParametersOnly, Nothing };
+
 // The shape of every external function: prologue, parameters named by position, worker, result.
 // `functionName` is the function's name without "MirVel_"; failures answer "ERROR: name: text".
 // A null parameter name leaves its position unnamed.
 fmx::errcode runFunctionCallback(const char* sourceFile, const char* functionName, const fmx::ExprEnv& environment,
                                  const fmx::DataVect& inParams, fmx::Data& outResult,
-                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker);
+                                 std::initializer_list<const wchar_t*> parameterNames, const PluginWorker& worker,
+                                 PluginPrologueAsks asks = PluginPrologueAsks::RecordAndParameters);
 
 // The shape of every script step; `stepLabel` is the step's name without "MirVel ".
 // Failures answer "Mir Vel label: text" with host error 1552.

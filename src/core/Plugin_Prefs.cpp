@@ -368,7 +368,9 @@ ucstring PluginPrefsEx::passwordPref(const ucstring& name, const ucstring& defau
 void PluginPrefsEx::protectPasswords() {
     for (QorVariableArray* set : {&mutableLocalPrefs(), &mutableSystemPrefs()}) {
         for (QorVariable& entry : *set) {
-            if (!isPasswordPreferenceName(entry.name()) || entry.type() != QorVariableTypeString) continue;
+            // The upper-cased name each entry keeps is the name's normalised form.
+            if (entry.type() != QorVariableTypeString || entry.nameUppercase().find(L"PASSWORD") == ucstring::npos)
+                continue;
             const ucstring stored = entry.stringValue();
             if (stored.empty() || isSealedPassword(stored)) continue;
             ucstring sealed;

@@ -140,7 +140,11 @@ bool findLogFolder(QorFileRef* outFolder) {
     return true;
 }
 
-std::string twoDigits(unsigned value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(unsigned value) {
+    std::string text = std::to_string(value);
+    if (text.size() < 2) text.insert(text.begin(), '0');
+    return text;
+}
 
 std::string logFileNameFor(const QorDateTime& when, uint64_t threadID) {
     QorDateTimeComponents parts;
@@ -163,9 +167,12 @@ std::string sessionColumn() {
 void writeToFile(DebugVariables* vars, const QorFileRef& folder, const QorDateTime& when, const std::string& line,
                  bool sessionColumnToo) {
     QorFileRef file(folder);
-    if (!vars->logFileName.empty() && !file.fileExists(&vars->logFileName)) vars->logFileName.clear();
-    if (vars->logFileName.empty()) vars->logFileName = ucstringFromUTF8String(logFileNameFor(when, vars->threadID));
-    const bool exists = file.fileExists(&vars->logFileName);
+    // The thread's file is looked for once: a name whose file is gone is replaced by a new one.
+    bool exists = !vars->logFileName.empty() && file.fileExists(&vars->logFileName);
+    if (!exists) {
+        vars->logFileName = ucstringFromUTF8String(logFileNameFor(when, vars->threadID));
+        exists = file.fileExists(&vars->logFileName);
+    }
     if (!exists && !file.createFile(&vars->logFileName, true)) return;
     file.addItem(vars->logFileName);
     try {

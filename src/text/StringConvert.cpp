@@ -206,6 +206,17 @@ void ucstringToUTF8String(const ucstring& convert, std::string* outResult) {
     if (convert.empty() || outResult == nullptr)
         return;
     const std::size_t start = outResult->size();
+    // Plain ASCII, the common case, is copied unit by unit in one pass.
+    std::size_t ascii = 0;
+    while (ascii < convert.size() && static_cast<char32_t>(convert[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == convert.size()) {
+        outResult->resize(start + ascii);
+        char* out = outResult->data() + start;
+        for (std::size_t at = 0; at < ascii; ++at)
+            out[at] = static_cast<char>(convert[at]);
+        return;
+    }
     outResult->resize(start + utf8Length(convert));
     char* out = outResult->data() + start;
     forEachCodePoint(convert, [&](char32_t point) {

@@ -92,22 +92,16 @@ ucstring parseArrayText(const ucstring& trimmedText, const ucstring& name, QorVa
 
 bool isBraced(const ucstring& trimmed) { return !trimmed.empty() && trimmed.front() == L'{' && trimmed.back() == L'}'; }
 
-// The text in double quotes; a backslash goes before every backslash, double quote and '?'.
-ucstring escapedForQuotes(const ucstring& text)
+// The value in double quotes, its tokens written and a backslash before every backslash, double
+// quote and '?'.
+void appendQuoted(ucstring& out, const ucstring& text)
 {
-    ucstring escaped;
-    escaped.reserve(text.size() + 2);
-    escaped += L'"';
-    for (const wchar_t c : text) {
-        if (c == L'\\' || c == L'"' || c == L'?')
-            escaped += L'\\';
-        escaped += c;
-    }
-    escaped += L'"';
-    return escaped;
+    out += L'"';
+    appendVariableTextTokensEscaped(out, text, true);
+    out += L'"';
 }
 
-ucstring valueText(const QorVariable& variable, bool quoteStrings, bool skipListVars);
+void appendValueText(ucstring& out, const QorVariable& variable, bool quoteStrings, bool skipListVars);
 
 ucstring arrayText(const QorVariableArray& array, bool quoteStrings, bool skipListVars)
 {
@@ -116,23 +110,38 @@ ucstring arrayText(const QorVariableArray& array, bool quoteStrings, bool skipLi
     return StrCatSeed() + L'{' + stringlistJoinWithString(lines, L"; ") + L'}';
 }
 
-ucstring valueText(const QorVariable& variable, bool quoteStrings, bool skipListVars)
+void appendValueText(ucstring& out, const QorVariable& variable, bool quoteStrings, bool skipListVars)
 {
     switch (variable.type()) {
     case QorVariableTypeString:
-        return quoteStrings ? escapedForQuotes(variableTextTokensEscaped(variable.stringValue())) : variable.stringValue();
+        if (quoteStrings)
+            appendQuoted(out, variable.stringValue());
+        else
+            out += variable.stringValue();
+        return;
     case QorVariableTypeList: {
-        if (!quoteStrings)
-            return stringlistJoinWithString(variable.listValue(), L"<CR>");
-        ucstringlist lines;
-        for (const ucstring& line : variable.listValue())
-            lines.push_back(variableTextTokensEscaped(line));
-        return escapedForQuotes(stringlistJoinWithString(lines, L"<CR>"));
+        if (!quoteStrings) {
+            out += stringlistJoinWithString(variable.listValue(), L"<CR>");
+            return;
+        }
+        // The lines' own tokens are written, then joined by "<CR>" (which needs no backslash).
+        out += L'"';
+        bool first = true;
+        for (const ucstring& line : variable.listValue()) {
+            if (!first)
+                out += L"<CR>";
+            first = false;
+            appendVariableTextTokensEscaped(out, line, true);
+        }
+        out += L'"';
+        return;
     }
     case QorVariableTypeArray:
-        return arrayText(variable.arrayValue(), quoteStrings, skipListVars);
+        out += arrayText(variable.arrayValue(), quoteStrings, skipListVars);
+        return;
     default:
-        return variable.variableAsString(StringLineEndingTypeCR);
+        out += variable.variableAsString(StringLineEndingTypeCR);
+        return;
     }
 }
 
@@ -250,14 +259,19 @@ void QorVariableArray::copyVariablesToList(ucstringlist* outResult, bool quoteSt
     if (outResult == nullptr || empty())
         return;
     outResult->clear();
+    outResult->reserve(size());
     for (const QorVariable& variable : *this) {
         if (skipListVars && variable.type() == QorVariableTypeList)
             continue;
-        const ucstring value = valueText(variable, quoteStrings, skipListVars);
-        if (variable.name().empty())
-            outResult->push_back(value);
-        else
-            outResult->push_back(StrCatSeed() + variable.name() + L'=' + value);
+        ucstring line;
+        if (variable.type() == QorVariableTypeString)
+            line.reserve(variable.name().size() + variable.stringValue().size() + 8);
+        if (!variable.name().empty()) {
+            line += variable.name();
+            line += L'=';
+        }
+        appendValueText(line, variable, quoteStrings, skipListVars);
+        outResult->push_back(std::move(line));
     }
 }
 

@@ -7,25 +7,34 @@
 
 #include "text/StringFunctions.h"
 
-// The text with its line breaks and token-starting '<' written as tokens.
-inline ucstring variableTextTokensEscaped(const ucstring& text)
+// Appends the text with its line breaks and token-starting '<' written as tokens; with `quoted`, a
+// backslash also goes before every backslash, double quote and '?' (the tokens hold none of them), so
+// that the text can stand in double quotes. Plain runs are appended whole.
+inline void appendVariableTextTokensEscaped(ucstring& out, const ucstring& text, bool quoted)
 {
-    if (text.find_first_of(L"\r\n<") == ucstring::npos)
-        return text;
-    ucstring escaped;
-    escaped.reserve(text.size() + 16);
+    const auto special = [quoted](wchar_t c) {
+        return c == L'\r' || c == L'\n' || c == L'<' || (quoted && (c == L'\\' || c == L'"' || c == L'?'));
+    };
+    std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
+        if (!special(c))
+            continue;
+        out.append(text, run, i - run);
+        run = i + 1;
         if (c == L'\r')
-            escaped += L"<#13>";
+            out += L"<#13>";
         else if (c == L'\n')
-            escaped += L"<#10>";
-        else if (c == L'<' && (text.compare(i, 4, L"<CR>") == 0 || text.compare(i, 2, L"<#") == 0))
-            escaped += L"<#60>";
+            out += L"<#10>";
+        else if (c != L'<') {
+            out += L'\\';
+            out += c;
+        } else if (text.compare(i, 4, L"<CR>") == 0 || text.compare(i, 2, L"<#") == 0)
+            out += L"<#60>";
         else
-            escaped += c;
+            out += c;
     }
-    return escaped;
+    out.append(text, run, text.size() - run);
 }
 
 // Every token read from left to right; `outHeldLineBreak` tells whether "<#13>" or "<#10>" was met.

@@ -2,14 +2,18 @@
 // steps, and the catch-alls that keep exceptions away from the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "HostDriver.h"
 #include "HostModel.h"
 #include "core/Plugin_FMXText.h"
+#include "core/Plugin_Config.h"
 #include "core/Plugin_Glue.h"
 #include "core/Plugin_HostText.h"
 #include "core/Plugin_Main.h"
+#include "core/Plugin_Variables.h"
 #include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -178,6 +182,47 @@ TEST_F(CallbackTest, SuccessfulStepAnswersZero) {
     };
     EXPECT_EQ(runScriptStepCallback(__FILE__, "Version", environment, params, stepOut, {}, worker), 0);
     EXPECT_EQ(stepOut.GetAsNumber().AsLong64(), 7);
+}
+
+// The session ids that have a record; the test holds no lock (nothing else runs meanwhile).
+std::vector<uint64_t> recordedSessions() {
+    QorVariable* entry = nullptr;
+    EXPECT_EQ(getMutablePluginConfigVar(L"PluginVarsCache", &entry), L"");
+    std::vector<uint64_t> sessions;
+    for (const PluginVariables* record : *static_cast<PluginVariablesList*>(entry->pointerValue()))
+        if (record != nullptr) sessions.push_back(record->sessionID());
+    return sessions;
+}
+
+TEST_F(CallbackTest, CallbacksThatDoNotAskForTheRecordStillHaveItFetched) {
+    struct Case {
+        PluginPrologueAsks asks;
+        uint64_t session;
+        bool record;
+        size_t parameters;
+    };
+    for (const Case& c : {Case{PluginPrologueAsks::RecordAndParameters, 31, true, 2},
+                          Case{PluginPrologueAsks::ParametersOnly, 32, false, 2},
+                          Case{PluginPrologueAsks::Nothing, 33, false, 0}}) {
+        host::HostModel::instance().setCurrentSession(c.session);
+        fmx::ExprEnv session;
+        host::hostCurrentEnvironment(&session);
+        bool ran = false;
+        const auto worker = [&](PluginVariables* vars, QorVariableArray& p, QorVariable& result) {
+            ran = true;
+            EXPECT_EQ(vars != nullptr, c.record) << c.session;
+            EXPECT_EQ(p.size(), c.parameters) << c.session;
+            result.setStringValue(L"done");
+            return ucstring();
+        };
+        fmx::Data result;
+        EXPECT_EQ(runFunctionCallback(__FILE__, "Echo", session, params, result, {L"A"}, worker, c.asks), 0);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(textOf(result), L"done");
+        const auto sessions = recordedSessions();
+        EXPECT_NE(std::find(sessions.begin(), sessions.end(), c.session), sessions.end())
+            << "the record of session " << c.session << " is made all the same";
+    }
 }
 
 TEST(CallbackWithoutStartup, PrologueFailureStillAnswersZeroForFunctionsAnd1552ForSteps) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "HostDriver.h"
 #include "HostFixture.h"
 #include "HostValues.h"
 #include "core/Plugin_Builtins.h"
+#include "core/Plugin_Config.h"
+#include "core/Plugin_Variables.h"
 #include "core/Plugin_HostText.h"
 
 namespace {
@@ -58,6 +61,28 @@ TEST_F(BuiltinsTest, MouseButtonConstantsByFunctionId) {
         EXPECT_EQ(result.GetAsNumber().AsLong(), number);
     }
     EXPECT_EQ(textOf(call(PluginConstantCallback, {}, 1023)), L"ERROR: Plugin Function did not set a result.");
+}
+
+// Configure and VersionAutoUpdate do not ask the prologue for the caller's session record, which is
+// made all the same.
+TEST_F(BuiltinsTest, ConfigureAndAutoUpdateRunWithTheRecordMadeButNotAskedFor) {
+    QorVariable* entry = nullptr;
+    ASSERT_EQ(getMutablePluginConfigVar(L"PluginVarsCache", &entry), L"");
+    const auto& records = *static_cast<PluginVariablesList*>(entry->pointerValue());
+    const auto hasRecord = [&records](uint64_t session) {
+        return std::any_of(records.begin(), records.end(),
+                           [session](const PluginVariables* r) { return r != nullptr && r->sessionID() == session; });
+    };
+    host::HostModel::instance().setCurrentSession(21);
+    host::hostCurrentEnvironment(&environment);
+    EXPECT_EQ(textOf(call(ConfigureFunctionCallback, {testhost::textData(L"Get"), testhost::textData(L"Missing"),
+                                                      testhost::textData(L"fallback")})),
+              L"fallback");
+    EXPECT_TRUE(hasRecord(21));
+    host::HostModel::instance().setCurrentSession(22);
+    host::hostCurrentEnvironment(&environment);
+    EXPECT_EQ(textOf(call(VersionAutoUpdateFunctionCallback, {testhost::textData(L"ignored")})), L"02000000");
+    EXPECT_TRUE(hasRecord(22));
 }
 
 TEST_F(BuiltinsTest, VersionStepAnswersTheNumberWhenTicked) {

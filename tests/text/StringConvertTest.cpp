@@ -85,6 +85,8 @@ TEST(Utf8, AppendingFormAddsToOutputAndIgnoresNullOrEmpty) {
     ucstringToUTF8String(L"", &out);
     EXPECT_EQ(out, "x\xC3\xA9\xF0\x9F\x98\x80");
     ucstringToUTF8String(L"abc", nullptr);
+    ucstringToUTF8String(L"ab", &out);  // all ASCII: the short way, after what is there
+    EXPECT_EQ(out, "x\xC3\xA9\xF0\x9F\x98\x80" "ab");
 }
 
 TEST(Utf8, CStringFormStopsAtNulAndAcceptsNull) {
