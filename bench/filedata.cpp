@@ -1,18 +1,26 @@
-// Reading and writing files and moving them through containers, at the sizes solutions meet:
-// - File_Write of 100 MB of text in Windows-1252 and in UTF-16 (UCS-2), each beside iconv converting
-//   the same text and writing it to a file in the same run (target: within 1.5 times iconv);
-// - File_Read in lines mode over 25, 50 and 100 MB (the time should grow linearly);
-// - import and export of a 1 GiB file, with the peak memory above the start of each run reported
-//   (import should hold the file once, never twice). MIRVEL_BENCH_CONTAINER_MIB changes the size.
-#include <benchmark/benchmark.h>
+// Reading and writing files and moving them through containers, as solutions use them, each work beside
+// its baseline in the same run (repetitions interleaved, ratios of medians printed):
+// - File_Write of text in Windows-1252 and in UTF-16 (UCS-2) against iconv converting the same text
+//   into that set and writing it to a file (target: within 1.5 times iconv), both replacing the file
+//   as File_Write does (synced, then renamed over the old one) and, for comparison, written in place
+//   without a sync;
+// - File_Read in lines mode of a file and of one ten times its size (linear: about 10 times the time);
+// - import and export of a file, with the peak memory above the start of each reported (import holds
+//   the file once, never twice).
+// Sizes: 8 MB of text, files of 1 and 10 MB and a 16 MiB container file; with MIRVEL_BENCH_FULL=1
+// 100 MB, 10 and 100 MB and 1 GiB. MIRVEL_BENCH_CONTAINER_MIB sets the container file's size.
+#include <fcntl.h>
 #include <iconv.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchPairs.h"
 #include "HostModel.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_Extensions.h"
@@ -25,7 +33,9 @@
 
 namespace {
 
-constexpr size_t kTextSize = 100u * 1000u * 1000u;
+const std::size_t kTextSize = benchpairs::sized<std::size_t>(8, 100) * 1000 * 1000;
+const std::int64_t kSmallLinesMB = benchpairs::sized<std::int64_t>(1, 10);
+const std::int64_t kLargeLinesMB = kSmallLinesMB * 10;
 
 // A drive T: on a temporary folder and a host at API 57, set up once for the program.
 struct Setup {
@@ -50,72 +60,93 @@ Setup& setup() {
 }
 
 // Lines of about 60 characters of Latin text with an accented letter now and then.
-const ucstring& text100MB() {
-    static const ucstring text = [] {
+const ucstring& text() {
+    static const ucstring all = [] {
         const ucstring line = L"Invoice 00042, caf\u00e9 and cr\u00e8me, delivered to the north warehouse.\r\n";
-        ucstring all;
-        all.reserve(kTextSize + line.size());
-        while (all.size() < kTextSize) all += line;
-        return all;
+        ucstring made;
+        made.reserve(kTextSize + line.size());
+        while (made.size() < kTextSize) made += line;
+        return made;
     }();
-    return text;
+    return all;
 }
 
-QorVariableArray writeParams(const ucstring& file, int64_t charSetPlusOne) {
-    QorVariableArray params;
-    params.addStringVariable(L"Data", text100MB(), true);
-    params.addStringVariable(L"File", file, true);
-    params.addIntegerVariable(L"FileExistsAction", int64_t{2}, true);
-    params.addIntegerVariable(L"CharacterSet", charSetPlusOne, true);
-    params.addIntegerVariable(L"LineEndingType", int64_t{3}, true);
-    return params;
+const QorVariableArray& writeParams(int64_t charSetPlusOne) {
+    static QorVariableArray params[2];
+    QorVariableArray& chosen = params[charSetPlusOne == 1 ? 0 : 1];
+    if (chosen.empty()) {
+        chosen.addStringVariable(L"Data", text(), true);
+        chosen.addStringVariable(L"File", L"T:\\written.txt", true);
+        chosen.addIntegerVariable(L"FileExistsAction", int64_t{2}, true);
+        chosen.addIntegerVariable(L"CharacterSet", charSetPlusOne, true);
+        chosen.addIntegerVariable(L"LineEndingType", int64_t{3}, true);
+    }
+    return chosen;
 }
 
-void BM_FileWrite(benchmark::State& state, int64_t charSetPlusOne) {
+void BM_FileWrite(benchmark::State& state) {
     setup();
-    const QorVariableArray params = writeParams(L"T:\\written.txt", charSetPlusOne);
+    const QorVariableArray& params = writeParams(state.range(0));
     for (auto _ : state) {
         QorVariable result;
         const ucstring error = File_WriteImp(params, result);
         if (!error.empty()) state.SkipWithError(ucstringToUTF8String(error).c_str());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text100MB().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text().size()));
 }
 
 // iconv from the same wide text into the character set, written to a file in 64 KiB blocks.
-void BM_Iconv(benchmark::State& state, const char* charSet) {
+// Arguments: the character set as File_Write numbers it, then 1 to write the way File_Write replaces
+// a file (into a new file beside it, synced to disk and renamed over the old one, the folder synced
+// after), 0 to write the file in place without syncing.
+void BM_Iconv(benchmark::State& state) {
     setup();
-    const ucstring& text = text100MB();
+    const char* charSet = state.range(0) == 1 ? "UTF-16LE" : "WINDOWS-1252";
+    const bool replace = state.range(1) == 1;
+    const ucstring& all = text();
     const std::string path = setup().root + "/iconv.txt";
+    const std::string scratch = replace ? path + ".new" : path;
     for (auto _ : state) {
         iconv_t cd = iconv_open(charSet, "WCHAR_T");
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(text.data()));
-        size_t inLeft = text.size() * sizeof(wchar_t);
+        const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(all.data()));
+        size_t inLeft = all.size() * sizeof(wchar_t);
         char block[65536];
-        while (inLeft > 0) {
+        bool failed = fd < 0;
+        while (inLeft > 0 && !failed) {
             char* outPtr = block;
             size_t outLeft = sizeof block;
-            if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG) break;
-            out.write(block, static_cast<std::streamsize>(sizeof block - outLeft));
+            failed = iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG;
+            const auto length = static_cast<ssize_t>(sizeof block - outLeft);
+            failed = failed || ::write(fd, block, static_cast<size_t>(length)) != length;
         }
-        out.close();
+        if (replace) {
+            failed = failed || ::fsync(fd) != 0 || ::rename(scratch.c_str(), path.c_str()) != 0;
+            const int folder = ::open(setup().root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0) {
+                ::fsync(folder);
+                ::close(folder);
+            }
+        }
+        if (fd >= 0) ::close(fd);
         iconv_close(cd);
+        if (failed) state.SkipWithError("iconv or the file failed");
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * all.size()));
 }
 
 void BM_FileReadLines(benchmark::State& state) {
     setup();
-    const std::string path = setup().root + "/lines.txt";
+    const std::string name = "lines" + std::to_string(state.range(0)) + ".txt";
     const std::string line = "Invoice 00042, caf\xC3\xA9 and cr\xC3\xA8me, delivered to the north warehouse.\r\n";
-    {
+    const std::string path = setup().root + "/" + name;
+    if (!std::filesystem::exists(path)) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (int64_t written = 0; written < state.range(0) * 1000 * 1000; written += static_cast<int64_t>(line.size()))
             out << line;
     }
     QorVariableArray params;
-    params.addStringVariable(L"File", L"T:\\lines.txt", true);
+    params.addStringVariable(L"File", L"T:\\" + ucstringFromUTF8String(name), true);
     params.addIntegerVariable(L"ReadLines", int64_t{1}, true);
     for (auto _ : state) {
         fmx::Data result;
@@ -124,7 +155,6 @@ void BM_FileReadLines(benchmark::State& state) {
         benchmark::DoNotOptimize(result.GetAsText().GetSize());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0) * 1000 * 1000);
-    state.SetComplexityN(state.range(0));
 }
 
 // Peak resident memory since the last reset, in MiB.
@@ -149,13 +179,20 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Free memory that the allocator keeps goes back first, so that the resident memory at the start
+// of a step is what is in use and the step's own allocations show in its peak.
+void resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 int64_t containerMiB() {
     const char* size = std::getenv("MIRVEL_BENCH_CONTAINER_MIB");
-    return size ? std::atoll(size) : 1024;
+    return size ? std::atoll(size) : benchpairs::sized<int64_t>(16, 1024);
 }
 
+// One import and one export of the container file; its counters are the peaks above the resident
+// memory at the start of each step, and the import's peak as a multiple of the file's size.
 void BM_ImportExport(benchmark::State& state) {
     setup();
     const int64_t mib = containerMiB();
@@ -173,31 +210,45 @@ void BM_ImportExport(benchmark::State& state) {
     double importPeak = 0, exportPeak = 0;
     for (auto _ : state) {
         std::filesystem::remove(setup().root + "/out/big.bin");
-        const double start = residentMiB();
         resetPeak();
+        const double start = residentMiB();
         fmx::Data container;
         ucstring error = File_ImportImp(importParams, container);
         importPeak = peakMiB() - start;
-        const double held = residentMiB();
         resetPeak();
+        const double held = residentMiB();
         QorVariable result;
         if (error.empty()) error = File_ExportImp(container, exportParams, result);
         exportPeak = peakMiB() - held;
         if (!error.empty()) state.SkipWithError(ucstringToUTF8String(error).c_str());
+        if (error.empty() && std::filesystem::file_size(setup().root + "/out/big.bin") != static_cast<std::uintmax_t>(mib) << 20)
+            state.SkipWithError("the exported file is not the imported one");
     }
+    std::filesystem::remove(in);
+    std::filesystem::remove(setup().root + "/out/big.bin");
     state.counters["file_MiB"] = static_cast<double>(mib);
     state.counters["import_peak_MiB"] = importPeak;
+    state.counters["import_peak_per_file"] = importPeak / static_cast<double>(mib);
     state.counters["export_peak_MiB"] = exportPeak;
     state.SetBytesProcessed(state.iterations() * mib * 2 * 1048576);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_FileWrite, windows1252, 16)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Iconv, windows1252, "WINDOWS-1252")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_FileWrite, utf16, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Iconv, utf16, "UTF-16LE")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FileReadLines)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2)->Complexity();
-BENCHMARK(BM_ImportExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FileWrite)->Arg(16)->Arg(1)->Unit(benchmark::kMillisecond);  // Windows-1252, UTF-16
+BENCHMARK(BM_Iconv)->Args({16, 1})->Args({1, 1})->Args({16, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileReadLines)->Arg(kSmallLinesMB)->Arg(kLargeLinesMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportExport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setup();
+    const std::string small = "BM_FileReadLines/" + std::to_string(kSmallLinesMB);
+    const std::string large = "BM_FileReadLines/" + std::to_string(kLargeLinesMB);
+    // Linear reading takes about ten times as long for ten times the file; 12 leaves room for noise.
+    return benchpairs::run(argc, argv,
+                           {{"File_Write Windows-1252 / iconv, replaced alike", "BM_FileWrite/16", "BM_Iconv/16/1", 1.5},
+                            {"File_Write UTF-16 / iconv, replaced alike", "BM_FileWrite/1", "BM_Iconv/1/1", 1.5},
+                            {"File_Write Windows-1252 / iconv, unsynced", "BM_FileWrite/16", "BM_Iconv/16/0", 1.5},
+                            {"File_Write UTF-16 / iconv, unsynced", "BM_FileWrite/1", "BM_Iconv/1/0", 1.5},
+                            {"File_Read lines, 10x the file / the file", large, small, 12.0}});
+}

@@ -2,10 +2,12 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "HostModel.h"
 
@@ -27,18 +29,75 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-// One converter per name and thread, opened on first use: text is converted slice by slice.
-UConverter* openConverter(int32_t encoding) {
-    const std::string name = icuConverterFor(encoding);
-    if (name.empty()) return nullptr;
-    thread_local std::map<std::string, Converter> converters;
-    auto found = converters.find(name);
-    if (found != converters.end()) return found->second.get();
+// A host encoding's converter; for a single-byte encoding also what the converter gives for every
+// UTF-16 unit other than a surrogate (one byte, or nothing for a default-ignorable character that
+// it cannot hold), so that slices without surrogates are converted by table: the bulk of text
+// written in such a set.
+constexpr uint16_t kNoByte = 0x100;
+constexpr uint16_t kSurrogate = 0x200;
+
+struct Encoder {
+    Converter converter;
+    std::vector<uint16_t> singleBytes;  // 65536 entries, or none
+};
+
+constexpr bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+void tabulateSingleBytes(Encoder& encoder) {
+    UConverter* converter = encoder.converter.get();
+    if (ucnv_getMaxCharSize(converter) != 1) return;
+    std::u16string units;
+    units.reserve(0x10000);
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit)
+        if (!isSurrogate(static_cast<char16_t>(unit))) units.push_back(static_cast<char16_t>(unit));
+    std::string bytes(units.size() + 8, '\0');
+    std::vector<int32_t> sources(bytes.size(), -1);  // the unit each byte came from
+    char* target = bytes.data();
+    const UChar* source = reinterpret_cast<const UChar*>(units.data());
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter);
+    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, source + units.size(),
+                     sources.data(), true, &status);
+    ucnv_resetFromUnicode(converter);
+    if (U_FAILURE(status)) return;
+    std::vector<uint16_t> table(0x10000, kNoByte);
+    std::fill(table.begin() + 0xD800, table.begin() + 0xE000, kSurrogate);
+    for (ptrdiff_t i = 0; i < target - bytes.data(); ++i) {
+        const int32_t from = sources[static_cast<size_t>(i)];
+        if (from < 0 || table[units[static_cast<size_t>(from)]] != kNoByte) return;  // not one byte each
+        table[units[static_cast<size_t>(from)]] = static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
+    }
+    encoder.singleBytes = std::move(table);
+}
+
+// One encoder per name and thread, made on first use: text is converted slice by slice.
+Encoder* encoderNamed(const std::string& name) {
+    thread_local std::map<std::string, Encoder> encoders;
+    auto found = encoders.find(name);
+    if (found != encoders.end()) return &found->second;
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open(name.c_str(), &status));
     if (U_FAILURE(status)) return nullptr;
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    return converters.emplace(name, std::move(converter)).first->second.get();
+    Encoder& encoder = encoders.emplace(name, Encoder{std::move(converter), {}}).first->second;
+    tabulateSingleBytes(encoder);
+    return &encoder;
+}
+
+Encoder* encoderFor(int32_t encoding) {
+    if (encoding > 0 && encoding < static_cast<int32_t>(kConverters.size())) {
+        thread_local std::array<Encoder*, kConverters.size()> byNumber{};
+        Encoder*& known = byNumber[static_cast<size_t>(encoding)];
+        if (known == nullptr) known = encoderNamed(kConverters[static_cast<size_t>(encoding)]);
+        return known;
+    }
+    const std::string name = icuConverterFor(encoding);  // the native encoding can change
+    return name.empty() ? nullptr : encoderNamed(name);
+}
+
+UConverter* openConverter(int32_t encoding) {
+    Encoder* encoder = encoderFor(encoding);
+    return encoder != nullptr ? encoder->converter.get() : nullptr;
 }
 
 std::string convert(UConverter* converter, std::u16string_view units) {
@@ -74,8 +133,31 @@ std::string encodeUnits(std::u16string_view units, int32_t encoding) {
 }
 
 size_t encodeUnits(std::u16string_view units, int32_t encoding, char* buffer, size_t capacity) {
-    UConverter* converter = openConverter(encoding);
-    if (!converter || buffer == nullptr) return 0;
+    Encoder* encoder = encoderFor(encoding);
+    if (encoder == nullptr || buffer == nullptr) return 0;
+    if (!encoder->singleBytes.empty()) {
+        const uint16_t* table = encoder->singleBytes.data();
+        // No unit gives more than one byte: the first `capacity` units always fit.
+        const size_t fitting = std::min(units.size(), capacity);
+        size_t written = 0;
+        size_t at = 0;
+        for (; at < fitting; ++at) {
+            const uint16_t byte = table[units[at]];
+            if (byte > 0xFF) {
+                if (byte == kNoByte) continue;
+                break;  // a surrogate: the converter takes the slice
+            }
+            buffer[written++] = static_cast<char>(byte);
+        }
+        for (; at < units.size() && written < capacity; ++at) {
+            const uint16_t byte = table[units[at]];
+            if (byte == kSurrogate) break;
+            if (byte != kNoByte) buffer[written++] = static_cast<char>(byte);
+        }
+        const bool surrogate = at < units.size() && table[units[at]] == kSurrogate;
+        if (!surrogate) return written;
+    }
+    UConverter* converter = encoder->converter.get();
     const std::string whole = convert(converter, units);
     if (whole.size() <= capacity) {
         std::memcpy(buffer, whole.data(), whole.size());

@@ -2,7 +2,8 @@
 // become '?'. Encodings without an ICU converter of their own use the nearest one:
 // Mac Japanese -> Shift_JIS, Mac Korean -> EUC-KR, Korean Johab -> windows-949,
 // Mac traditional Chinese -> Big5, Mac simplified Chinese -> GB2312, Mac Arabic -> windows-1256,
-// Mac Hebrew -> windows-1255. Encoding 0 is the host model's native encoding.
+// Mac Hebrew -> windows-1255. Encoding 0 is the host model's native encoding. Single-byte encodings
+// are converted by a table made from their converter, with the same bytes.
 #pragma once
 
 #include <cstddef>

@@ -72,9 +72,9 @@ fmx::errcode binaryDataAddFinish(fmx::BinaryData* object, uint32_t context, fmx:
     additions.erase(found);
     std::vector<uint8_t> bytes;
     bytes.reserve(addition.size);  // pages are touched only as the pieces move in and are freed
-    for (std::vector<uint8_t>& piece : addition.pieces) {
+    for (auto& piece : addition.pieces) {
         bytes.insert(bytes.end(), piece.begin(), piece.end());
-        std::vector<uint8_t>().swap(piece);
+        std::remove_reference_t<decltype(piece)>().swap(piece);
     }
     if (addition.derive) return answer(err, deriveContainerStreams(*object, std::move(bytes)));
     return answer(err, addStream(*object, addition.type, std::move(bytes)));

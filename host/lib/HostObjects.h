@@ -5,11 +5,49 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "HostApi.h"
 #include "fmx/FMXInterface.h"
+
+namespace host {
+
+// Takes blocks of 128 KiB and more straight from the system and gives them straight back, so that
+// a large block freed leaves the process at once (the allocator may keep freed blocks of its own).
+template <class T>
+struct ReturnedAllocator {
+    using value_type = T;
+    static constexpr size_t kLarge = size_t{128} << 10;
+
+    ReturnedAllocator() = default;
+    template <class U>
+    ReturnedAllocator(const ReturnedAllocator<U>&) {}
+
+    T* allocate(size_t count) {
+        const size_t bytes = count * sizeof(T);
+        if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
+        void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t count) {
+        const size_t bytes = count * sizeof(T);
+        if (bytes < kLarge)
+            ::operator delete(block);
+        else
+            ::munmap(block, bytes);
+    }
+    template <class U>
+    bool operator==(const ReturnedAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace host
 
 struct fmx::Text::Impl {
     std::u16string units;
@@ -27,8 +65,9 @@ struct fmx::BinaryData::Impl {
         bool derive = false;
         QuadChar type;
         // The pieces as appended, joined when the addition finishes, so that the data is held once
-        // while it comes in (a growing block would hold it one and a half times as it moves).
-        std::vector<std::vector<uint8_t>> pieces;
+        // while it comes in (a growing block would hold it one and a half times as it moves); each
+        // piece leaves the process as it is joined.
+        std::vector<std::vector<uint8_t, host::ReturnedAllocator<uint8_t>>> pieces;
         size_t size = 0;
     };
     std::vector<Stream> streams;

@@ -131,7 +131,10 @@ FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAcces
 }
 
 FileStream::FileStream(int fd, std::string linuxPath)
-    : fd_(fd), linuxPath_(std::move(linuxPath)), access_(FileAccess::Write), syncOnClose_(true) {}
+    : fd_(fd), linuxPath_(std::move(linuxPath)), access_(FileAccess::Write), syncOnClose_(true) {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    position_ = at > 0 ? at : 0;
+}
 
 FileStream::~FileStream() {
     if (fd_ < 0) return;
@@ -148,6 +151,7 @@ std::int32_t FileStream::Read(std::uint8_t* buffer, std::int32_t count) {
         got = ::read(fd_, buffer, static_cast<std::size_t>(count));
     } while (got < 0 && errno == EINTR);
     if (got < 0) throwSystemError(errno);
+    position_ += got;
     return static_cast<std::int32_t>(got);
 }
 
@@ -160,6 +164,7 @@ void FileStream::Write(const std::uint8_t* buffer, std::int32_t count) {
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throwSystemError(put < 0 ? errno : EIO);
         done += put;
+        position_ += put;
     }
 }
 
@@ -172,14 +177,13 @@ std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
         if (errno == EINVAL) throw IOException(L"An attempt was made to move the position before the beginning of the stream.");
         throwSystemError(errno);
     }
+    position_ = moved;
     return moved;
 }
 
 std::int64_t FileStream::Position() {
     if (fd_ < 0) throw IOException(L"Cannot access a closed file.");
-    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at < 0) throwSystemError(errno);
-    return at;
+    return position_;
 }
 
 std::int64_t FileStream::Length() {

@@ -1,5 +1,6 @@
 // System.IO's FileStream over a Linux file, opened by its Windows path (NativePaths). It buffers
-// nothing itself: Read, Write, Seek and SetLength reach the file at once. Failures throw IOException
+// nothing itself: Read, Write, Seek and SetLength reach the file at once. It keeps its own position,
+// as the handle's offset moves only through it, so Position makes no system call. Failures throw IOException
 // with the platform's message.
 //
 // Sharing is kept inside the process: a file open for writing with FileShare::None refuses every
@@ -53,6 +54,7 @@ private:
     static void failIfArmed(FileStreamOperation operation);  // throws the failure set for the call
 
     int fd_ = -1;
+    std::int64_t position_ = 0;
     std::string linuxPath_;
     FileAccess access_;
     bool syncOnClose_ = false;

@@ -1,8 +1,7 @@
 #include "core/Plugin_FMXText.h"
 
-std::u16string ucstringToUTF16(const std::wstring& source) {
-    std::u16string units;
-    units.reserve(source.size());
+void ucstringAppendUTF16(const std::wstring& source, std::u16string* outUnits) {
+    std::u16string& units = *outUnits;
     for (wchar_t ch : source) {
         auto cp = static_cast<uint32_t>(ch);
         if (cp >= 0x10000 && cp <= 0x10FFFF) {
@@ -15,6 +14,12 @@ std::u16string ucstringToUTF16(const std::wstring& source) {
             units.push_back(static_cast<char16_t>(cp));
         }
     }
+}
+
+std::u16string ucstringToUTF16(const std::wstring& source) {
+    std::u16string units;
+    units.reserve(source.size());
+    ucstringAppendUTF16(source, &units);
     return units;
 }
 

@@ -7,6 +7,7 @@
 
 void ucstringToFMXText(const std::wstring& source, fmx::Text& outText);
 std::u16string ucstringToUTF16(const std::wstring& source);
+void ucstringAppendUTF16(const std::wstring& source, std::u16string* outUnits);
 
 // Host UTF-16 into wide text; a surrogate pair becomes one character, a lone half U+FFFD.
 std::wstring ucstringFromUTF16(const char16_t* units, size_t count);

@@ -1,5 +1,7 @@
 #include "core/Qor_StreamHostTextCore.h"
 
+#include <cstring>
+
 #include "core/Plugin_HostVersion.h"
 #include "files/Qor_StreamHostText.h"
 #include "fmx/FMXExtensions.h"
@@ -14,6 +16,9 @@ public:
     }
 
     std::uint32_t size() const override { return text_.GetSize(); }
+    void assign(const std::u16string& units) override {
+        text_.AssignUnicodeWithLength(units.data(), static_cast<std::uint32_t>(units.size()));
+    }
 
     std::uint32_t getBytes(char* block, std::uint32_t offered, std::uint32_t position, std::uint32_t count,
                            std::int32_t encoding) override {
@@ -21,7 +26,8 @@ public:
             fmx::ErrorRecord err;
             return FM_Text_GetBytesEx(&text_, block, offered, position, count, encoding, err);
         }
-        // The block comes zeroed: its length less the trailing zero bytes is what GetBytes wrote.
+        // In the zeroed block, its length less the trailing zero bytes is what GetBytes wrote.
+        std::memset(block, 0, offered);
         text_.GetBytes(block, offered, position, count, encoding);
         std::uint32_t length = offered;
         while (length > 0 && block[length - 1] == '\0') --length;

@@ -3,6 +3,7 @@
 //
 // Choice: one bytes-mode read holds at most 2,147,483,647 bytes; a larger amount is refused with the
 // allocation error.
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <new>
@@ -45,19 +46,25 @@ ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amoun
                                  StringLineEndingTypeNone)) {
         return L"Could not go to line in file: " + stream.errorString();
     }
-    ucstring joined, lineText;
+    // The host's UTF-16 units are gathered at once: the bytes left in the file bound them (no UTF-8
+    // sequence gives more units than it has bytes, an ending's CR stands for its one or two bytes), so
+    // the text is never copied to grow.
+    std::u16string joined;
+    joined.reserve(static_cast<std::size_t>(std::max<std::int64_t>(stream.size() - stream.position(), 0)) + 1);
+    ucstring lineText;
     std::int64_t count = 0;
     do {
         lineText.clear();
         stream.readLine(&lineText, StringLineEndingTypeNone, StringCharSetUTF8, false, true);
         if (!stream.errorString().empty()) return L"Error reading lines from file: " + stream.errorString();
-        if (count > 0) joined += L'\r';
-        joined += lineText;
+        if (count > 0) joined += u'\r';
+        ucstringAppendUTF16(lineText, &joined);
         ++count;
     } while (!(amount != 0 && count >= amount) && !stream.atEnd());
-    if (stream.streamEndedWithLineEnding()) joined += L'\r';
+    if (stream.streamEndedWithLineEnding()) joined += u'\r';
     fmx::Text text;
-    ucstringToFMXText(joined, text);
+    text.AssignUnicodeWithLength(joined.data(), static_cast<std::uint32_t>(joined.size()));
+    std::u16string().swap(joined);  // the host's copy is all that is needed from here on
     setResultText(text, outResult);
     return {};
 }

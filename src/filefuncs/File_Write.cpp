@@ -8,6 +8,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "filefuncs/File_DataParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "files/Qor_FileRefEx.h"
@@ -39,6 +43,37 @@ const wchar_t* endingText(StringLineEndingType lineEnding) {
     }
 }
 
+// Whether none of the eight characters at `chars` lies at or below CR, as both endings do.
+bool noneAtOrBelowCR(const wchar_t* chars) {
+#if defined(__SSE2__)
+    static_assert(sizeof(wchar_t) == 4, "wide text is UTF-32 here");
+    const __m128i limit = _mm_set1_epi32(L'\r' + 1);
+    const __m128i low = _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars)), limit);
+    const __m128i high = _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + 4)), limit);
+    return _mm_movemask_epi8(_mm_or_si128(low, high)) == 0;  // signed: stray values above 0x7FFFFFFF are looked at
+#else
+    for (std::size_t i = 0; i < 8; ++i)
+        if (static_cast<std::uint32_t>(chars[i]) <= L'\r') return false;
+    return true;
+#endif
+}
+
+// The index of the first CR or LF in text[from, limit), or limit; blocks of eight characters that
+// hold neither are passed over at once.
+std::size_t findLineBreak(const ucstring& text, std::size_t from, std::size_t limit) {
+    const wchar_t* const chars = text.data();
+    std::size_t at = from;
+    while (at < limit) {
+        if (limit - at >= 8 && noneAtOrBelowCR(chars + at)) {
+            at += 8;
+            continue;
+        }
+        for (const std::size_t stop = std::min(limit, at + 8); at < stop; ++at)
+            if (chars[at] == L'\r' || chars[at] == L'\n') return at;
+    }
+    return limit;
+}
+
 // Writes the text in pieces, every CR, LF or CR LF turned into the chosen ending on the way (as
 // splitting the text into lines and joining them again would do; nothing is added after the last
 // line). A failed write stops at once.
@@ -48,12 +83,7 @@ void writeText(QorStream* stream, const ucstring& text, const wchar_t* ending, s
     std::size_t at = 0;
     while (at < text.size() && stream->errorString().empty()) {
         const std::size_t limit = std::min(text.size(), at + (kWriteChunk - chunk.size()));
-        std::size_t runEnd = at;
-        if (ending) {
-            while (runEnd < limit && text[runEnd] != L'\r' && text[runEnd] != L'\n') ++runEnd;
-        } else {
-            runEnd = limit;
-        }
+        const std::size_t runEnd = ending ? findLineBreak(text, at, limit) : limit;
         const std::size_t lineBreak = runEnd < limit ? runEnd : ucstring::npos;
         chunk.append(text, at, runEnd - at);
         at = runEnd;

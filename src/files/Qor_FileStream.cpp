@@ -53,7 +53,8 @@ std::uint8_t* QorFileStream::buffer() {
 }
 
 bool QorFileStream::fillBuffer(std::int64_t blockStart) {
-    if (!repositionFile(blockStart, QorStreamDirectionFromStart)) return false;
+    // Reading on from where the last block ended needs no move.
+    if (filePosition() != blockStart && !repositionFile(blockStart, QorStreamDirectionFromStart)) return false;
     const std::int32_t got = readFileBytes(buffer_, bufferSize());
     if (!errorString().empty()) return false;
     mutableWarningString().clear();

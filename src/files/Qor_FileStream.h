@@ -59,6 +59,7 @@ public:
     std::int32_t readBytes(std::uint8_t* outBytes, std::int32_t count) override;
     std::int32_t peekBytes(std::uint8_t* outBytes, std::int32_t count) override;
     std::int32_t writeBytes(const std::uint8_t* bytes, std::int32_t count) override;
+    std::int32_t heldBytes(const std::uint8_t** outBytes) override;  // the rest of the read block
 
     bool attachToFile(const QorFileRef& newPath, QorFileStreamMode newMode, const ucstring* newForkName = nullptr);
     // Attaches, in write mode, a stream the caller opened (a replacement file's); `newPath` is the

@@ -100,6 +100,14 @@ std::int32_t QorFileStream::peekBytes(std::uint8_t* outBytes, std::int32_t count
     return rest + got;
 }
 
+std::int32_t QorFileStream::heldBytes(const std::uint8_t** outBytes) {
+    if (outBytes == nullptr || !attached_ || mode_ == QorFileStreamModeWrite || buffer_ == nullptr) return 0;
+    const std::int64_t at = position();
+    if (at < bufferStartFilePosition_ || at >= bufferEndFilePosition_) return 0;
+    *outBytes = buffer_ + (at - bufferStartFilePosition_);
+    return static_cast<std::int32_t>(std::min(bufferEndFilePosition_, size()) - at);
+}
+
 std::int32_t QorFileStream::writeBytes(const std::uint8_t* bytes, std::int32_t count) {
     clearMessages();
     if (bytes == nullptr) {
@@ -112,13 +120,14 @@ std::int32_t QorFileStream::writeBytes(const std::uint8_t* bytes, std::int32_t c
         return 0;
     }
     if (count <= 0) return 0;
-    if (mode() == QorFileStreamModeReadWrite) return writeReadWrite(bytes, count);
+    if (mode_ == QorFileStreamModeReadWrite) return writeReadWrite(bytes, count);
     std::int32_t taken = count;
-    if (bufferSize() <= 0 || buffer() == nullptr) {
+    if (bufferSize_ <= 0 || (buffer_ == nullptr && buffer() == nullptr)) {
         taken = writeFileBytes(bytes, count);
-    } else if (bufferPosition() + count <= bufferSize()) {
-        std::memcpy(buffer_ + bufferPosition(), bytes, static_cast<std::size_t>(count));
-        setBufferPosition(bufferPosition() + count);
+    } else if (bufferPosition_ + count <= bufferSize_) {
+        // Gathered in the buffer: the fields are read themselves, as this runs for every piece.
+        std::memcpy(buffer_ + bufferPosition_, bytes, static_cast<std::size_t>(count));
+        bufferPosition_ += count;
     } else {
         if (bufferPosition() > 0) {
             writeFileBytes(buffer_, bufferPosition());
@@ -173,14 +182,16 @@ bool QorFileStream::reposition(std::int64_t newPosition, QorStreamDirection dire
     if (direction == QorStreamDirectionFromEnd) target = size() - (newPosition < 0 ? -newPosition : newPosition);
     if (direction == QorStreamDirectionFromCurrent) target = position() + newPosition;
     target = std::clamp<std::int64_t>(target, 0, size());
-    if (mode() == QorFileStreamModeWrite || bufferSize() <= 0) {
+    if (mode_ == QorFileStreamModeWrite || bufferSize_ <= 0) {
         if (!flushWriteBuffer() || !repositionFile(target, QorStreamDirectionFromStart)) return false;
         setPosition(filePosition());
         return true;
     }
-    if (buffer() == nullptr) return false;
-    if (target >= bufferStartFilePosition() && target < bufferEndFilePosition()) {
-        setBufferPosition(static_cast<std::int32_t>(target - bufferStartFilePosition()));
+    if (buffer_ == nullptr && buffer() == nullptr) return false;
+    // A move within the block read last (as line reading makes after every line) reads the fields
+    // themselves.
+    if (target >= bufferStartFilePosition_ && target < bufferEndFilePosition_) {
+        bufferPosition_ = static_cast<std::int32_t>(target - bufferStartFilePosition_);
         setPosition(target);
         return true;
     }

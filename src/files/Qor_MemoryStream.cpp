@@ -109,6 +109,12 @@ std::int32_t QorMemoryStream::peekBytes(std::uint8_t* outBytes, std::int32_t cou
     return copyOut(outBytes, count, false);
 }
 
+std::int32_t QorMemoryStream::heldBytes(const std::uint8_t** outBytes) {
+    if (outBytes == nullptr || position() >= size() || buffer_ == nullptr) return 0;
+    *outBytes = buffer_ + position();
+    return static_cast<std::int32_t>(size() - position());
+}
+
 std::int32_t QorMemoryStream::writeBytes(const std::uint8_t* bytes, std::int32_t count) {
     clearMessages();
     if (bytes == nullptr) {

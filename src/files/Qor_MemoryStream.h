@@ -21,6 +21,7 @@ public:
     std::int32_t writeBytes(const std::uint8_t* bytes, std::int32_t count) override;
     std::int32_t readFromStream(QorStream* input, std::int32_t count) override;
     std::int32_t writeToStream(QorStream* output, std::int32_t count) override;
+    std::int32_t heldBytes(const std::uint8_t** outBytes) override;
 
     bool resizeBuffer(std::int32_t sizeNeeded);
 

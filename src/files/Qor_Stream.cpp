@@ -28,11 +28,12 @@ std::uint8_t* QorStream::readLineBuffer() {
 
 QorStream::~QorStream() { delete[] readLineBuffer_; }
 
-bool QorStream::atEnd() const { return position() >= size(); }
+// These two run for every operation, so they read the fields themselves.
+bool QorStream::atEnd() const { return position_ >= size_; }
 
 void QorStream::clearMessages() {
-    mutableErrorString().clear();
-    mutableWarningString().clear();
+    errorString_.clear();
+    warningString_.clear();
 }
 
 bool QorStream::resize(std::int64_t newSize, QorStreamDirection) {
@@ -72,6 +73,7 @@ std::int32_t QorStream::peekBytes(std::uint8_t*, std::int32_t) { return refuse("
 std::int32_t QorStream::writeBytes(const std::uint8_t*, std::int32_t) { return refuse("writeBytes"); }
 std::int32_t QorStream::readFromStream(QorStream*, std::int32_t) { return refuse("readFromStream"); }
 std::int32_t QorStream::writeToStream(QorStream*, std::int32_t) { return refuse("writeToStream"); }
+std::int32_t QorStream::heldBytes(const std::uint8_t**) { return 0; }
 
 std::int32_t qorStreamHostEncoding(std::int16_t charSet) {
     static constexpr std::int32_t kEncodings[] = {5,  5,  20, 5,  7,  23, 26, 17, 29, 24, 36, 19,

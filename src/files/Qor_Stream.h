@@ -7,6 +7,7 @@
 #include "text/StringFunctions.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 enum QorStreamDirection : std::int32_t {
@@ -47,6 +48,11 @@ public:
     virtual std::int32_t writeBytes(const std::uint8_t* bytes, std::int32_t count);
     virtual std::int32_t readFromStream(QorStream* input, std::int32_t count);
     virtual std::int32_t writeToStream(QorStream* output, std::int32_t count);
+    // The bytes from the position on that the stream already holds in memory, so that line reading
+    // can scan them without copying: a pointer to them in *outBytes and their count, 0 when it holds
+    // none there (the base holds none). Valid until the stream is next called; the reader moves past
+    // what it used with `reposition`.
+    virtual std::int32_t heldBytes(const std::uint8_t** outBytes);
 
     bool atEnd() const;
     void clearMessages();
@@ -66,6 +72,13 @@ private:
     std::int32_t writeLineEnding(StringLineEndingType lineEndingType, bool twoByteUnits);
     std::int32_t writeInHostEncoding(const ucstring& line, std::int16_t charSet);
 
+    // What writing in a host encoding keeps from line to line: the block, the host text object and
+    // the line's units, made on first need.
+    struct HostTextWriter;
+    struct HostTextWriterDeleter {
+        void operator()(HostTextWriter* writer) const;
+    };
+
     std::string writeLineBuffer_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
@@ -73,6 +86,7 @@ private:
     ucstring warningString_;
     bool streamEndedWithLineEnding_ = false;
     std::uint8_t* readLineBuffer_ = nullptr;
+    std::unique_ptr<HostTextWriter, HostTextWriterDeleter> hostTextWriter_;
 };
 
 // The host encoding that a character set asks the host for; 5 for anything outside the table.

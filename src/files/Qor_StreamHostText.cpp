@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,6 +18,7 @@ class IcuHostText : public QorStreamHostText {
 public:
     explicit IcuHostText(std::u16string units) : units_(std::move(units)) {}
     std::uint32_t size() const override { return static_cast<std::uint32_t>(units_.size()); }
+    void assign(const std::u16string& units) override { units_ = units; }
     std::uint32_t getBytes(char* block, std::uint32_t offered, std::uint32_t position, std::uint32_t count,
                            std::int32_t encoding) override;
 
@@ -22,20 +26,36 @@ private:
     std::u16string units_;
 };
 
-std::uint32_t IcuHostText::getBytes(char* block, std::uint32_t offered, std::uint32_t position,
-                                    std::uint32_t count, std::int32_t encoding) {
+struct ConverterCloser {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+
+// One converter per host encoding and thread, opened on first use: text is converted slice by slice.
+UConverter* converterFor(std::int32_t encoding) {
+    const char* name = qorStreamIcuNameOfHostEncoding(encoding);
+    if (name == nullptr) name = "ISO-8859-1";
+    thread_local std::map<std::string, std::unique_ptr<UConverter, ConverterCloser>> converters;
+    auto found = converters.find(name);
+    if (found != converters.end()) return found->second.get();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(name, &status));
+    if (U_FAILURE(status)) return nullptr;
+    ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    return converters.emplace(name, std::move(converter)).first->second.get();
+}
+
+std::uint32_t IcuHostText::getBytes(char* block, std::uint32_t offered, std::uint32_t position, std::uint32_t count,
+                                    std::int32_t encoding) {
     if (position >= units_.size() || offered == 0) return 0;
     count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(units_.size()) - position);
-    const char* name = qorStreamIcuNameOfHostEncoding(encoding);
+    UConverter* converter = converterFor(encoding);
+    if (converter == nullptr) return 0;
+    ucnv_resetFromUnicode(converter);
+    thread_local std::vector<char> whole;
+    whole.resize(static_cast<std::size_t>(count) * 4 + 8);
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name != nullptr ? name : "ISO-8859-1", &status);
-    if (U_FAILURE(status)) return 0;
-    ucnv_setSubstChars(converter, "?", 1, &status);
-    status = U_ZERO_ERROR;
-    std::vector<char> whole(static_cast<std::size_t>(count) * 4 + 8);
     const auto written = ucnv_fromUChars(converter, whole.data(), static_cast<std::int32_t>(whole.size()),
                                          units_.data() + position, static_cast<std::int32_t>(count), &status);
-    ucnv_close(converter);
     if (U_FAILURE(status)) return 0;
     const auto taken = std::min<std::uint32_t>(offered, static_cast<std::uint32_t>(written));
     std::copy_n(whole.data(), taken, block);
@@ -59,6 +79,7 @@ constexpr EncodingName kEncodingNames[] = {
 }  // namespace
 
 void setQorStreamHostTextMaker(QorStreamHostTextMaker maker) { gMaker.store(maker); }
+QorStreamHostTextMaker qorStreamHostTextMaker() { return gMaker.load(); }
 
 std::unique_ptr<QorStreamHostText> makeQorStreamHostText(const std::u16string& units) {
     if (QorStreamHostTextMaker maker = gMaker.load()) return maker(units);

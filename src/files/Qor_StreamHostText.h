@@ -13,6 +13,7 @@ class QorStreamHostText {
 public:
     virtual ~QorStreamHostText() = default;
     virtual std::uint32_t size() const = 0;  // UTF-16 units
+    virtual void assign(const std::u16string& units) = 0;  // a new text in the same object
     // Up to `count` units from `position` into `block` (at most `offered` bytes) in `encoding`;
     // answers the byte count. May throw for a host exception.
     virtual std::uint32_t getBytes(char* block, std::uint32_t offered, std::uint32_t position,
@@ -22,6 +23,7 @@ public:
 using QorStreamHostTextMaker = std::unique_ptr<QorStreamHostText> (*)(const std::u16string& units);
 
 void setQorStreamHostTextMaker(QorStreamHostTextMaker maker);  // null: back to ICU
+QorStreamHostTextMaker qorStreamHostTextMaker();                // the maker now; null for ICU
 std::unique_ptr<QorStreamHostText> makeQorStreamHostText(const std::u16string& units);
 
 // ICU's name for a host encoding; null for one it has no converter for.

@@ -17,31 +17,50 @@ constexpr std::uint32_t kHostBlockOffered = 1020;
 // is reported, never written as a short line with success.
 constexpr const wchar_t* kConversionFailed = L"Could not convert the Line to the Character Set.";
 
-std::u16string utf16Units(const ucstring& line) {
-    std::size_t pairs = 0;
-    for (wchar_t ch : line) pairs += static_cast<std::uint32_t>(ch) >= 0x10000 && static_cast<std::uint32_t>(ch) <= 0x10FFFF;
-    std::u16string units(line.size() + pairs, u'\0');
-    std::size_t at = 0;
+// The line's UTF-16 units into *units (replacing what it held); characters above U+FFFF as pairs.
+void utf16Units(const ucstring& line, std::u16string* units) {
+    std::uint32_t bits = 0;
+    for (wchar_t ch : line) bits |= static_cast<std::uint32_t>(ch);
+    if (bits < 0x10000) {  // one unit each: a plain copy
+        units->resize(line.size());
+        std::copy(line.begin(), line.end(), units->begin());
+        return;
+    }
+    units->resize(line.size() * 2);
+    char16_t* out = units->data();
     for (wchar_t ch : line) {
         auto cp = static_cast<std::uint32_t>(ch);
         if (cp >= 0x10000 && cp <= 0x10FFFF) {
             cp -= 0x10000;
-            units[at++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-            units[at++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            units[at++] = cp > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(cp);
+            *out++ = cp > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(cp);
         }
     }
-    return units;
+    units->resize(static_cast<std::size_t>(out - units->data()));
 }
 
-std::string littleEndianBytes(const std::u16string& units) {
-    std::string bytes(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+// The line's UTF-16 units in little-endian byte order into *bytes (replacing what it held).
+void littleEndianBytes(const ucstring& line, std::string* bytes) {
+    bytes->resize(line.size() * 4);
+    char* out = bytes->data();
+    auto put = [&out](std::uint32_t unit) {
+        *out++ = static_cast<char>(unit & 0xFF);
+        *out++ = static_cast<char>(unit >> 8);
+    };
+    for (wchar_t ch : line) {
+        const auto cp = static_cast<std::uint32_t>(ch);
+        if (cp < 0x10000) {
+            put(cp);
+        } else if (cp <= 0x10FFFF) {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            put(0xFFFD);
+        }
     }
-    return bytes;
+    bytes->resize(static_cast<std::size_t>(out - bytes->data()));
 }
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -59,12 +78,15 @@ std::int32_t QorStream::writeLine(const std::string& line, StringLineEndingType 
 }
 
 std::int32_t QorStream::writeLineEnding(StringLineEndingType lineEndingType, bool twoByteUnits) {
-    std::string ending;
-    if (lineEndingType == StringLineEndingTypeCR || lineEndingType == StringLineEndingTypeCRLF) ending += '\r';
-    if (lineEndingType == StringLineEndingTypeLF || lineEndingType == StringLineEndingTypeCRLF) ending += '\n';
-    if (ending.empty()) return 0;
-    if (twoByteUnits) ending = littleEndianBytes(std::u16string(ending.begin(), ending.end()));
-    return writeBytes(reinterpret_cast<const std::uint8_t*>(ending.data()), static_cast<std::int32_t>(ending.size()));
+    std::uint8_t ending[4];
+    std::int32_t length = 0;
+    auto put = [&](std::uint8_t byte) {
+        ending[length++] = byte;
+        if (twoByteUnits) ending[length++] = 0;
+    };
+    if (lineEndingType == StringLineEndingTypeCR || lineEndingType == StringLineEndingTypeCRLF) put('\r');
+    if (lineEndingType == StringLineEndingTypeLF || lineEndingType == StringLineEndingTypeCRLF) put('\n');
+    return length == 0 ? 0 : writeBytes(ending, length);
 }
 
 std::int32_t QorStream::writeLine(const ucstring& line, StringLineEndingType lineEndingType, std::int16_t charSet) {
@@ -72,8 +94,9 @@ std::int32_t QorStream::writeLine(const ucstring& line, StringLineEndingType lin
     std::int32_t written = 0;
     if (!line.empty()) {
         if (charSet == StringCharSetUCS2) {
-            const std::string bytes = littleEndianBytes(utf16Units(line));
-            written = writeBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
+            std::string& buffer = mutableWriteLineBuffer();
+            littleEndianBytes(line, &buffer);
+            written = writeBytes(reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::int32_t>(buffer.size()));
         } else if (charSet == StringCharSetUTF8) {
             std::string& buffer = mutableWriteLineBuffer();
             buffer.clear();
@@ -88,35 +111,56 @@ std::int32_t QorStream::writeLine(const ucstring& line, StringLineEndingType lin
     return written + writeLineEnding(lineEndingType, charSet == StringCharSetUCS2);
 }
 
+struct QorStream::HostTextWriter {
+    std::unique_ptr<char[]> block;
+    QorStreamHostTextMaker maker = nullptr;  // the one that made `text`
+    std::unique_ptr<QorStreamHostText> text;
+    std::u16string units;
+};
+
+void QorStream::HostTextWriterDeleter::operator()(HostTextWriter* writer) const { delete writer; }
+
 std::int32_t QorStream::writeInHostEncoding(const ucstring& line, std::int16_t charSet) {
-    std::unique_ptr<char[]> block(new (std::nothrow) char[kHostBlockSize]);
-    if (!block) {
+    if (!hostTextWriter_) hostTextWriter_.reset(new (std::nothrow) HostTextWriter);
+    if (hostTextWriter_ && !hostTextWriter_->block) hostTextWriter_->block.reset(new (std::nothrow) char[kHostBlockSize]);
+    if (!hostTextWriter_ || !hostTextWriter_->block) {
         mutableErrorString() = L"Could not allocate memory for buffer.";
         return 0;
     }
-    const std::u16string units = utf16Units(line);
+    HostTextWriter& writer = *hostTextWriter_;
+    char* const block = writer.block.get();
     const std::int32_t encoding = qorStreamHostEncoding(charSet);
     std::int32_t written = 0;
     try {
-        std::unique_ptr<QorStreamHostText> text = makeQorStreamHostText(units);
-        const std::uint32_t total = text->size();
+        utf16Units(line, &writer.units);
+        // One host text object serves every line, unless the maker changed since it was made.
+        const QorStreamHostTextMaker maker = qorStreamHostTextMaker();
+        if (!writer.text || writer.maker != maker) {
+            writer.text.reset();
+            writer.text = makeQorStreamHostText(writer.units);
+            writer.maker = maker;
+        } else {
+            writer.text->assign(writer.units);
+        }
+        const std::u16string& units = writer.units;
+        const std::uint32_t total = writer.text->size();
         std::uint32_t position = 0;
         while (position < total) {
             std::uint32_t count = std::min(kHostSliceUnits, total - position);
             // A character above U+FFFF stays whole: its pair of units never parts between slices.
             if (count > 1 && position + count < total && isHighSurrogate(units[position + count - 1])) --count;
-            std::memset(block.get(), 0, kHostBlockSize);
-            const std::uint32_t bytes = text->getBytes(block.get(), kHostBlockOffered, position, count, encoding);
+            const std::uint32_t bytes = writer.text->getBytes(block, kHostBlockOffered, position, count, encoding);
             if (bytes == 0) {
                 mutableErrorString() = kConversionFailed;
                 break;
             }
-            written += writeBytes(reinterpret_cast<const std::uint8_t*>(block.get()),
+            written += writeBytes(reinterpret_cast<const std::uint8_t*>(block),
                                   static_cast<std::int32_t>(std::min(bytes, kHostBlockOffered)));
             if (!errorString().empty()) break;
             position += count;
         }
     } catch (...) {
+        writer.text.reset();  // made afresh for the next line
         mutableErrorString() = kConversionFailed;
     }
     return written;

@@ -39,13 +39,12 @@ ucstring stringlistLoadFromStream(ucstringlist* outResult, QorStream* inputStrea
 namespace {
 
 ucstring writeByteOrderMark(QorStream* outputStream, StringCharSet charSet) {
-    std::string mark;
-    if (charSet == StringCharSetUTF8) mark = "\xEF\xBB\xBF";
-    if (charSet == StringCharSetUCS2) mark = "\xFF\xFE";
-    if (mark.empty()) return {};
-    const std::int32_t written =
-        outputStream->writeBytes(reinterpret_cast<const std::uint8_t*>(mark.data()), static_cast<std::int32_t>(mark.size()));
-    if (written < static_cast<std::int32_t>(mark.size()))
+    static const std::uint8_t kUTF8Mark[] = {0xEF, 0xBB, 0xBF};
+    static const std::uint8_t kUCS2Mark[] = {0xFF, 0xFE};
+    if (charSet != StringCharSetUTF8 && charSet != StringCharSetUCS2) return {};
+    const std::int32_t length = charSet == StringCharSetUTF8 ? 3 : 2;
+    const std::int32_t written = outputStream->writeBytes(charSet == StringCharSetUTF8 ? kUTF8Mark : kUCS2Mark, length);
+    if (written < length)
         return L"Error Writing out Byte Order Mark: " + outputStream->errorString();
     return {};
 }

@@ -2,6 +2,11 @@
 #include "text/StringFunctions.h"
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -55,15 +60,50 @@ std::size_t decodeSequence(const unsigned char* in, std::size_t left, char32_t& 
     return 0;
 }
 
-ucstring decodeUTF8(const unsigned char* in, std::size_t size, bool lazy) {
-    ucstring result(size, L'\0');
-    std::size_t out = 0;
+// Appends the decoding of `size` bytes to *result.
+void appendDecodedUTF8(const unsigned char* in, std::size_t size, bool lazy, ucstring* result) {
+    const std::size_t start = result->size();
+    result->resize(start + size);
+    wchar_t* const first = result->data() + start;
+    wchar_t* out = first;
     std::size_t at = 0;
     while (at < size) {
+#if defined(__SSE2__)
+        // Runs of ASCII sixteen bytes at a time, widened in registers.
+        if (size - at >= 16) {
+            static_assert(sizeof(wchar_t) == 4, "wide text is UTF-32 here");
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+            if (_mm_movemask_epi8(bytes) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+                const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(low, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpacklo_epi16(high, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_unpackhi_epi16(high, zero));
+                out += 16;
+                at += 16;
+                continue;
+            }
+        }
+#endif
+        // Runs of ASCII eight bytes at a time.
+        std::uint64_t word = 0;
+        if (size - at >= 8 && (std::memcpy(&word, in + at, 8), (word & 0x8080808080808080u) == 0)) {
+            for (int i = 0; i < 8; ++i)
+                out[i] = static_cast<wchar_t>(in[at + i]);
+            out += 8;
+            at += 8;
+            continue;
+        }
+        if (in[at] < 0x80) {
+            *out++ = static_cast<wchar_t>(in[at++]);
+            continue;
+        }
         char32_t unit = 0;
         std::size_t used = decodeSequence(in + at, size - at, unit);
         if (used == 0) {
-            result[out++] = static_cast<wchar_t>(lazy ? char32_t(in[at]) : kReplacement);
+            *out++ = static_cast<wchar_t>(lazy ? char32_t(in[at]) : kReplacement);
             ++at;
             continue;
         }
@@ -75,9 +115,14 @@ ucstring decodeUTF8(const unsigned char* in, std::size_t size, bool lazy) {
             unit = combineSurrogates(unit, low);
             at += 3;
         }
-        result[out++] = static_cast<wchar_t>(unit);
+        *out++ = static_cast<wchar_t>(unit);
     }
-    result.resize(out);
+    result->resize(start + static_cast<std::size_t>(out - first));
+}
+
+ucstring decodeUTF8(const unsigned char* in, std::size_t size, bool lazy) {
+    ucstring result;
+    appendDecodedUTF8(in, size, lazy, &result);
     return result;
 }
 
@@ -194,6 +239,12 @@ ucstring ucstringFromUTF8CStr(const char* convert, bool lazy) {
         return ucstring();
     return decodeUTF8(reinterpret_cast<const unsigned char*>(convert), std::char_traits<char>::length(convert),
                       lazy);
+}
+
+void ucstringAppendFromUTF8(const char* bytes, std::size_t size, ucstring* outResult, bool lazy) {
+    if (bytes == nullptr || size == 0 || outResult == nullptr)
+        return;
+    appendDecodedUTF8(reinterpret_cast<const unsigned char*>(bytes), size, lazy, outResult);
 }
 
 std::string ucstringToUTF8String(const ucstring& convert) {

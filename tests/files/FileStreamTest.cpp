@@ -313,3 +313,23 @@ TEST_F(FileStreamTest, LinesAgreeWithTheTextWhereverTheEndingsFall) {
     EXPECT_EQ(wideLine, L"z");
     EXPECT_TRUE(wideStream.atEnd());  // the stray byte is read past
 }
+
+// UTF-8 characters of two, three and four bytes, and a pair of surrogates written as two
+// three-byte sequences, each straddling the 16384-byte block at every place, convert whole.
+TEST_F(FileStreamTest, Utf8CharactersAcrossTheBlocksConvertWhole) {
+    const std::string tail = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xED\xA0\xBD\xED\xB8\x80!";
+    const std::wstring wideTail = L"\u00E9\u20AC\U0001F600\U0001F600!";
+    for (std::size_t lead = 16384 - 16; lead <= 16384; ++lead) {
+        put("utf8.txt", "x\n" + std::string(lead - 2, 'a') + tail + "\r\n" + tail);
+        QorFileStream stream;
+        ASSERT_TRUE(stream.attachToFile(ref(L"utf8.txt"), QorFileStreamModeRead));
+        std::vector<std::wstring> lines;
+        std::wstring line;
+        while (!stream.atEnd()) {
+            stream.readLine(&line, StringLineEndingTypeNone, StringCharSetUTF8, true, true);
+            ASSERT_TRUE(stream.errorString().empty());
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, (std::vector<std::wstring>{L"x", std::wstring(lead - 2, L'a') + wideTail, wideTail})) << lead;
+    }
+}

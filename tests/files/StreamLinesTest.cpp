@@ -157,6 +157,7 @@ class RecordingHostText : public QorStreamHostText {
 public:
     explicit RecordingHostText(const std::u16string& units) : units_(units) {}
     std::uint32_t size() const override { return static_cast<std::uint32_t>(units_.size()); }
+    void assign(const std::u16string& units) override { units_ = units; }
     std::uint32_t getBytes(char* block, std::uint32_t offered, std::uint32_t position, std::uint32_t count,
                            std::int32_t encoding) override {
         if (gHostCalls.throwOnSecond && !gHostCalls.slices.empty()) throw 1;
@@ -199,6 +200,18 @@ TEST_F(HostTextTest, HostEncodingsBySetAndSlicesOf506Characters) {
     stream.writeLine(L"x", StringLineEndingTypeNone, StringCharSetISO_8859_15);
     stream.writeLine(L"x", StringLineEndingTypeNone, StringCharSetKSC5601);
     EXPECT_EQ(gHostCalls.encodings, (std::vector<std::int32_t>{5, 36, 9}));
+}
+
+// One stream keeps its host text from line to line: each line comes out whole, a short one after a
+// long one included, and a maker set in between makes the next line's text.
+TEST_F(HostTextTest, EachLineOfAStreamComesOutWhole) {
+    QorMemoryStream stream(0);
+    stream.writeLine(std::wstring(600, L'a'), StringLineEndingTypeLF, StringCharSetISO_8859_1);
+    stream.writeLine(L"b\u00E9", StringLineEndingTypeLF, StringCharSetISO_8859_1);
+    setQorStreamHostTextMaker(nullptr);
+    stream.writeLine(L"\u20ACc", StringLineEndingTypeLF, StringCharSetWindows1252);
+    EXPECT_EQ(contentOf(stream), std::string(600, 'a') + "\nb\xE9\n\x80" "c\n");
+    EXPECT_EQ(gHostCalls.slices, (std::vector<std::uint32_t>{506, 94, 2}));  // the last line not recorded
 }
 
 TEST_F(HostTextTest, ASliceTheHostCannotConvertFailsTheLine) {

@@ -1,9 +1,12 @@
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "HostTestSupport.h"
 #include "fmx/FMXExtensions.h"
 #include "fmx/FMXInterface.h"
+
+#include <unicode/ucnv.h>
 
 using namespace hosttest;
 
@@ -75,6 +78,41 @@ TEST_F(HostText, EveryHostEncodingConverts) {
         EXPECT_EQ(bytes(text("Abc 1"), encoding), "Abc 1") << "encoding " << encoding;
     }
     EXPECT_EQ(bytes(text("Abc"), 37), "");
+}
+
+// Single-byte encodings agree with their converter for every unit that is not a surrogate (characters
+// they cannot hold and default-ignorable ones included), and for surrogates, pairs and lone halves.
+TEST_F(HostText, SingleByteEncodingsAgreeWithTheirConverter) {
+    std::u16string every;
+    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
+        if (unit < 0xD800 || unit > 0xDFFF) every.push_back(static_cast<char16_t>(unit));
+    const std::u16string surrogates = u"a\U0001F600b\xD800" u"c\xDC00" u"\u200B\u00E9";
+    const struct {
+        int32_t encoding;
+        const char* converter;
+    } sets[] = {{fmx::Text::kEncoding_ASCII_Windows, "windows-1252"}, {fmx::Text::kEncoding_ISO_8859_1, "ISO-8859-1"},
+                {fmx::Text::kEncoding_Cyrillic_Win, "windows-1251"}, {fmx::Text::kEncoding_ISO_8859_15, "ISO-8859-15"},
+                {2, "ibm-437"}, {30, "x-mac-greek"}, {34, "windows-1255"}};
+    for (const auto& set : sets) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* converter = ucnv_open(set.converter, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << set.converter;
+        ucnv_setSubstChars(converter, "?", 1, &status);
+        for (const std::u16string& units : {every, surrogates}) {
+            std::string expected(units.size() * 4, '\0');
+            status = U_ZERO_ERROR;
+            expected.resize(static_cast<size_t>(ucnv_fromUChars(converter, expected.data(), static_cast<int32_t>(expected.size()),
+                                                                units.data(), static_cast<int32_t>(units.size()), &status)));
+            fmx::Text t;
+            t.AssignUnicodeWithLength(units.data(), static_cast<uint32_t>(units.size()));
+            std::string got(units.size() * 4, '\0');
+            fmx::ErrorRecord err;
+            got.resize(FM_Text_GetBytesEx(&t, got.data(), static_cast<uint32_t>(got.size()), 0, fmx::Text::kSize_End,
+                                          set.encoding, err));
+            EXPECT_EQ(got, expected) << set.converter << " " << units.size();
+        }
+        ucnv_close(converter);
+    }
 }
 
 TEST_F(HostText, ByteFormsWriteWholeCharactersAndTerminateOnlyWithRoom) {
