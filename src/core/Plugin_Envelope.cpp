@@ -112,7 +112,7 @@ ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEn
         for (uint32_t i = 0; i < inParams.Size(); ++i) {
             QorVariable parameter;
             pluginVars->parameterConverter().extract(inParams.At(i), &parameter);
-            outParams->addVariable(parameter, true);
+            outParams->addVariable(std::move(parameter), true);
         }
     }
     unlockPluginConfigLock();
