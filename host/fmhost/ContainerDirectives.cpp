@@ -71,7 +71,9 @@ std::string shownBytes(const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; i < count; ++i) printable = printable && bytes[i] >= 0x20 && bytes[i] < 0x7F;
     std::string shown;
     if (printable) {
-        shown = "\"" + std::string(bytes.begin(), bytes.begin() + static_cast<long>(count)) + "\"";
+        shown.assign(1, '"');
+        shown.append(bytes.begin(), bytes.begin() + static_cast<long>(count));
+        shown += '"';
     } else {
         for (size_t i = 0; i < count; ++i) {
             char hex[4];
@@ -128,7 +130,9 @@ void showContainer(Interpreter& in, const ScriptLine& line, const std::string& a
         fmx::QuadChar type;
         binary.GetType(i, type);
         const std::vector<uint8_t>& bytes = *binary.impl()->streams[static_cast<size_t>(i)].bytes;
-        std::string shown = "\"" + typeText(type) + "\" " + std::to_string(bytes.size()) + " bytes: ";
+        std::string shown(1, '"');
+        shown += typeText(type);
+        shown += "\" " + std::to_string(bytes.size()) + " bytes: ";
         const auto reference = typeText(type) == "FNAM" ? host::readFileNameStream(bytes) : std::nullopt;
         if (reference) {
             shown += host::utf8FromUnits(reference->protocol) + " | " + host::utf8FromUnits(reference->path) + " | " +

@@ -149,8 +149,15 @@ void drawEntries(std::ostream& out, const std::vector<forms::MenuEntrySnapshot>&
         } else {
             choices.push_back(entry.number);
             const std::string number = std::to_string(choices.size());
-            label = std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + "  " + indent;
-            if (entry.checked) label += "[" + wideToUtf8(entry.mark) + "] ";
+            label.assign(number.size() < 3 ? 3 - number.size() : 0, ' ');
+            label += number;
+            label += "  ";
+            label += indent;
+            if (entry.checked) {
+                label += '[';
+                label += wideToUtf8(entry.mark);
+                label += "] ";
+            }
             label += wideToUtf8(entry.text);
             if (!entry.children.empty()) label += " >";
             if (!entry.enabled) label += " (disabled)";

@@ -32,7 +32,7 @@ std::string joinFrom(const std::vector<std::string>& words, size_t first) {
 // Replaces each thread id by its stable name.
 std::string threadName(std::map<std::string, std::string>& names, const std::string& id) {
     auto found = names.find(id);
-    if (found == names.end()) found = names.emplace(id, "T" + std::to_string(names.size() + 1)).first;
+    if (found == names.end()) found = names.emplace(id, std::string(1, 'T').append(std::to_string(names.size() + 1))).first;
     return found->second;
 }
 

@@ -28,7 +28,10 @@ fmx::errcode fail(CalcError& error, fmx::errcode code, const std::string& messag
 
 std::u16string joinLines(const std::vector<std::string>& lines) {
     std::u16string joined;
-    for (size_t i = 0; i < lines.size(); ++i) joined += (i ? u"\r" : u"") + unitsFromUtf8(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += u'\r';
+        joined += unitsFromUtf8(lines[i]);
+    }
     return joined;
 }
 

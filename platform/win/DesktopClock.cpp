@@ -1,9 +1,7 @@
 #include "win/DesktopClock.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <string>
 
 namespace win {
 namespace {
@@ -19,20 +17,26 @@ std::int64_t systemLocalNow()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    // The zone's offset is looked up once per second of the clock and per TZ setting (a zone's
-    // offset changes only from one second to another): values are read by the ten thousand.
+    // The zone's offset is looked up once per second of the clock and per zone in effect (an offset
+    // changes only from one second to another, and a new zone takes effect through tzset, which sets
+    // these globals): values are read by the ten thousand.
+    struct Zone {
+        long offsetWest;
+        int daylight;
+        const char* standardName;
+        const char* daylightName;
+        bool operator==(const Zone&) const = default;
+    };
     thread_local time_t offsetSecond = -1;
     thread_local long offset = 0;
-    thread_local std::string offsetZone;  // "=" and the TZ text when TZ was set, empty when not
-    const char* zone = std::getenv("TZ");
-    const bool sameZone = zone != nullptr ? !offsetZone.empty() && offsetZone.compare(1, std::string::npos, zone) == 0
-                                          : offsetZone.empty();
-    if (now.tv_sec != offsetSecond || !sameZone) {
+    thread_local Zone offsetZone{};
+    const Zone zone{timezone, daylight, tzname[0], tzname[1]};
+    if (now.tv_sec != offsetSecond || !(zone == offsetZone)) {
         tm local{};
         localtime_r(&now.tv_sec, &local);
         offset = local.tm_gmtoff;
         offsetSecond = now.tv_sec;
-        offsetZone = zone != nullptr ? std::string("=") + zone : std::string();
+        offsetZone = Zone{timezone, daylight, tzname[0], tzname[1]};
     }
     const std::int64_t seconds = static_cast<std::int64_t>(now.tv_sec) + offset;
     return seconds * microsecondsPerSecond + now.tv_nsec / 1000;

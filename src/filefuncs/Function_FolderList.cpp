@@ -61,7 +61,14 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
         return L"Could not list files: " + folder.errorString();
     }
 
+    // Room for every row at its longest (type, a 20-digit size, the date), so that the text is laid
+    // out once: memory reserved and never written costs nothing.
+    std::size_t longest = 0;
+    for (const QorVariable& entry : entries) {
+        longest += entry.name().size() + 3 * fieldSeparator.size() + 7 + 20 + 19 + rowSeparator.size();
+    }
     ucstring rows;
+    rows.reserve(longest);
     for (const QorVariable& entry : entries) {
         if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) {
             // A wildcard that Boost gives up on would cost as much on every entry: the listing stops.

@@ -273,7 +273,7 @@ std::string baseName(const std::string& name) {
     if (!step) return base;
     const size_t space = base.find(' ');
     std::erase(base, ' ');
-    if (space != std::string::npos) base.insert(space, "_");
+    if (space != std::string::npos) base.insert(space, 1, '_');
     return base;
 }
 

@@ -20,6 +20,7 @@ struct QorFileRefListItemsContext {
     std::unique_ptr<std::vector<io::FileSystemInfo>> items;
     ucstring folderPath;  // Windows form of the folder being listed
     std::int32_t attrsWanted = 0;
+    const QorVariableArray* keys = nullptr;  // the values of attrsWanted, in order, unset
     std::int32_t depthLimit = 0;
     std::int32_t depth = 0;
 };
@@ -67,11 +68,13 @@ void listLevel(QorFileRefListItemsContext& context);
 
 void addEntry(QorFileRefListItemsContext& context, const io::FileSystemInfo& info) {
     const bool folder = (info.Attributes & io::FileAttributeDirectory) != 0;
-    QorVariableArray values;
-    if (context.attrsWanted & QorFileRefListType) values.addStringVariable(L"Type", folder ? L"dir" : L"file", true);
-    if (context.attrsWanted & QorFileRefListSize) values.addIntegerVariable(L"Size", folder ? 0 : info.Length, true);
-    if (context.attrsWanted & QorFileRefListCreationDate) values.addTimestampVariable(L"CreationDate", asDate(info.CreationTime), true);
-    if (context.attrsWanted & QorFileRefListModDate) values.addTimestampVariable(L"ModDate", asDate(info.LastWriteTime), true);
+    // A copy of the keys asked for, named once per listing, then each given the entry's value.
+    QorVariableArray values(*context.keys);
+    QorVariableArray::iterator slot = values.mutableVariableArray().begin();
+    if (context.attrsWanted & QorFileRefListType) (slot++)->setStringValue(folder ? L"dir" : L"file");
+    if (context.attrsWanted & QorFileRefListSize) (slot++)->setIntegerValue(folder ? 0 : info.Length);
+    if (context.attrsWanted & QorFileRefListCreationDate) (slot++)->setTimestampValue(asDate(info.CreationTime));
+    if (context.attrsWanted & QorFileRefListModDate) (slot++)->setTimestampValue(asDate(info.LastWriteTime));
     const bool deeper = context.depthLimit == 0 || context.depth < context.depthLimit;
     const bool link = (info.Attributes & io::FileAttributeReparsePoint) != 0;
     if (folder && !link && deeper) {  // a link is listed, never followed
@@ -84,6 +87,7 @@ void addEntry(QorFileRefListItemsContext& context, const io::FileSystemInfo& inf
         std::unique_ptr<QorVariableArray> owned(inner.output);
         inner.pathStyle = context.pathStyle;
         inner.attrsWanted = context.attrsWanted;
+        inner.keys = context.keys;
         inner.depthLimit = context.depthLimit;
         inner.depth = context.depth;
         inner.folderPath = qorJoinWindowsPath(context.folderPath, entryName(info.Name, QorFileRefPathStyleInternal));
@@ -100,7 +104,10 @@ void addEntry(QorFileRefListItemsContext& context, const io::FileSystemInfo& inf
         }
         values.addArrayVariable(L"Items", std::move(*inner.output), true);
     }
-    context.output->addArrayVariable(entryName(info.Name, context.pathStyle), std::move(values), true);
+    QorVariable entry;
+    entry.mutableName() = entryName(info.Name, context.pathStyle);
+    entry.setArrayValue(std::move(values));
+    context.output->addVariable(std::move(entry), true);
 }
 
 void listLevel(QorFileRefListItemsContext& context) {
@@ -162,6 +169,12 @@ bool QorFileRefEx::listItems(QorVariableArray* outItems, bool recursive, std::in
     context.output = outItems;
     context.pathStyle = pathStyle;
     context.attrsWanted = attrsWanted;
+    QorVariableArray keys;
+    if (attrsWanted & QorFileRefListType) keys.addStringVariable(L"Type", ucstring(), true);
+    if (attrsWanted & QorFileRefListSize) keys.addIntegerVariable(L"Size", std::int64_t{0}, true);
+    if (attrsWanted & QorFileRefListCreationDate) keys.addTimestampVariable(L"CreationDate", QorDateTime(), true);
+    if (attrsWanted & QorFileRefListModDate) keys.addTimestampVariable(L"ModDate", QorDateTime(), true);
+    context.keys = &keys;
     context.depthLimit = recursive ? 0 : 1;
     listLevel(context);
     if (!context.error.empty()) {

@@ -17,29 +17,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class QorXML;
 
 // The chain of inserted menus that led to the menu being built in one show: the names of the menus
-// being built, in order, counted by name so that the circular test does not scan the chain.
+// being built, in order, counted by name so that the circular test does not scan the chain. The
+// names are the menus' own, which stay in place while the chain serves (the store does not change
+// during a build or a release), so the chain holds views of them rather than copies.
 class PluginMenuInsertions {
 public:
-    bool contains(const ucstring& name) const { return counts_.find(name) != counts_.end(); }
+    bool contains(const ucstring& name) const { return counts_.find(std::wstring_view(name)) != counts_.end(); }
     void push(const ucstring& name) {
-        names_.push_back(name);
-        ++counts_[name];
+        names_.emplace_back(name);
+        ++counts_[names_.back()];
     }
     void pop() {
         const auto entry = counts_.find(names_.back());
         if (--entry->second == 0) counts_.erase(entry);
         names_.pop_back();
     }
-    const ucstringlist& names() const { return names_; }
+    const std::vector<std::wstring_view>& names() const { return names_; }
 
 private:
-    ucstringlist names_;
-    std::unordered_map<ucstring, std::size_t> counts_;
+    std::vector<std::wstring_view> names_;
+    std::unordered_map<std::wstring_view, std::size_t> counts_;
 };
 class QorVariableArray;
 class QorStream;

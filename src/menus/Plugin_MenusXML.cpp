@@ -59,11 +59,6 @@ std::int16_t styleAttribute(const QorXML* xml) {
     return xml->attribute(L"style"sv, &value) ? menuStyleFromTokens(value) : 0;
 }
 
-std::int16_t markAttribute(const QorXML* xml) {
-    ucstring value;
-    return xml->attribute(L"mark"sv, &value) ? menuMarkFromToken(value) : 0;
-}
-
 bool enabledAttribute(const QorXML* xml) {
     ucstring value;
     return !readAttribute(xml, L"enabled"sv, &value) || stringParseBoolean(value);
@@ -82,24 +77,32 @@ void skipToMenuEnd(QorXML* xml) {
 // ---- The elements inside a menu -----------------------------------------------------------------
 
 bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    ucstring name = trimmedAttribute(xml, L"name"sv);
+    // Items are most of a menu: their attributes are read in one pass.
+    enum { Name, GroupID, Modifiers, Value, Database, Script, BGColor, FGColor, Enabled, Style, Mark, Count };
+    ucstring values[Count];
+    const std::uint32_t present =
+        xml->attributes({L"name"sv, L"groupid"sv, L"modifierkeys"sv, L"value"sv, L"db"sv, L"script"sv, L"bgcolor"sv,
+                         L"fgcolor"sv, L"enabled"sv, L"style"sv, L"mark"sv},
+                        values);
+    auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
+    ucstring name = trimmed(std::move(values[Name]));
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
     const bool separator = name == L"-";
     node.mutableUserName() = unescapedName(std::move(name));
-    node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
-    node.setModifiers(modifiersAttribute(xml));
+    node.mutableGroupID() = trimmed(std::move(values[GroupID]));
+    node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(values[Modifiers]) : 0);
     if (separator) return true;
-    node.mutableUserValue() = xml->attribute(L"value"sv);
-    node.mutableDatabase() = trimmedAttribute(xml, L"db"sv);
-    node.mutableScript() = xml->attribute(L"script"sv);
-    node.mutableBGColor() = colorAttribute(xml, L"bgcolor"sv);
-    node.mutableFGColor() = colorAttribute(xml, L"fgcolor"sv);
-    node.setEnabled(enabledAttribute(xml));
-    node.setStyle(styleAttribute(xml));
-    node.setMark(markAttribute(xml));
+    node.mutableUserValue() = std::move(values[Value]);
+    node.mutableDatabase() = trimmed(std::move(values[Database]));
+    node.mutableScript() = std::move(values[Script]);
+    node.mutableBGColor() = has(BGColor) ? parseRGBHex(values[BGColor]) : _menuRGB_Unset;
+    node.mutableFGColor() = has(FGColor) ? parseRGBHex(values[FGColor]) : _menuRGB_Unset;
+    node.setEnabled(!has(Enabled) || stringParseBoolean(values[Enabled]));
+    node.setStyle(has(Style) ? menuStyleFromTokens(values[Style]) : 0);
+    node.setMark(has(Mark) ? menuMarkFromToken(values[Mark]) : 0);
     return true;
 }
 
@@ -172,20 +175,22 @@ void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimSc
     if (readAttribute(xml, fgColorName, &value)) node.mutableFGColor() = parseRGBHex(value);
 }
 
-// Appends the line in UTF-8 (plain ASCII lines, the usual case, byte for byte) and tells whether it
-// holds "<MirVel".
-bool appendUTF8(const ucstring& line, std::string& bytes) {
+// Appends the line in UTF-8 (plain ASCII lines, the usual case, byte for byte) and, when asked,
+// tells whether it holds "<MirVel".
+bool appendUTF8(const ucstring& line, std::string& bytes, bool lookForRoot) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + line.size());
+    char* out = bytes.data() + start;
     std::uint32_t highBits = 0;
-    for (wchar_t c : line) highBits |= static_cast<std::uint32_t>(c);
-    if (highBits >= 0x80) {
-        ucstringToUTF8String(line, &bytes);
-    } else {
-        const std::size_t start = bytes.size();
-        bytes.resize(start + line.size());
-        char* out = bytes.data() + start;
-        for (std::size_t at = 0; at < line.size(); ++at) out[at] = static_cast<char>(line[at]);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        highBits |= static_cast<std::uint32_t>(line[at]);
+        out[at] = static_cast<char>(line[at]);
     }
-    return line.find(L"<MirVel"sv) != ucstring::npos;
+    if (highBits >= 0x80) {
+        bytes.resize(start);
+        ucstringToUTF8String(line, &bytes);
+    }
+    return lookForRoot && line.find(L"<MirVel"sv) != ucstring::npos;
 }
 
 void reportFailure(ucstringlist* messages, const ucstring& message) {
@@ -230,7 +235,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         bytes.reserve(capacity + kOpenRoot.size());
         bytes.assign(kOpenRoot.size(), ' ');
         for (const ucstring& line : definition) {
-            if (appendUTF8(line, bytes)) hasRoot = true;
+            if (appendUTF8(line, bytes, !hasRoot)) hasRoot = true;
             bytes += "\r\n";
         }
         if (!hasRoot) {

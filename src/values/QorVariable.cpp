@@ -37,8 +37,10 @@ const QorVariableArray& QorVariable::arrayValue() const { return _arrayValue; }
 
 void QorVariable::setName(const ucstring& text)
 {
-    mutableName() = stringTrim(text);
-    mutableNameUppercase() = stringNormalize(text);
+    // The normalized name is the trimmed one in upper case: trimmed once for both.
+    ucstring trimmed = stringTrim(text);
+    mutableNameUppercase() = stringUpperCase(trimmed);
+    mutableName() = std::move(trimmed);
 }
 
 void QorVariable::clear(bool clearName)

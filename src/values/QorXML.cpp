@@ -54,6 +54,17 @@ bool equalsAscii(const xmlChar* own, std::wstring_view name) {
     return own[at] == 0;
 }
 
+// An attribute's value: its one text node as it stands, else its pieces joined.
+ucstring attributeValue(xmlNodePtr element, xmlAttrPtr attr) {
+    const xmlNode* text = attr->children;
+    if (text == nullptr) return ucstring();
+    if (text->next == nullptr && text->type == XML_TEXT_NODE) return wideFromXmlChars(text->content);
+    xmlChar* joined = xmlNodeListGetString(element->doc, attr->children, 1);
+    ucstring value = wideFromXmlChars(joined);
+    xmlFree(joined);
+    return value;
+}
+
 std::int32_t countNewlines(const xmlChar* chars) {
     std::int32_t count = 0;
     if (chars == nullptr) return 0;
@@ -406,20 +417,33 @@ bool QorXML::findAttribute(std::wstring_view attrName, ucstring* value) const {
     if (node == nullptr || node->type != XML_ELEMENT_NODE) return false;
     for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
         if (attr->ns != nullptr || !equalsAscii(attr->name, attrName)) continue;
-        if (value == nullptr) return true;
-        const xmlNode* text = attr->children;
-        if (text == nullptr) {
-            value->clear();
-        } else if (text->next == nullptr && text->type == XML_TEXT_NODE) {
-            *value = wideFromXmlChars(text->content);
-        } else {
-            xmlChar* joined = xmlNodeListGetString(node->doc, attr->children, 1);
-            *value = wideFromXmlChars(joined);
-            xmlFree(joined);
-        }
+        if (value != nullptr) *value = attributeValue(node, attr);
         return true;
     }
     return false;
+}
+
+std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values) const {
+    std::uint32_t found = 0;
+    const std::size_t count = std::min<std::size_t>(attrNames.size(), 32);
+    const std::wstring_view* names = attrNames.begin();
+    xmlNodePtr node = type() == QorXMLNodeTypeElement ? xmlTextReaderCurrentNode(reader_) : nullptr;
+    if (node == nullptr || node->type != XML_ELEMENT_NODE) {
+        // The declaration, or no element: one look-up per name.
+        for (std::size_t i = 0; i < count; ++i)
+            if (findAttribute(names[i], &values[i])) found |= 1u << i;
+        return found;
+    }
+    for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+        if (attr->ns != nullptr) continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((found & (1u << i)) != 0 || !equalsAscii(attr->name, names[i])) continue;
+            found |= 1u << i;
+            values[i] = attributeValue(node, attr);
+            break;
+        }
+    }
+    return found;
 }
 
 bool QorXML::hasAttribute(std::wstring_view attrName) const { return findAttribute(attrName, nullptr); }

@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ public:
     ucstring attribute(std::wstring_view attrName) const;
     // Whether the current element has the attribute, with its value; one look-up for both answers.
     bool attribute(std::wstring_view attrName, ucstring* value) const;
+    // Many attributes in one pass over the element's own: the value of each attribute named in
+    // `attrNames` (plain ASCII names without prefix, not "xmlns"; at most 32) goes to the slot of the same index in `values`; the
+    // answer has bit i set when attrNames[i] was found. The same answers as attribute() per name.
+    std::uint32_t attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values) const;
     std::int32_t lineNumber() const;
     void close();
 

@@ -55,8 +55,13 @@ fmx::errcode echo(int16_t, const fmx::ExprEnv&, const fmx::DataVect& parameters,
 }
 
 fmx::errcode concat(int16_t id, const fmx::ExprEnv&, const fmx::DataVect& parameters, fmx::Data& result) {
-    std::u16string joined = u"[" + std::u16string(1, char16_t(u'0' + id % 10)) + u"]";
-    for (uint32_t i = 0; i < parameters.Size(); ++i) joined += (i ? u"|" : u"") + unitsOf(parameters.At(i).GetAsText());
+    std::u16string joined(1, u'[');
+    joined += char16_t(u'0' + id % 10);
+    joined += u']';
+    for (uint32_t i = 0; i < parameters.Size(); ++i) {
+        if (i > 0) joined += u'|';
+        joined += unitsOf(parameters.At(i).GetAsText());
+    }
     setText(result, joined);
     return 0;
 }

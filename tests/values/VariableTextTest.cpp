@@ -228,6 +228,14 @@ TEST_F(VariableTextTest, WritesOneLinePerVariable)
     EXPECT_EQ(quoted, (ucstringlist{L"s=\"say \\\"hi\\\"\\?\"", L"\"c:\\\\dir\\\\\"", L"l=\"one<CR>two\"", L"i=-4",
                                     L"f=3", L"n={a=1; \"t\\?\\\\\"}", L"empty={}", L"p=NULL"}));
 
+    // Line breaks and a token-starting '<' are written as tokens beside the backslashes of the quotes.
+    QorVariableArray tokens;
+    tokens.addStringVariable(L"x", L"a\r\nb<CR>\"?<b");
+    tokens.addListVariable(L"y", ucstringlist{L"one?", L"t<#\\"});
+    ucstringlist tokenLines;
+    tokens.copyVariablesToList(&tokenLines, true, false);
+    EXPECT_EQ(tokenLines, (ucstringlist{L"x=\"a<#13><#10>b<#60>CR>\\\"\\?<b\"", L"y=\"one\\?<CR>t<#60>#\\\\\""}));
+
     ucstringlist plain;
     array.copyVariablesToList(&plain, false, true);
     EXPECT_EQ(plain, (ucstringlist{L"s=say \"hi\"?", L"c:\\dir\\", L"i=-4", L"f=3", L"n={a=1; t?\\}", L"empty={}",

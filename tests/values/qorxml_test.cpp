@@ -128,6 +128,33 @@ TEST(QorXMLReader, OneLookUpForPresenceAndValue) {
     EXPECT_EQ(xml.attribute(L"\u00E9"), L"3");
 }
 
+TEST(QorXMLReader, ManyAttributesInOnePassAnswerAsOneByOne) {
+    QorXML xml;
+    ASSERT_TRUE(xml.openStream(std::string("<?xml version='1.0'?><a amp='x &amp; y' empty='' xmlns:p='urn:p' p:y='2' "
+                                           "Name='upper' x='1'/>")));
+    ASSERT_TRUE(xml.readNext());
+    std::wstring declared[2] = {L"stale", L"stale"};
+    EXPECT_EQ(xml.attributes({L"version", L"missing"}, declared), 1u) << "the declaration, name by name";
+    EXPECT_EQ(declared[0], L"1.0");
+    ASSERT_TRUE(xml.readNext());
+    const std::wstring_view names[] = {L"x", L"amp", L"empty", L"y", L"name", L"Name", L"missing"};
+    std::wstring values[7];
+    values[6] = L"kept";
+    const std::uint32_t found =
+        xml.attributes({names[0], names[1], names[2], names[3], names[4], names[5], names[6]}, values);
+    for (std::size_t i = 0; i < 7; ++i) {
+        std::wstring one;
+        const std::wstring name(names[i]);
+        EXPECT_EQ((found >> i & 1u) != 0, xml.attribute(names[i], &one)) << name;
+        if ((found >> i & 1u) != 0) {
+            EXPECT_EQ(values[i], one) << name;
+        }
+    }
+    EXPECT_EQ(found, 0b0100111u);
+    EXPECT_EQ(values[1], L"x & y");
+    EXPECT_EQ(values[6], L"kept") << "a missing attribute leaves its slot alone";
+}
+
 TEST(QorXMLReader, NameIs) {
     QorXML xml;
     ASSERT_TRUE(xml.openStream(std::string("<menu><caf\xC3\xA9/>text</menu>")));
