@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "HostModel.h"
 
 namespace host {
@@ -39,7 +43,24 @@ constexpr uint16_t kSurrogate = 0x200;
 struct Encoder {
     Converter converter;
     std::vector<uint16_t> singleBytes;  // 65536 entries, or none
+    bool asciiAsIs = false;             // the table gives units below 0x80 their own value
 };
+
+// Whether the eight units at `units` all lie below 0x80; if so their bytes go to `out`.
+bool copyAsciiEight(const char16_t* units, char* out) {
+#if defined(__SSE2__)
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    const __m128i high = _mm_and_si128(eight, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+    return true;
+#else
+    for (int i = 0; i < 8; ++i)
+        if (units[i] >= 0x80) return false;
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(units[i]);
+    return true;
+#endif
+}
 
 constexpr bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
@@ -67,6 +88,8 @@ void tabulateSingleBytes(Encoder& encoder) {
         if (from < 0 || table[units[static_cast<size_t>(from)]] != kNoByte) return;  // not one byte each
         table[units[static_cast<size_t>(from)]] = static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
     }
+    encoder.asciiAsIs = true;
+    for (uint16_t unit = 0; unit < 0x80; ++unit) encoder.asciiAsIs = encoder.asciiAsIs && table[unit] == unit;
     encoder.singleBytes = std::move(table);
 }
 
@@ -141,13 +164,19 @@ size_t encodeUnits(std::u16string_view units, int32_t encoding, char* buffer, si
         const size_t fitting = std::min(units.size(), capacity);
         size_t written = 0;
         size_t at = 0;
-        for (; at < fitting; ++at) {
+        while (at < fitting) {
+            if (encoder->asciiAsIs && fitting - at >= 8 && copyAsciiEight(units.data() + at, buffer + written)) {
+                at += 8;
+                written += 8;
+                continue;
+            }
             const uint16_t byte = table[units[at]];
             if (byte > 0xFF) {
-                if (byte == kNoByte) continue;
-                break;  // a surrogate: the converter takes the slice
+                if (byte != kNoByte) break;  // a surrogate: the converter takes the slice
+            } else {
+                buffer[written++] = static_cast<char>(byte);
             }
-            buffer[written++] = static_cast<char>(byte);
+            ++at;
         }
         for (; at < units.size() && written < capacity; ++at) {
             const uint16_t byte = table[units[at]];
