@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "core/Qor_Debug.h"
 #include "forms/ContextMenuStrip.h"
@@ -98,23 +99,7 @@ void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
     node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
 }
 
-bool inChain(const PluginMenuInsertions* menuInsertions, const ucstring& name) {
-    return menuInsertions != nullptr && menuInsertions->contains(name);
-}
-
-// Runs `step` with `building` appended to the chain (a new chain when there is none), and takes it
-// off again afterwards: one chain serves the whole show, rather than a copy per inserted menu.
-template <class Step>
-void withBuilding(PluginMenuInsertions* menuInsertions, const ucstring& building, Step&& step) {
-    PluginMenuInsertions fresh;
-    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : fresh;
-    chain.push(building);
-    struct Pop {
-        PluginMenuInsertions& chain;
-        ~Pop() { chain.pop(); }
-    } pop{chain};
-    step(&chain);
-}
+bool inChain(const PluginMenuInsertions& chain, const ucstring& name) { return chain.contains(name); }
 
 void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, float scale) {
     std::shared_ptr<forms::ToolStripMenuItem> entry;
@@ -133,120 +118,169 @@ void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, flo
     item->setWinMenuItem(entry.get());
 }
 
-void buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::ContextMenuStrip& strip, std::int16_t modifiers,
-                       float scale, PluginMenuInsertions* menuInsertions) {
+// The submenu's entry and its empty drop-down in the strip; false when they could not be made.
+bool buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::ContextMenuStrip& strip, float scale) {
     std::shared_ptr<forms::ToolStripMenuItem> entry;
     std::optional<ucstring> failure;
     try {
         failure = platformStep([&] { entry = makeEntry(*submenu, scale, false); });
     } catch (const std::bad_alloc&) {
         addErrorEntry(strip, L"Error: No memory for submenu name");
-        return;
+        return false;
     }
     if (failure) {
         addErrorEntry(strip, L"Error: Could not create submenu item: " + *failure);
-        return;
+        return false;
     }
     std::shared_ptr<forms::ContextMenuStrip> dropDown;
     if ((failure = platformStep([&] { dropDown = std::make_shared<forms::ContextMenuStrip>(); }))) {
         addErrorEntry(strip, L"Error: Could not create submenu: " + *failure);
-        return;
+        return false;
     }
     entry->setDropDown(dropDown);
     PluginMenuWinEvents::attachItemClick(*dropDown, store.winEventHandler());
     strip.Items().Add(entry);
     submenu->setWinMenuItem(entry.get());
     submenu->setWinMenu(dropDown.get());
-    store.buildOSMenu(submenu, modifiers, scale, menuInsertions, nullptr);
+    return true;
 }
 
 // A menu may be inserted only when it is not being built already: neither the menu that the
-// insertion point belongs to nor any menu on the chain of insertions that led there.
-void buildInsertedMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIterator reference,
-                       forms::ContextMenuStrip& strip, std::int16_t modifiers, float scale,
-                       PluginMenuInsertions* menuInsertions, bool* separatorFlag) {
+// insertion point belongs to nor any menu on the chain of insertions that led there. Answers the
+// menu to insert, or nothing (with an error entry) when there is none.
+std::optional<PluginMenuIterator> insertableMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIterator reference,
+                                                 forms::ContextMenuStrip& strip, const PluginMenuInsertions& chain) {
     const ucstring& name = reference->userName();
-    const ucstring& building = store.topLevelMenu(menu)->userName();
-    if (name == building || inChain(menuInsertions, name)) {
+    if (name == store.topLevelMenu(menu)->userName() || inChain(chain, name)) {
         addErrorEntry(strip, L"Error: Circular insertmenu reference");
-        return;
+        return std::nullopt;
     }
     bool found = false;
     const PluginMenuIterator inserted = store.findMenu(name, &found);
     if (!found) {
         addErrorEntry(strip, L"Error: insertmenu not found");
-        return;
+        return std::nullopt;
     }
-    inserted->setInserted(true);
-    inserted->setWinMenu(&strip);
-    inheritFrom(*inserted, *menu);
-    withBuilding(menuInsertions, building, [&](PluginMenuInsertions* chain) {
-        store.buildOSMenu(inserted, modifiers, scale, chain, separatorFlag);
-    });
+    return inserted;
 }
+
+void addSeparator(forms::ContextMenuStrip& strip, const PluginMenuItem& node) {
+    if (auto failure = platformStep([&] {
+            auto separator = std::make_shared<forms::ToolStripSeparator>();
+            if (auto back = nodeColor(node.bgColor(), node.defaultBGColor())) separator->setBackColor(*back);
+            strip.Items().Add(separator);
+        })) {
+        addErrorEntry(strip, L"Error: Could not create menu separator: " + *failure);
+    }
+}
+
+// Submenus and inserted menus are walked with a stack of their own rather than by recursion, so
+// that a long chain of inserted menus cannot run the thread out of stack.
+class OSMenuBuild {
+public:
+    OSMenuBuild(PluginMenus& store, std::int16_t modifiers, float scale, PluginMenuInsertions& chain)
+        : store_(store), modifiers_(modifiers), scale_(scale), chain_(chain) {}
+
+    void run(PluginMenuIterator menu, bool* lastWasSeparator) {
+        // A separator that would come first is left out.
+        if (!enter(menu, lastWasSeparator != nullptr ? *lastWasSeparator : true, false)) return;
+        while (true) {
+            Frame& frame = frames_.back();
+            if (frame.child != frame.menu.end()) {
+                step(frame);
+                continue;
+            }
+            const Frame done = std::move(frames_.back());
+            frames_.pop_back();
+            if (done.inserted) chain_.pop();
+            if (frames_.empty()) {
+                if (lastWasSeparator != nullptr) *lastWasSeparator = done.separatorFlag;
+                return;
+            }
+            if (done.inserted) frames_.back().separatorFlag = done.separatorFlag;
+        }
+    }
+
+private:
+    struct Frame {
+        PluginMenuIterator menu;
+        PluginMenuTree::sibling_iterator child;
+        forms::ContextMenuStrip* strip;
+        bool separatorFlag;
+        bool inserted;  // entered through an insertion: shares its parent's strip and separator flag
+        ucstring lastGroup;
+        ucstring menuPath;
+    };
+
+    bool enter(PluginMenuIterator menu, bool separatorFlag, bool inserted) {
+        if (menu.number_of_children() == 0) {
+            MV_DEBUG("buildMenu: (sub)menu doesn't have any items...");
+            return false;
+        }
+        forms::ContextMenuStrip* strip = menu->winMenu();
+        if (strip == nullptr) return false;
+        const ucstring menuPath = menu->menuItemPath().empty() ? PluginMenus::encodeSlash(menu->userName()) : menu->menuItemPath();
+        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, ucstring(), menuPath});
+        return true;
+    }
+
+    // Adds the frame's next child; a submenu or an inserted menu becomes the frame on top.
+    void step(Frame& frame) {
+        const PluginMenuTree::sibling_iterator child = frame.child++;
+        if (!shownWithKeys(*child, modifiers_, frame.lastGroup)) return;
+        frame.lastGroup = child->groupID();
+        const PluginMenuIterator menu = frame.menu;
+        forms::ContextMenuStrip& strip = *frame.strip;
+        const bool insertMenu = child->mark() == PluginMenuMarkInsertMenu;
+        if (!insertMenu) {
+            child->mutableMenuItemPath() = frame.menuPath + L"/" + PluginMenus::encodeSlash(child->userName());
+            inheritFrom(*child, *menu);
+        }
+        if (child.number_of_children() > 0) {
+            frame.separatorFlag = false;
+            if (buildSubmenuEntry(store_, PluginMenuIterator(child), strip, scale_))
+                enter(PluginMenuIterator(child), true, false);
+        } else if (insertMenu) {
+            insert(frame, PluginMenuIterator(child));
+        } else if (child->userName() != L"-") {
+            frame.separatorFlag = false;
+            buildItemEntry(PluginMenuIterator(child), strip, scale_);
+        } else if (!frame.separatorFlag) {
+            frame.separatorFlag = true;
+            addSeparator(strip, *child);
+        }
+    }
+
+    void insert(Frame& frame, PluginMenuIterator reference) {
+        const auto inserted = insertableMenu(store_, frame.menu, reference, *frame.strip, chain_);
+        if (!inserted) return;
+        (*inserted)->setInserted(true);
+        (*inserted)->setWinMenu(frame.strip);
+        inheritFrom(**inserted, *frame.menu);
+        const bool separatorFlag = frame.separatorFlag;
+        chain_.push(store_.topLevelMenu(frame.menu)->userName());
+        if (!enter(*inserted, separatorFlag, true)) chain_.pop();  // `frame` may have moved
+    }
+
+    PluginMenus& store_;
+    const std::int16_t modifiers_;
+    const float scale_;
+    PluginMenuInsertions& chain_;
+    std::vector<Frame> frames_;
+};
 
 }  // namespace
 
 void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
                               PluginMenuInsertions* menuInsertions, bool* lastWasSeparator) {
-    if (menu.number_of_children() == 0) {
-        MV_DEBUG("buildMenu: (sub)menu doesn't have any items...");
-        return;
-    }
-    forms::ContextMenuStrip* strip = menu->winMenu();
-    if (strip == nullptr) return;
-    // A separator that would come first is left out.
-    bool separatorFlag = lastWasSeparator != nullptr ? *lastWasSeparator : true;
-    ucstring lastGroup;
-    const ucstring menuPath = menu->menuItemPath().empty() ? encodeSlash(menu->userName()) : menu->menuItemPath();
-
-    for (auto child = menu.begin(); child != menu.end(); ++child) {
-        if (!shownWithKeys(*child, modifiers, lastGroup)) continue;
-        const bool insertMenu = child->mark() == PluginMenuMarkInsertMenu;
-        if (!insertMenu) {
-            child->mutableMenuItemPath() = menuPath + L"/" + encodeSlash(child->userName());
-            inheritFrom(*child, *menu);
-        }
-        if (child.number_of_children() > 0) {
-            separatorFlag = false;
-            buildSubmenuEntry(*this, PluginMenuIterator(child), *strip, modifiers, scale, menuInsertions);
-        } else if (insertMenu) {
-            buildInsertedMenu(*this, menu, PluginMenuIterator(child), *strip, modifiers, scale, menuInsertions,
-                              &separatorFlag);
-        } else if (child->userName() != L"-") {
-            separatorFlag = false;
-            buildItemEntry(PluginMenuIterator(child), *strip, scale);
-        } else if (!separatorFlag) {
-            separatorFlag = true;
-            if (auto failure = platformStep([&] {
-                    auto separator = std::make_shared<forms::ToolStripSeparator>();
-                    if (auto back = nodeColor(child->bgColor(), child->defaultBGColor())) separator->setBackColor(*back);
-                    strip->Items().Add(separator);
-                })) {
-                addErrorEntry(*strip, L"Error: Could not create menu separator: " + *failure);
-            }
-        }
-        lastGroup = child->groupID();
-    }
-    if (lastWasSeparator != nullptr) *lastWasSeparator = separatorFlag;
+    PluginMenuInsertions fresh;
+    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : fresh).run(menu, lastWasSeparator);
 }
 
-// A node without children is released too: an empty menu inserted into another would otherwise keep
-// that menu's strip, inserted mark and inherited values, and start its script when shown alone.
-void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions) {
-    const ucstring& building = topLevelMenu(menu)->userName();
-    for (auto child = menu.begin(); child != menu.end(); ++child) {
-        if (child.number_of_children() > 0) {
-            clearOSMenu(PluginMenuIterator(child), menuInsertions);
-        } else if (child->mark() == PluginMenuMarkInsertMenu && child->userName() != building &&
-                   !inChain(menuInsertions, child->userName())) {
-            bool found = false;
-            const PluginMenuIterator inserted = findMenu(child->userName(), &found);
-            if (found)
-                withBuilding(menuInsertions, building, [&](PluginMenuInsertions* chain) { clearOSMenu(inserted, chain); });
-        }
-        child->setWinMenuItem(nullptr);
-    }
+namespace {
+
+// Releases what a show set on a menu itself (its children are released before it).
+void releaseMenu(PluginMenuIterator menu) {
     if (!menu->inserted()) {
         if (forms::ContextMenuStrip* strip = menu->winMenu()) {
             strip->Items().Clear();
@@ -262,6 +296,50 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
     menu->mutableInheritedScript().clear();
     menu->mutableInheritedDefaultBGColor() = _menuRGB_Unset;
     menu->mutableInheritedDefaultFGColor() = _menuRGB_Unset;
+}
+
+}  // namespace
+
+// A node without children is released too: an empty menu inserted into another would otherwise keep
+// that menu's strip, inserted mark and inherited values, and start its script when shown alone.
+// Walked with a stack of its own, as the build is.
+void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions) {
+    struct Frame {
+        PluginMenuIterator menu;
+        PluginMenuTree::sibling_iterator child;
+        bool inserted;
+    };
+    PluginMenuInsertions fresh;
+    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : fresh;
+    std::vector<Frame> frames{Frame{menu, menu.begin(), false}};
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.child == frame.menu.end()) {
+            const Frame done = frames.back();
+            frames.pop_back();
+            if (done.inserted) chain.pop();
+            releaseMenu(done.menu);
+            if (!frames.empty()) (frames.back().child++)->setWinMenuItem(nullptr);
+            continue;
+        }
+        const PluginMenuTree::sibling_iterator child = frame.child;
+        if (child.number_of_children() > 0) {
+            frames.push_back(Frame{PluginMenuIterator(child), child.begin(), false});
+            continue;
+        }
+        const ucstring& building = topLevelMenu(frame.menu)->userName();
+        if (child->mark() == PluginMenuMarkInsertMenu && child->userName() != building && !inChain(chain, child->userName())) {
+            bool found = false;
+            const PluginMenuIterator inserted = findMenu(child->userName(), &found);
+            if (found) {
+                chain.push(building);
+                frames.push_back(Frame{inserted, inserted.begin(), true});
+                continue;
+            }
+        }
+        child->setWinMenuItem(nullptr);
+        ++frame.child;
+    }
 }
 
 // ---- The editor's context menu -------------------------------------------------------------------
@@ -317,12 +395,12 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
     }
     forms::ContextMenuStrip* strip = menu->winMenu();
     if (strip == nullptr) return;
-    const ucstring menuPath = menu->menuItemPath().empty() ? encodeSlash(menu->userName()) : menu->menuItemPath();
+    const ucstring menuPath = menu->menuItemPath().empty() ? PluginMenus::encodeSlash(menu->userName()) : menu->menuItemPath();
 
     for (auto child = menu.begin(); child != menu.end(); ++child) {
         // Inserted-menu references get a path too, so that choosing one opens the item editor on
         // the reference; the inserted menu itself is never expanded here.
-        child->mutableMenuItemPath() = menuPath + L"/" + encodeSlash(child->userName());
+        child->mutableMenuItemPath() = menuPath + L"/" + PluginMenus::encodeSlash(child->userName());
         if (child->mark() != PluginMenuMarkInsertMenu) inheritFrom(*child, *menu);
         const ucstring label = editEntryLabel(*child);
         if (child.number_of_children() > 0) {

@@ -318,6 +318,29 @@ TEST_F(MenuShowTest, AnEmptyInsertedMenuIsReleasedToo) {
     EXPECT_TRUE(scripts().timedQueue().empty());
 }
 
+// Far deeper than any thread's stack would take by recursion.
+TEST_F(MenuShowTest, ALongChainOfInsertedMenusIsShownWholeAndReleased) {
+    constexpr int kLength = 40000;
+    ucstringlist lines{L"<MirVel>"};
+    for (int k = 0; k < kLength; ++k) {
+        std::wstring menu = L"<menu name='C" + std::to_wstring(k) + L"'><menuitem name='I" + std::to_wstring(k) + L"'/>";
+        if (k > 0) menu += L"<insertmenu name='C" + std::to_wstring(k - 1) + L"'/>";
+        lines.push_back(menu + L"</menu>");
+    }
+    lines.push_back(L"</MirVel>");
+    ucstringlist messages;
+    store().parseXMLText(lines, &messages);
+    show(L"C" + std::to_wstring(kLength - 1), {forms::menuOutsideAction()});
+    const Entries shown = shownEntries();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kLength));
+    EXPECT_EQ(shown.front(), L"I" + std::to_wstring(kLength - 1));
+    EXPECT_EQ(shown.back(), L"I0");
+    EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
+    const PluginMenuIterator first = store().findMenu(L"C0");
+    EXPECT_FALSE(first->inserted());
+    EXPECT_EQ(first->winMenu(), nullptr);
+}
+
 TEST_F(MenuShowTest, AShowReleasesWhatItMadeAndResetsThePerShowValues) {
     define(L"<menu name='Outer' defaultvalue='o'><submenu name='S'><menuitem name='I'/></submenu>"
            L"<insertmenu name='Inner'/></menu>");
