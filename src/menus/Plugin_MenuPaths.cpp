@@ -1,6 +1,8 @@
 // Name escapes and the resolution of menu paths.
 #include "menus/Plugin_Menus.h"
 
+#include <utility>
+
 #include "text/StrCat.h"
 
 namespace {
@@ -17,6 +19,11 @@ ucstring PluginMenus::encodeSlash(const ucstring& text) {
 ucstring PluginMenus::decodeSlash(const ucstring& text) {
     if (!hasSlashes(text)) return text;
     return stringReplaceAll(stringReplaceAll(stringReplaceAll(text, L"//", L"/"), L"\\/", L"/"), L"\\\\", L"\\");
+}
+
+ucstring PluginMenus::decodeSlash(ucstring&& text) {
+    if (!hasSlashes(text)) return std::move(text);
+    return decodeSlash(std::as_const(text));
 }
 
 ucstring PluginMenus::encodeSlash2(const ucstring& text) {

@@ -132,6 +132,7 @@ public:
 
     static ucstring encodeSlash(const ucstring& text);
     static ucstring decodeSlash(const ucstring& text);
+    static ucstring decodeSlash(ucstring&& text);  // the text itself when it holds no slashes
     static ucstring encodeSlash2(const ucstring& text);
     static ucstring decodeSlash2(const ucstring& text);
     // The names of a path, read from left to right: "//" and "\/" stand for a slash and "\\" for a
@@ -160,13 +161,15 @@ public:
     void parseJSONText(const ucstringlist& definition, ucstringlist* messages);
     // Reads a JSON file (Plugin_MenusFiles.cpp), UTF-8 unless a byte order mark says otherwise.
     void parseJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
-    void parseJSON(const QorVariableArray& document, ucstringlist* messages);
-    ucstring readJSONMenu(const QorVariableArray& object);
+    // Takes the document over: each object goes as soon as it has been read.
+    void parseJSON(QorVariableArray document, ucstringlist* messages);
+    ucstring readJSONMenu(QorVariableArray& object);
     ucstring readJSONUpdateMenuItem(const QorVariableArray& object);
     ucstring readJSONInsertMenuItem(const QorVariableArray& object);
     ucstring readJSONDeleteMenuItem(const QorVariableArray& object);
     // Reads the item objects into parent, submenus recursively; answers the first error, else empty.
-    ucstring readJSONMenuItems(PluginMenuIterator parent, const QorVariableArray& items);
+    // Each item object is taken out of `items` once read.
+    ucstring readJSONMenuItems(PluginMenuIterator parent, QorVariableArray& items);
     // Writes a menu (subMenu false) or submenu node as JSON lines appended to `output`; moreItems
     // tells whether another object follows it at its level.
     void generateJSON(PluginMenuIterator menu, ucstringlist* output, bool moreItems, const ucstring& indent,

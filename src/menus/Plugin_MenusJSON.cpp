@@ -4,6 +4,7 @@
 #include "core/Qor_Debug.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
+#include "text/StringAscii.h"
 #include "values/QorJSON.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,9 +32,34 @@ const QorVariable* member(const QorVariableArray& object, std::wstring_view key)
     return nullptr;
 }
 
+QorVariable* member(QorVariableArray& object, std::wstring_view key) {
+    return const_cast<QorVariable*>(member(std::as_const(object), key));
+}
+
 bool isObject(const QorVariable& value) { return value.type() == QorVariableTypeArray; }
 
 ucstring textOf(const QorVariable& value) { return value.variableAsString(StringLineEndingTypeCR); }
+
+// The value's text without a copy when it is held as text; otherwise converted into `scratch`.
+const ucstring& textRef(const QorVariable& value, ucstring& scratch) {
+    if (value.type() == QorVariableTypeString || value.type() == QorVariableTypeFloatString) return value.stringValue();
+    scratch = textOf(value);
+    return scratch;
+}
+
+// Whether the value's text, normalized, is `upperWord` (upper-case ASCII), without copying it.
+bool isWord(const QorVariable& value, std::wstring_view upperWord) {
+    ucstring scratch;
+    const ucstring& text = textRef(value, scratch);
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && charIsSpace(text[begin])) ++begin;
+    while (end > begin && charIsSpace(text[end - 1])) --end;
+    if (end - begin != upperWord.size()) return false;
+    for (std::size_t at = 0; at < upperWord.size(); ++at)
+        if (asciiUpper(text[begin + at]) != upperWord[at]) return false;
+    return true;
+}
 
 ucstring text(const QorVariableArray& object, const wchar_t* key) {
     const QorVariable* value = member(object, key);
@@ -41,9 +68,29 @@ ucstring text(const QorVariableArray& object, const wchar_t* key) {
 
 ucstring trimmedText(const QorVariableArray& object, const wchar_t* key) { return stringTrim(text(object, key)); }
 
-PluginMenuRGB color(const QorVariableArray& object, const wchar_t* key) {
+// The text of a member, moved out of a document that is read once and then dropped: each key is
+// taken at most once per object.
+ucstring takeText(QorVariableArray& object, const wchar_t* key) {
+    QorVariable* value = member(object, key);
+    if (value == nullptr) return ucstring();
+    if (value->type() == QorVariableTypeString || value->type() == QorVariableTypeFloatString)
+        return std::move(value->mutableStringValue());
+    return textOf(*value);
+}
+
+ucstring takeTrimmedText(QorVariableArray& object, const wchar_t* key) { return stringTrim(takeText(object, key)); }
+
+// A member's text passed to `parse` without a copy, or `absent` when the member is missing.
+template <class Parse, class Result>
+Result parsed(const QorVariableArray& object, const wchar_t* key, Parse parse, Result absent) {
     const QorVariable* value = member(object, key);
-    return value != nullptr ? parseRGBHex(textOf(*value)) : _menuRGB_Unset;
+    if (value == nullptr) return absent;
+    ucstring scratch;
+    return parse(textRef(*value, scratch));
+}
+
+PluginMenuRGB color(const QorVariableArray& object, const wchar_t* key) {
+    return parsed(object, key, parseRGBHex, _menuRGB_Unset);
 }
 
 bool flag(const QorVariableArray& object, const wchar_t* key, bool absent) {
@@ -51,12 +98,22 @@ bool flag(const QorVariableArray& object, const wchar_t* key, bool absent) {
     return value != nullptr ? value->variableAsBoolean() : absent;
 }
 
-std::int16_t modifiers(const QorVariableArray& object) { return menuModifiersFromTokens(text(object, L"modifierkeys")); }
+std::int16_t modifiers(const QorVariableArray& object) {
+    return parsed(object, L"modifierkeys", menuModifiersFromTokens, menuModifiersFromTokens(ucstring()));
+}
+
+std::int16_t style(const QorVariableArray& object) {
+    return parsed(object, L"style", menuStyleFromTokens, menuStyleFromTokens(ucstring()));
+}
+
+std::int16_t mark(const QorVariableArray& object) {
+    return parsed(object, L"mark", menuMarkFromToken, menuMarkFromToken(ucstring()));
+}
 
 // The items array of a menu or submenu object, or null when it is missing or not an array.
-const QorVariableArray* itemsOf(const QorVariableArray& object) {
-    const QorVariable* items = member(object, L"items");
-    return items != nullptr && isObject(*items) ? &items->arrayValue() : nullptr;
+QorVariableArray* itemsOf(QorVariableArray& object) {
+    QorVariable* items = member(object, L"items");
+    return items != nullptr && isObject(*items) ? &items->mutableArrayValue() : nullptr;
 }
 
 ucstring numberText(std::size_t value) {
@@ -65,50 +122,51 @@ ucstring numberText(std::size_t value) {
 
 // ---- Item objects ---------------------------------------------------------------------------------
 
-bool readMenuItemObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
-    const ucstring name = trimmedText(object, L"name");
+bool readMenuItemObject(QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+    ucstring name = takeTrimmedText(object, L"name");
     if (name.empty()) {
         *error = L"Menu item must contain a \"name\" value.";
         return false;
     }
-    node.mutableUserName() = PluginMenus::decodeSlash(name);
-    node.mutableGroupID() = trimmedText(object, L"groupid");
+    const bool separator = name == L"-";
+    node.mutableUserName() = PluginMenus::decodeSlash(std::move(name));
+    node.mutableGroupID() = takeTrimmedText(object, L"groupid");
     node.setModifiers(modifiers(object));
-    if (name == L"-") return true;
-    node.mutableUserValue() = text(object, L"value");
-    node.mutableDatabase() = trimmedText(object, L"db");
-    node.mutableScript() = text(object, L"script");
+    if (separator) return true;
+    node.mutableUserValue() = takeText(object, L"value");
+    node.mutableDatabase() = takeTrimmedText(object, L"db");
+    node.mutableScript() = takeText(object, L"script");
     node.mutableBGColor() = color(object, L"bgcolor");
     node.mutableFGColor() = color(object, L"fgcolor");
     node.setEnabled(flag(object, L"enabled", true));
-    node.setStyle(menuStyleFromTokens(text(object, L"style")));
-    node.setMark(menuMarkFromToken(text(object, L"mark")));
+    node.setStyle(style(object));
+    node.setMark(mark(object));
     return true;
 }
 
 // Takes the object's trimmed "name", which may be neither missing nor "-", as the node's name.
-bool readRequiredName(const QorVariableArray& object, PluginMenuItem& node, const wchar_t* missingMessage,
+bool readRequiredName(QorVariableArray& object, PluginMenuItem& node, const wchar_t* missingMessage,
                       const wchar_t* dashMessage, ucstring* error) {
-    const ucstring name = trimmedText(object, L"name");
+    ucstring name = takeTrimmedText(object, L"name");
     if (name.empty() || name == L"-") {
         *error = name.empty() ? missingMessage : dashMessage;
         return false;
     }
-    node.mutableUserName() = PluginMenus::decodeSlash(name);
+    node.mutableUserName() = PluginMenus::decodeSlash(std::move(name));
     return true;
 }
 
-bool readInsertMenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+bool readInsertMenuObject(QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"Insert menu item must contain a \"name\" value.",
                           L"Insert menu item \"name\" cannot be \"-\".", error))
         return false;
-    node.mutableGroupID() = trimmedText(object, L"groupid");
+    node.mutableGroupID() = takeTrimmedText(object, L"groupid");
     node.setModifiers(modifiers(object));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
 }
 
-bool readSubmenuObject(const QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+bool readSubmenuObject(QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"The submenu must have a \"name\" value.",
                           L"Submenu \"name\" cannot be \"-\".", error))
         return false;
@@ -116,17 +174,17 @@ bool readSubmenuObject(const QorVariableArray& object, PluginMenuItem& node, ucs
         *error = StrCatSeed() + L"The '" + node.userName() + L"' submenu does not contain a valid \"items\" value.";
         return false;
     }
-    node.mutableUserValue() = text(object, L"defaultvalue");
-    node.mutableGroupID() = text(object, L"groupid");
-    node.mutableDatabase() = trimmedText(object, L"defaultdb");
-    node.mutableScript() = text(object, L"defaultscript");
+    node.mutableUserValue() = takeText(object, L"defaultvalue");
+    node.mutableGroupID() = takeText(object, L"groupid");
+    node.mutableDatabase() = takeTrimmedText(object, L"defaultdb");
+    node.mutableScript() = takeText(object, L"defaultscript");
     node.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
     node.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
     node.mutableBGColor() = color(object, L"bgcolor");
     node.mutableFGColor() = color(object, L"fgcolor");
     node.setEnabled(flag(object, L"enabled", true));
     node.setModifiers(modifiers(object));
-    node.setStyle(menuStyleFromTokens(text(object, L"style")));
+    node.setStyle(style(object));
     return true;
 }
 
@@ -209,7 +267,7 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
         QorVariableArray document;
         const std::string reason = readJSON(bytes, document);
         if (reason.empty()) {
-            parseJSON(document, messages);
+            parseJSON(std::move(document), messages);
             savePersistentMenus();
             return;
         }
@@ -220,42 +278,42 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
     messages->push_back(line);
 }
 
-void PluginMenus::parseJSON(const QorVariableArray& document, ucstringlist* messages) {
+void PluginMenus::parseJSON(QorVariableArray document, ucstringlist* messages) {
     if (messages == nullptr) {
         MV_DEBUG(std::string("Output is NULL."));
         return;
     }
-    const QorVariable* definitions = member(document, L"MirVel");
+    QorVariable* definitions = member(document, L"MirVel");
     if (definitions == nullptr || !isObject(*definitions)) {
         messages->push_back(L"JSON does not contain a valid \"mirvel\" array.");
         return;
     }
     std::size_t index = 0;
-    for (const QorVariable& definition : definitions->arrayValue()) {
+    for (QorVariable& definition : definitions->mutableArrayValue()) {
         const ucstring prefix = StrCatSeed() + L"mirvel[" + numberText(index++) + L"]: ";
         if (!isObject(definition)) {
             messages->push_back(prefix + L"ERROR: Not a JSON Object.");
             continue;
         }
-        const QorVariableArray& object = definition.arrayValue();
-        const QorVariable* type = member(object, L"type");
+        QorVariableArray& object = definition.mutableArrayValue();
+        const QorVariable* type = member(std::as_const(object), L"type");
         if (type == nullptr) {
             messages->push_back(prefix + L"ERROR: Object does not contain a \"type\" value.");
             continue;
         }
-        const ucstring kind = stringNormalize(textOf(*type));
         ucstring line;
-        if (kind == L"MENU") {
+        if (isWord(*type, L"MENU")) {
             line = readJSONMenu(object);
-        } else if (kind == L"UPDATEMENUITEM") {
+        } else if (isWord(*type, L"UPDATEMENUITEM")) {
             line = readJSONUpdateMenuItem(object);
-        } else if (kind == L"INSERTMENUITEM") {
+        } else if (isWord(*type, L"INSERTMENUITEM")) {
             line = readJSONInsertMenuItem(object);
-        } else if (kind == L"DELETEMENUITEM") {
+        } else if (isWord(*type, L"DELETEMENUITEM")) {
             line = readJSONDeleteMenuItem(object);
         } else {
             line = L"ERROR: Unknown \"type\" value.";
         }
+        object.clear();  // read: its memory goes now
         messages->push_back(line.starts_with(L"ERROR") ? prefix + line : line);
     }
     messages->push_back(L"Menu JSON Parsed.");
@@ -263,7 +321,7 @@ void PluginMenus::parseJSON(const QorVariableArray& document, ucstringlist* mess
 
 // ---- Menus --------------------------------------------------------------------------------------
 
-ucstring PluginMenus::readJSONMenu(const QorVariableArray& object) {
+ucstring PluginMenus::readJSONMenu(QorVariableArray& object) {
     const ucstring action = stringNormalize(text(object, L"action"));
     const bool update = action == L"UPDATE";
     if (!update && !action.empty() && action != L"NEW") return errorLine(L"Invalid \"action\" value in menu object.");
@@ -273,7 +331,7 @@ ucstring PluginMenus::readJSONMenu(const QorVariableArray& object) {
     const PluginMenuIterator previous = findMenu(name, &exists);
     if (exists && !update)
         return errorLine(StrCatSeed() + L"A menu with the name '" + encodeSlash(name) + L"' already exists.");
-    const QorVariableArray* items = itemsOf(object);
+    QorVariableArray* items = itemsOf(object);
     if (items == nullptr)
         return errorLine(StrCatSeed() + L"The '" + name + L"' menu does not contain a valid \"items\" value.");
 
@@ -291,22 +349,24 @@ ucstring PluginMenus::readJSONMenu(const QorVariableArray& object) {
     return StrCatSeed() + L"Menu '" + encodeSlash(name) + L"' " + (update ? L"updated." : L"added.");
 }
 
-ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, const QorVariableArray& items) {
+ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, QorVariableArray& items) {
     ucstring error;
-    for (const QorVariable& element : items) {
+    QorVariableArray::VariableList& list = items.mutableVariableArray();
+    // Each item object goes as soon as it has been read, so the document shrinks as the menu grows.
+    for (; !list.empty(); list.pop_front()) {
+        QorVariable& element = list.front();
         if (!isObject(element)) return L"Menu item is not a JSON Object.";
-        const QorVariableArray& object = element.arrayValue();
-        const QorVariable* type = member(object, L"type");
+        QorVariableArray& object = element.mutableArrayValue();
+        const QorVariable* type = member(std::as_const(object), L"type");
         if (type == nullptr) return L"Menu item does not contain a \"type\" value.";
-        const ucstring kind = stringNormalize(textOf(*type));
         PluginMenuItem node;
-        if (kind == L"MENUITEM") {
+        if (isWord(*type, L"MENUITEM")) {
             if (!readMenuItemObject(object, node, &error)) return error;
             menuItems_.append_child(parent, std::move(node));
-        } else if (kind == L"INSERTMENU") {
+        } else if (isWord(*type, L"INSERTMENU")) {
             if (!readInsertMenuObject(object, node, &error)) return error;
             menuItems_.append_child(parent, std::move(node));
-        } else if (kind == L"SUBMENU") {
+        } else if (isWord(*type, L"SUBMENU")) {
             if (!readSubmenuObject(object, node, &error)) return error;
             // The parser's nesting limit bounds this recursion.
             error = readJSONMenuItems(menuItems_.append_child(parent, std::move(node)), *itemsOf(object));

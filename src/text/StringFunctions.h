@@ -85,6 +85,8 @@ bool charIsSpace(wchar_t test);
 
 std::string stringTrim(const std::string& working);
 ucstring stringTrim(const ucstring& working);
+// The same, trimming the given text in place instead of copying it.
+ucstring stringTrim(ucstring&& working);
 std::string stringTrimLeft(const std::string& working);
 ucstring stringTrimLeft(const ucstring& working);
 std::string stringTrimRight(const std::string& working);

@@ -3,6 +3,8 @@
 
 #include "text/StringAscii.h"
 
+#include <utility>
+
 namespace {
 
 bool isSpace(char c) { return narrowIsSpace(c); }
@@ -59,6 +61,17 @@ bool charIsSpace(wchar_t test) {
 
 std::string stringTrim(const std::string& working) { return trimmed(working, true, true); }
 ucstring stringTrim(const ucstring& working) { return trimmed(working, true, true); }
+ucstring stringTrim(ucstring&& working) {
+    std::size_t end = working.size();
+    while (end > 0 && isSpace(working[end - 1]))
+        --end;
+    std::size_t begin = 0;
+    while (begin < end && isSpace(working[begin]))
+        ++begin;
+    working.erase(end);
+    working.erase(0, begin);
+    return std::move(working);
+}
 std::string stringTrimLeft(const std::string& working) { return trimmed(working, true, false); }
 ucstring stringTrimLeft(const ucstring& working) { return trimmed(working, true, false); }
 std::string stringTrimRight(const std::string& working) { return trimmed(working, false, true); }

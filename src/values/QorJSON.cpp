@@ -10,6 +10,9 @@ namespace {
 std::mutex jsonParseMutex;
 minijson::const_buffer_context* currentContext = nullptr;
 QorVariableArray* currentVarArray = nullptr;
+// A blank variable made once per parse: each value starts as a copy of it, which reads the clock for
+// its (unused) timestamp once per document instead of once per value.
+const QorVariable* currentBlank = nullptr;
 
 void handleObject(const std::string& jsonName, const minijson::value& jsonValue);
 void handleArray(const minijson::value& jsonValue);
@@ -36,39 +39,33 @@ QorVariableArray parseNested(const minijson::value& jsonValue)
 // Texts end at their first NUL, as a decoded \u0000 ends them.
 ucstring wideText(const std::string& utf8) { return ucstringFromUTF8CStr(utf8.c_str()); }
 
-// Adds one variable; a name the name rule refuses drops it silently.
-void addValue(const ucstring& name, const minijson::value& jsonValue)
+// Adds one variable, built aside and moved in; a name the name rule refuses drops it silently.
+void addValue(ucstring&& name, const minijson::value& jsonValue)
 {
-    QorVariableArray& target = *currentVarArray;
+    QorVariable added(*currentBlank);
+    added.mutableName() = std::move(name);  // trimmed and normalized as it is added
     switch (jsonValue.type()) {
-    case minijson::String: {
+    case minijson::String:
         // Kept whole: a text that begins and ends with one quote character keeps both.
-        QorVariable text;
-        text.mutableName() = name;  // trimmed and normalized as it is added
-        text.setStringValue(wideText(jsonValue.text()));
-        target.addVariable(std::move(text));
+        added.setStringValue(wideText(jsonValue.text()));
         break;
-    }
     case minijson::Number:
         if (jsonValue.long_value() != 0)
-            target.addIntegerVariable(name, static_cast<std::int64_t>(jsonValue.long_value()));
+            added.setIntegerValue(static_cast<std::int64_t>(jsonValue.long_value()));
         else
-            target.addFloatVariable(name, jsonValue.double_value());
+            added.setFloatValue(jsonValue.double_value());
         break;
     case minijson::Boolean:
-        target.addBooleanVariable(name, jsonValue.long_value() != 0);
+        added.setIntegerValue(jsonValue.long_value() != 0 ? 1 : 0);
         break;
     case minijson::Object:
     case minijson::Array:
-        target.addArrayVariable(name, parseNested(jsonValue));  // moved in, never copied
+        added.setArrayValue(parseNested(jsonValue));  // moved in, never copied
         break;
-    case minijson::Null: {
-        QorVariable none;
-        none.mutableName() = name;
-        target.addVariable(std::move(none));
+    case minijson::Null:
         break;
     }
-    }
+    currentVarArray->addVariable(std::move(added));
 }
 
 void handleObject(const std::string& jsonName, const minijson::value& jsonValue)
@@ -86,6 +83,8 @@ std::string readJSON(const std::string& json, QorVariableArray& output)
     minijson::const_buffer_context context(json.data(), json.size());
     currentContext = &context;
     currentVarArray = &output;
+    const QorVariable blank;
+    currentBlank = &blank;
     std::string error;
     try {
         minijson::parse_object(context, handleObject);
@@ -96,5 +95,6 @@ std::string readJSON(const std::string& json, QorVariableArray& output)
     }
     currentContext = nullptr;
     currentVarArray = nullptr;
+    currentBlank = nullptr;
     return error;
 }

@@ -43,6 +43,14 @@ void QorVariable::setName(const ucstring& text)
     mutableName() = std::move(trimmed);
 }
 
+void QorVariable::setName(ucstring&& text)
+{
+    // Taken first: the text may be this variable's own name.
+    ucstring trimmed = stringTrim(std::move(text));
+    mutableNameUppercase() = stringUpperCase(trimmed);
+    mutableName() = std::move(trimmed);
+}
+
 void QorVariable::clear(bool clearName)
 {
     setType(QorVariableTypeNone);

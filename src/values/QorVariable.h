@@ -56,6 +56,7 @@ public:
     virtual ~QorVariable();
 
     void setName(const ucstring& text);
+    void setName(ucstring&& text);
     // Kind None and every payload emptied except the timestamp; the name too when asked.
     void clear(bool clearName);
 

@@ -167,8 +167,7 @@ ucstring QorVariableArray::setNamed(const ucstring& name, Assign assign)
 
 ucstring QorVariableArray::addVariable(QorVariable&& variable, bool skipNameCheck)
 {
-    const ucstring given = std::move(variable.mutableName());
-    variable.setName(given);
+    variable.setName(std::move(variable.mutableName()));
     // The name rule looks at the characters alone, which upper-casing leaves as they are.
     if (!skipNameCheck && variable.name().find_first_of(forbiddenNameCharacters) != ucstring::npos)
         return variableNameIsValid(variable.name(), false);
