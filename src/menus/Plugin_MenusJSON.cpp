@@ -16,25 +16,57 @@
 
 namespace {
 
-// The member named `key` (any case), or null. Keys here are plain ASCII words, whose normalized
-// form is the word in upper case: members are matched on it without normalizing the key each time.
-const QorVariable* member(const QorVariableArray& object, std::wstring_view key) {
-    for (const QorVariable& candidate : object) {
-        const ucstring& upper = candidate.nameUppercase();
-        if (upper.size() != key.size()) continue;
-        std::size_t at = 0;
-        for (; at < key.size(); ++at) {
-            const wchar_t c = key[at] >= L'a' && key[at] <= L'z' ? static_cast<wchar_t>(key[at] - L'a' + L'A') : key[at];
-            if (upper[at] != c) break;
-        }
-        if (at == key.size()) return &candidate;
+// Whether a normalized member name is `key`. Keys here are plain ASCII words, whose normalized form
+// is the word in upper case: members are matched on it without normalizing the key each time.
+bool isKey(std::wstring_view upper, std::wstring_view key) {
+    if (upper.size() != key.size()) return false;
+    for (std::size_t at = 0; at < key.size(); ++at) {
+        const wchar_t c = key[at] >= L'a' && key[at] <= L'z' ? static_cast<wchar_t>(key[at] - L'a' + L'A') : key[at];
+        if (upper[at] != c) return false;
     }
+    return true;
+}
+
+// The member named `key` (any case), or null.
+const QorVariable* member(const QorVariableArray& object, std::wstring_view key) {
+    for (const QorVariable& candidate : object)
+        if (isKey(candidate.nameUppercase(), key)) return &candidate;
     return nullptr;
 }
 
 QorVariable* member(QorVariableArray& object, std::wstring_view key) {
     return const_cast<QorVariable*>(member(std::as_const(object), key));
 }
+
+// The members of one item object with their normalized names, gathered in one pass: an item is
+// looked up by a dozen keys. An object of many members is looked up in place.
+class Members {
+public:
+    explicit Members(QorVariableArray& object) : object_(object) {
+        if (object.size() > capacity) return;
+        for (QorVariable& candidate : object) entries_[count_++] = {candidate.nameUppercase(), &candidate};
+        gathered_ = true;
+    }
+    QorVariable* find(std::wstring_view key) const {
+        if (!gathered_) return member(object_, key);
+        for (std::size_t at = 0; at < count_; ++at)
+            if (isKey(entries_[at].upper, key)) return entries_[at].value;
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        std::wstring_view upper;
+        QorVariable* value;
+    };
+    static constexpr std::size_t capacity = 24;
+    QorVariableArray& object_;
+    Entry entries_[capacity];
+    std::size_t count_ = 0;
+    bool gathered_ = false;
+};
+
+QorVariable* member(const Members& object, std::wstring_view key) { return object.find(key); }
 
 bool isObject(const QorVariable& value) { return value.type() == QorVariableTypeArray; }
 
@@ -61,16 +93,17 @@ bool isWord(const QorVariable& value, std::wstring_view upperWord) {
     return true;
 }
 
-ucstring text(const QorVariableArray& object, const wchar_t* key) {
+ucstring text(const QorVariableArray& object, std::wstring_view key) {
     const QorVariable* value = member(object, key);
     return value != nullptr ? textOf(*value) : ucstring();
 }
 
-ucstring trimmedText(const QorVariableArray& object, const wchar_t* key) { return stringTrim(text(object, key)); }
+ucstring trimmedText(const QorVariableArray& object, std::wstring_view key) { return stringTrim(text(object, key)); }
 
 // The text of a member, moved out of a document that is read once and then dropped: each key is
 // taken at most once per object.
-ucstring takeText(QorVariableArray& object, const wchar_t* key) {
+template <class Object>
+ucstring takeText(Object& object, std::wstring_view key) {
     QorVariable* value = member(object, key);
     if (value == nullptr) return ucstring();
     if (value->type() == QorVariableTypeString || value->type() == QorVariableTypeFloatString)
@@ -78,40 +111,47 @@ ucstring takeText(QorVariableArray& object, const wchar_t* key) {
     return textOf(*value);
 }
 
-ucstring takeTrimmedText(QorVariableArray& object, const wchar_t* key) { return stringTrim(takeText(object, key)); }
+template <class Object>
+ucstring takeTrimmedText(Object& object, std::wstring_view key) { return stringTrim(takeText(object, key)); }
 
 // A member's text passed to `parse` without a copy, or `absent` when the member is missing.
-template <class Parse, class Result>
-Result parsed(const QorVariableArray& object, const wchar_t* key, Parse parse, Result absent) {
+template <class Object, class Parse, class Result>
+Result parsed(const Object& object, std::wstring_view key, Parse parse, Result absent) {
     const QorVariable* value = member(object, key);
     if (value == nullptr) return absent;
     ucstring scratch;
     return parse(textRef(*value, scratch));
 }
 
-PluginMenuRGB color(const QorVariableArray& object, const wchar_t* key) {
+template <class Object>
+PluginMenuRGB color(const Object& object, std::wstring_view key) {
     return parsed(object, key, parseRGBHex, _menuRGB_Unset);
 }
 
-bool flag(const QorVariableArray& object, const wchar_t* key, bool absent) {
+template <class Object>
+bool flag(const Object& object, std::wstring_view key, bool absent) {
     const QorVariable* value = member(object, key);
     return value != nullptr ? value->variableAsBoolean() : absent;
 }
 
-std::int16_t modifiers(const QorVariableArray& object) {
-    return parsed(object, L"modifierkeys", menuModifiersFromTokens, menuModifiersFromTokens(ucstring()));
+template <class Object>
+std::int16_t modifiers(const Object& object) {
+    return parsed(object, L"modifierkeys", menuModifiersFromTokens, std::int16_t(0));
 }
 
-std::int16_t style(const QorVariableArray& object) {
-    return parsed(object, L"style", menuStyleFromTokens, menuStyleFromTokens(ucstring()));
+template <class Object>
+std::int16_t style(const Object& object) {
+    return parsed(object, L"style", menuStyleFromTokens, std::int16_t(0));
 }
 
-std::int16_t mark(const QorVariableArray& object) {
-    return parsed(object, L"mark", menuMarkFromToken, menuMarkFromToken(ucstring()));
+template <class Object>
+std::int16_t mark(const Object& object) {
+    return parsed(object, L"mark", menuMarkFromToken, std::int16_t(PluginMenuMarkNone));
 }
 
 // The items array of a menu or submenu object, or null when it is missing or not an array.
-QorVariableArray* itemsOf(QorVariableArray& object) {
+template <class Object>
+QorVariableArray* itemsOf(Object& object) {
     QorVariable* items = member(object, L"items");
     return items != nullptr && isObject(*items) ? &items->mutableArrayValue() : nullptr;
 }
@@ -122,7 +162,7 @@ ucstring numberText(std::size_t value) {
 
 // ---- Item objects ---------------------------------------------------------------------------------
 
-bool readMenuItemObject(QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+bool readMenuItemObject(Members& object, PluginMenuItem& node, ucstring* error) {
     ucstring name = takeTrimmedText(object, L"name");
     if (name.empty()) {
         *error = L"Menu item must contain a \"name\" value.";
@@ -145,7 +185,7 @@ bool readMenuItemObject(QorVariableArray& object, PluginMenuItem& node, ucstring
 }
 
 // Takes the object's trimmed "name", which may be neither missing nor "-", as the node's name.
-bool readRequiredName(QorVariableArray& object, PluginMenuItem& node, const wchar_t* missingMessage,
+bool readRequiredName(Members& object, PluginMenuItem& node, const wchar_t* missingMessage,
                       const wchar_t* dashMessage, ucstring* error) {
     ucstring name = takeTrimmedText(object, L"name");
     if (name.empty() || name == L"-") {
@@ -156,7 +196,7 @@ bool readRequiredName(QorVariableArray& object, PluginMenuItem& node, const wcha
     return true;
 }
 
-bool readInsertMenuObject(QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+bool readInsertMenuObject(Members& object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"Insert menu item must contain a \"name\" value.",
                           L"Insert menu item \"name\" cannot be \"-\".", error))
         return false;
@@ -166,7 +206,7 @@ bool readInsertMenuObject(QorVariableArray& object, PluginMenuItem& node, ucstri
     return true;
 }
 
-bool readSubmenuObject(QorVariableArray& object, PluginMenuItem& node, ucstring* error) {
+bool readSubmenuObject(Members& object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"The submenu must have a \"name\" value.",
                           L"Submenu \"name\" cannot be \"-\".", error))
         return false;
@@ -356,8 +396,8 @@ ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, QorVariableAr
     for (; !list.empty(); list.pop_front()) {
         QorVariable& element = list.front();
         if (!isObject(element)) return L"Menu item is not a JSON Object.";
-        QorVariableArray& object = element.mutableArrayValue();
-        const QorVariable* type = member(std::as_const(object), L"type");
+        Members object(element.mutableArrayValue());
+        const QorVariable* type = object.find(L"type");
         if (type == nullptr) return L"Menu item does not contain a \"type\" value.";
         PluginMenuItem node;
         if (isWord(*type, L"MENUITEM")) {

@@ -121,6 +121,10 @@ std::string readString(const_buffer_context& context)
 {
     std::string out;
     for (;;) {
+        // Plain bytes up to the next quote or backslash are taken as one run.
+        const std::size_t plain = context.plainRun();
+        if (plain > 0)
+            out.append(context.take(plain), plain);
         const int c = context.read();
         if (c == -1)
             fail(context, EXPECTED_CLOSING_QUOTE);
@@ -270,6 +274,21 @@ int const_buffer_context::read()
     if (_position >= _length)
         return -1;
     return static_cast<unsigned char>(_data[_position++]);
+}
+
+std::size_t const_buffer_context::plainRun() const
+{
+    std::size_t end = _position;
+    while (end < _length && _data[end] != '"' && _data[end] != '\\')
+        ++end;
+    return end - _position;
+}
+
+const char* const_buffer_context::take(std::size_t count)
+{
+    const char* const first = _data + _position;
+    _position += count;
+    return first;
 }
 
 void const_buffer_context::unread()

@@ -75,6 +75,10 @@ public:
 
     int read();    // the next byte (0-255), or -1 at the end of the input
     void unread(); // steps back over the byte last read
+    // The number of bytes from here to the next '"', '\\' or the end; take steps over `count` bytes
+    // and answers where they begin.
+    std::size_t plainRun() const;
+    const char* take(std::size_t count);
     std::size_t offset() const { return _position; }
 
     std::size_t nesting = 0;
