@@ -84,6 +84,15 @@ bool findDrive(wchar_t letter, DriveMapping* outDrive) {
     return true;
 }
 
+bool findDriveFolder(wchar_t letter, std::string* outFolder) {
+    DriveModel& m = model();
+    std::lock_guard guard(m.lock);
+    const auto found = m.drives.find(upperLetter(letter));
+    if (found == m.drives.end()) return false;
+    if (outFolder != nullptr) *outFolder = found->second.folder;
+    return true;
+}
+
 void failDriveListing(std::wstring message) {
     DriveModel& m = model();
     std::lock_guard guard(m.lock);

@@ -36,6 +36,8 @@ MVDESKTOP_API void unmapDrive(wchar_t letter);
 MVDESKTOP_API void clearDrives();
 MVDESKTOP_API std::vector<DriveMapping> mappedDrives();
 MVDESKTOP_API bool findDrive(wchar_t letter, DriveMapping* outDrive);
+// The Linux folder of a mapped drive alone (no copy of the rest of its mapping).
+MVDESKTOP_API bool findDriveFolder(wchar_t letter, std::string* outFolder);
 // Non-empty: GetDrives() throws with this message; empty: it lists again.
 MVDESKTOP_API void failDriveListing(std::wstring message);
 MVDESKTOP_API int driveQueries(wchar_t letter);

@@ -363,12 +363,12 @@ void FileInfo::refresh() const {
     if (refreshed_) return;
     refreshed_ = true;
     std::string linux;
-    ItemTimes times;
-    int error = 0;
-    mode_t mode = 0;
-    if (!tryLinuxOf(path_, &linux) || !readTimes(linux, &times, &error, &mode)) return;
-    exists_ = S_ISREG(mode);
-    lastWriteTime_ = times.written;
+    if (!tryLinuxOf(path_, &linux)) return;
+    // Only the kind and the last-write time are asked for: one status read, one time conversion.
+    struct statx info {};
+    if (statx(AT_FDCWD, linux.c_str(), 0, STATX_TYPE | STATX_MTIME, &info) != 0) return;
+    exists_ = S_ISREG(info.stx_mode);
+    lastWriteTime_ = localTimeOf({static_cast<time_t>(info.stx_mtime.tv_sec), info.stx_mtime.tv_nsec});
 }
 
 bool FileInfo::Exists() const {

@@ -53,8 +53,12 @@ std::size_t readSequence(const std::string& bytes, std::size_t at, char32_t* out
 std::string utf8FromWide(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
-    for (wchar_t c : text) appendUtf8(out, static_cast<char32_t>(c));
+    appendUtf8FromWide(out, text.data(), text.data() + text.size());
     return out;
+}
+
+void appendUtf8FromWide(std::string& out, const wchar_t* begin, const wchar_t* end) {
+    for (const wchar_t* at = begin; at != end; ++at) appendUtf8(out, static_cast<char32_t>(*at));
 }
 
 std::wstring wideFromUtf8(const std::string& bytes) {

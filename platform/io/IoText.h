@@ -9,6 +9,8 @@
 namespace io {
 
 MVDESKTOP_API std::string utf8FromWide(const std::wstring& text);
+// The same bytes, appended to out.
+MVDESKTOP_API void appendUtf8FromWide(std::string& out, const wchar_t* begin, const wchar_t* end);
 // Bytes that are not UTF-8 are read one character each (Latin-1), so that no name is lost.
 MVDESKTOP_API std::wstring wideFromUtf8(const std::string& bytes);
 

@@ -27,29 +27,6 @@ std::vector<std::wstring> splitComponents(const std::wstring& text) {
     return parts;
 }
 
-// Drops empty and "." components; ".." removes the one before it and stops at the root.
-std::vector<std::wstring> resolveDots(const std::vector<std::wstring>& parts) {
-    std::vector<std::wstring> kept;
-    for (const std::wstring& part : parts) {
-        if (part.empty() || part == L".") continue;
-        if (part == L"..") {
-            if (!kept.empty()) kept.pop_back();
-            continue;
-        }
-        kept.push_back(part);
-    }
-    return kept;
-}
-
-std::string joinUnder(const std::string& root, const std::vector<std::wstring>& parts) {
-    std::string path = root;
-    for (const std::wstring& part : parts) {
-        if (path.empty() || path.back() != '/') path += '/';
-        path += utf8FromWide(part);
-    }
-    return path.empty() ? std::string("/") : path;
-}
-
 std::vector<std::string> splitLinux(const std::string& path) {
     std::vector<std::string> parts;
     std::string part;
@@ -80,34 +57,68 @@ bool startsWithParts(const std::vector<std::string>& path, const std::vector<std
 
 namespace {
 
-// The root folder of the path's drive or share and its components below it, dots resolved.
-bool resolve(const std::wstring& windowsPath, std::string* outRoot, std::vector<std::wstring>* outParts) {
+// The root folder of the path's drive or share, and where the rest of the path begins in it.
+bool findRoot(const std::wstring& windowsPath, std::string* outRoot, std::size_t* outRest) {
     if (windowsPath.find(L'\0') != std::wstring::npos) return false;
-    std::wstring rest;
     if (windowsPath.size() >= 2 && windowsPath[1] == L':' && (windowsPath.size() == 2 || isSeparator(windowsPath[2]))) {
-        DriveMapping drive;
-        if (!findDrive(windowsPath[0], &drive)) return false;
-        *outRoot = drive.folder;
-        rest = windowsPath.substr(2);
-    } else if (windowsPath.size() > 2 && isSeparator(windowsPath[0]) && isSeparator(windowsPath[1])) {
+        if (!findDriveFolder(windowsPath[0], outRoot)) return false;
+        *outRest = 2;
+        return true;
+    }
+    if (windowsPath.size() > 2 && isSeparator(windowsPath[0]) && isSeparator(windowsPath[1])) {
         const std::vector<std::wstring> parts = splitComponents(windowsPath.substr(2));
         if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) return false;
         if (!connectedShareFolder(parts[0], parts[1], outRoot)) return false;
-        rest = windowsPath.substr(2 + parts[0].size() + 1 + parts[1].size());
-    } else {
-        return false;
+        *outRest = 2 + parts[0].size() + 1 + parts[1].size();
+        return true;
     }
-    *outParts = resolveDots(splitComponents(rest));
+    return false;
+}
+
+// Appends the components of text from `from` on to path, which holds the root, in one pass with no
+// list of parts: empty and "." components are dropped, ".." removes the one before it and stops at
+// the root. Whether any component is left.
+bool appendResolved(std::string& path, const std::wstring& text, std::size_t from) {
+    const std::size_t rootLength = path.size();
+    std::size_t at = from;
+    while (at <= text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && !isSeparator(text[end])) ++end;
+        const std::size_t length = end - at;
+        if (length == 0 || (length == 1 && text[at] == L'.')) {
+            // dropped
+        } else if (length == 2 && text[at] == L'.' && text[at + 1] == L'.') {
+            // A component never holds '/', so the one before ends at the last '/' past the root.
+            if (path.size() > rootLength) {
+                const std::size_t slash = path.rfind('/');
+                path.resize(slash == std::string::npos || slash < rootLength ? rootLength : slash);
+            }
+        } else {
+            if (path.empty() || path.back() != '/') path += '/';
+            appendUtf8FromWide(path, text.data() + at, text.data() + end);
+        }
+        at = end + 1;
+    }
+    return path.size() > rootLength;
+}
+
+// The root folder of the path's drive or share and its components below it, dots resolved.
+bool resolve(const std::wstring& windowsPath, std::string* outPath, bool* outHasParts) {
+    std::size_t rest = 0;
+    if (!findRoot(windowsPath, outPath, &rest)) return false;
+    outPath->reserve(outPath->size() + windowsPath.size() - rest + 1);
+    *outHasParts = appendResolved(*outPath, windowsPath, rest);
+    if (outPath->empty()) outPath->push_back('/');
     return true;
 }
 
 }  // namespace
 
 bool linuxPathOf(const std::wstring& windowsPath, std::string* outLinuxPath) {
-    std::string root;
-    std::vector<std::wstring> parts;
-    if (!resolve(windowsPath, &root, &parts)) return false;
-    if (outLinuxPath != nullptr) *outLinuxPath = joinUnder(root, parts);
+    std::string path;
+    bool hasParts = false;
+    if (!resolve(windowsPath, &path, &hasParts)) return false;
+    if (outLinuxPath != nullptr) *outLinuxPath = std::move(path);
     return true;
 }
 
@@ -116,11 +127,11 @@ void checkPathCharacters(const std::wstring& windowsPath) {
 }
 
 bool isVolumeRoot(const std::wstring& windowsPath) {
-    std::string root;
-    std::vector<std::wstring> parts;
-    if (!resolve(windowsPath, &root, &parts)) return false;
-    if (parts.empty()) return true;
-    const std::vector<std::string> path = splitLinux(joinUnder(root, parts));
+    std::string joined;
+    bool hasParts = false;
+    if (!resolve(windowsPath, &joined, &hasParts)) return false;
+    if (!hasParts) return true;
+    const std::vector<std::string> path = splitLinux(joined);
     for (const DriveMapping& drive : mappedDrives()) {
         if (splitLinux(drive.folder) == path) return true;
     }

@@ -94,7 +94,7 @@ ucstring VersionCallback(PluginVariables*, const fmx::ExprEnv& environment, QorV
     }
     if (!error.empty()) {
         logInScope(scope, __LINE__, error);
-    } else if (!quiet && resultVar.type() != QorVariableTypeList) {
+    } else if (scope && !quiet && resultVar.type() != QorVariableTypeList) {
         logInScope(scope, __LINE__, resultVar.variableAsString(StringLineEndingTypeCR));
     }
     return error;

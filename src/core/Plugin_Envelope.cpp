@@ -87,13 +87,16 @@ void answerUnhandledException(const char* sourceFile, const char* text, fmx::Dat
 
 ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEnv, const fmx::DataVect& inParams,
                        QorVariableArray* outParams) {
-    PluginVariables* pluginVars = nullptr;
-    ucstring error = pluginVariablesForSession(&fmEnv, &pluginVars, true, 10000);
-    if (!error.empty()) return error;
-    if (outPluginVars != nullptr) *outPluginVars = pluginVars;
-
-    error = lockPluginConfigLock(10000);
+    // One hold of the configuration lock for the record, the preferences and the parameters.
+    ucstring error = lockPluginConfigLock(10000);
     if (!error.empty()) return ucstring(StrCatSeed() + L"Could not get Plugin Config Lock: " + error);
+    PluginVariables* pluginVars = nullptr;
+    error = pluginVariablesForSessionLocked(&fmEnv, &pluginVars, true);
+    if (!error.empty()) {
+        unlockPluginConfigLock();
+        return error;
+    }
+    if (outPluginVars != nullptr) *outPluginVars = pluginVars;
 
     const QorVariable* prefsVar = nullptr;
     error = getPluginConfigVar(L"PluginPrefs", &prefsVar);

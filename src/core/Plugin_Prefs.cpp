@@ -180,7 +180,8 @@ bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) 
         if (mostRecentFileTime != nullptr) *mostRecentFileTime = now;
         return false;
     }
-    QorDateTime mostRecent = dateTimeAt(2000, 1, 2);
+    static const QorDateTime kLongAgo = dateTimeAt(2000, 1, 2);
+    QorDateTime mostRecent = kLongAgo;
     QorDateTime quick;
     if (quickLook(&quick)) {
         if (quick.dateTime() > mostRecent.dateTime()) mostRecent = quick;

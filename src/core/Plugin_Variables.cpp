@@ -118,25 +118,29 @@ PluginVariables::~PluginVariables() {
     if (_threadHandle != nullptr) win::CloseHandle(_threadHandle);
 }
 
+ucstring pluginVariablesForSessionLocked(const fmx::ExprEnv* fmEnv, PluginVariables** outPluginVars,
+                                         bool cleanupThreads) {
+    if (outPluginVars == nullptr) return wide("Output is NULL.");
+    *outPluginVars = nullptr;
+    PluginVariablesList* list = nullptr;
+    ucstring error = fetchSessionList(&list);
+    if (!error.empty()) return error;
+    PluginVariables* record = envIsFM_15_0_Plus() ? recordForSession(*list, sessionKey(fmEnv))
+                                                  : recordForThread(*list, cleanupThreads);
+    if (record == nullptr) return wide("Couldn't allocate a Plug-in Variables instance for this session/thread.");
+    *outPluginVars = record;
+    return ucstring();
+}
+
 ucstring pluginVariablesForSession(const fmx::ExprEnv* fmEnv, PluginVariables** outPluginVars, bool cleanupThreads,
                                    std::int32_t lockTimeout) {
     if (outPluginVars == nullptr) return wide("Output is NULL.");
     *outPluginVars = nullptr;
-    ucstring error = lockPluginConfigLock(lockTimeout);
+    const ucstring error = lockPluginConfigLock(lockTimeout);
     if (!error.empty()) return wide("Could not get Plugin Config Lock: ") + error;
-
-    PluginVariablesList* list = nullptr;
-    error = fetchSessionList(&list);
-    if (!error.empty()) {
-        unlockPluginConfigLock();
-        return error;
-    }
-    PluginVariables* record = envIsFM_15_0_Plus() ? recordForSession(*list, sessionKey(fmEnv))
-                                                  : recordForThread(*list, cleanupThreads);
+    ucstring answer = pluginVariablesForSessionLocked(fmEnv, outPluginVars, cleanupThreads);
     unlockPluginConfigLock();
-    if (record == nullptr) return wide("Couldn't allocate a Plug-in Variables instance for this session/thread.");
-    *outPluginVars = record;
-    return ucstring();
+    return answer;
 }
 
 void pluginVariablesCleanup(std::uint64_t fmSessionID) {

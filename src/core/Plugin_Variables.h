@@ -65,6 +65,9 @@ using PluginVariablesList = std::vector<PluginVariables*>;
 // that have ended. Error text, empty on success.
 ucstring pluginVariablesForSession(const fmx::ExprEnv* fmEnv, PluginVariables** outPluginVars, bool cleanupThreads,
                                    std::int32_t lockTimeout);
+// The same for a caller that holds the configuration lock (taken once for the whole prologue).
+ucstring pluginVariablesForSessionLocked(const fmx::ExprEnv* fmEnv, PluginVariables** outPluginVars,
+                                         bool cleanupThreads);
 // Marks the record of a closed host session free; the next new session takes it over.
 void pluginVariablesCleanup(std::uint64_t fmSessionID);
 // Frees every record (plug-in shutdown).

@@ -38,12 +38,6 @@ unsigned daysInMonth(unsigned year, unsigned month)
     }
 }
 
-template <class T>
-T inRangeOr(T value, T low, T high, T fallback)
-{
-    return value < low || value > high ? fallback : value;
-}
-
 }  // namespace
 
 QorDateTime::QorDateTime() : _dateTime(currentLocalTime()) {}
@@ -116,21 +110,30 @@ void QorDateTime::decodeDateTime(QorDateTimeComponents& outComponents) const
 
 void QorDateTime::encodeDateTime(const QorDateTimeComponents& components)
 {
-    QorDateTime now;
-    QorDateTimeComponents current;
-    now.decodeDateTime(current);
-
+    // A component out of range takes the current time's; the clock is read only when one is.
     using U = std::uint16_t;
-    const U year = inRangeOr<U>(components.year, 1900, 9999, current.year);
-    const U month = inRangeOr<U>(components.month, 1, 12, current.month);
+    QorDateTimeComponents current;
+    bool currentRead = false;
+    const auto inRangeOr = [&](U value, U low, U high, U QorDateTimeComponents::*field) {
+        if (value >= low && value <= high)
+            return value;
+        if (!currentRead) {
+            QorDateTime now;
+            now.decodeDateTime(current);
+            currentRead = true;
+        }
+        return current.*field;
+    };
+    const U year = inRangeOr(components.year, 1900, 9999, &QorDateTimeComponents::year);
+    const U month = inRangeOr(components.month, 1, 12, &QorDateTimeComponents::month);
     const U monthLength = static_cast<U>(daysInMonth(year, month));
-    U day = inRangeOr<U>(components.day, 1, monthLength, current.day);
+    U day = inRangeOr(components.day, 1, monthLength, &QorDateTimeComponents::day);
     if (day > monthLength)
         day = monthLength;
-    const U hour = inRangeOr<U>(components.hour, 0, 23, current.hour);
-    const U minute = inRangeOr<U>(components.minute, 0, 59, current.minute);
-    const U second = inRangeOr<U>(components.second, 0, 59, current.second);
-    const U millisecond = inRangeOr<U>(components.millisecond, 0, 999, current.millisecond);
+    const U hour = inRangeOr(components.hour, 0, 23, &QorDateTimeComponents::hour);
+    const U minute = inRangeOr(components.minute, 0, 59, &QorDateTimeComponents::minute);
+    const U second = inRangeOr(components.second, 0, 59, &QorDateTimeComponents::second);
+    const U millisecond = inRangeOr(components.millisecond, 0, 999, &QorDateTimeComponents::millisecond);
 
     const pt::time_duration timeOfDay = pt::hours(hour) + pt::minutes(minute) + pt::seconds(second)
                                         + pt::microseconds(std::int64_t{millisecond} * 1000);

@@ -99,6 +99,7 @@ TEST_F(IoDrivesTest, QueriesAndListingsAreCounted) {
 
 TEST_F(IoDrivesTest, PathsResolveByTextAndDotDotStopsAtTheRoot) {
     io::mapDrive(driveAt(L'D', "/srv/data"));
+    io::mapDrive(driveAt(L'E', "/srv/e/"));
     const std::pair<std::wstring, std::string> cases[] = {
         {L"D:\\a\\b.txt", "/srv/data/a/b.txt"},
         {L"d:/a/./b.txt", "/srv/data/a/b.txt"},
@@ -106,11 +107,18 @@ TEST_F(IoDrivesTest, PathsResolveByTextAndDotDotStopsAtTheRoot) {
         {L"D:", "/srv/data"},
         {L"D:\\", "/srv/data"},
         {L"C:\\..\\etc", "/etc"},
+        {L"D:\\a\\\\b\\.\\c\\..\\d", "/srv/data/a/b/d"},
+        {L"D:\\\u00e9t\u00e9\\..\\x", "/srv/data/x"},
+        {L"E:\\a\\b", "/srv/e/a/b"},
+        {L"E:\\a\\..", "/srv/e/"},
         {L"Z:\\a", "<none>"},
         {L"a\\b", "<none>"},
         {L"\\a\\b", "<none>"},
     };
     for (const auto& [windows, linux] : cases) EXPECT_EQ(linuxOf(windows), linux) << io::utf8FromWide(windows);
+    EXPECT_TRUE(io::isVolumeRoot(L"D:\\a\\.."));
+    EXPECT_TRUE(io::isVolumeRoot(L"E:\\"));
+    EXPECT_FALSE(io::isVolumeRoot(L"D:\\a"));
 }
 
 TEST_F(IoDrivesTest, SharesAreReachableOnlyOnceConnected) {
