@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+class QorJSONDocument;
+class QorJSONValue;
 class QorXML;
 
 // The chain of inserted menus that led to the menu being built in one show: the names of the menus
@@ -164,15 +166,14 @@ public:
     void parseJSONText(const ucstringlist& definition, ucstringlist* messages);
     // Reads a JSON file (Plugin_MenusFiles.cpp), UTF-8 unless a byte order mark says otherwise.
     void parseJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
-    // Takes the document over: each object goes as soon as it has been read.
-    void parseJSON(QorVariableArray document, ucstringlist* messages);
-    ucstring readJSONMenu(QorVariableArray& object);
-    ucstring readJSONUpdateMenuItem(const QorVariableArray& object);
-    ucstring readJSONInsertMenuItem(const QorVariableArray& object);
-    ucstring readJSONDeleteMenuItem(const QorVariableArray& object);
+    // The definition loop over a parsed document.
+    void parseJSON(const QorJSONDocument& document, ucstringlist* messages);
+    ucstring readJSONMenu(QorJSONValue object);
+    ucstring readJSONUpdateMenuItem(QorJSONValue object);
+    ucstring readJSONInsertMenuItem(QorJSONValue object);
+    ucstring readJSONDeleteMenuItem(QorJSONValue object);
     // Reads the item objects into parent, submenus recursively; answers the first error, else empty.
-    // Each item object is taken out of `items` once read.
-    ucstring readJSONMenuItems(PluginMenuIterator parent, QorVariableArray& items);
+    ucstring readJSONMenuItems(PluginMenuIterator parent, QorJSONValue items);
     // Writes a menu (subMenu false) or submenu node as JSON lines appended to `output`; moreItems
     // tells whether another object follows it at its level.
     void generateJSON(PluginMenuIterator menu, ucstringlist* output, bool moreItems, const ucstring& indent,

@@ -5,9 +5,7 @@
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
 #include "text/StringAscii.h"
-#include "values/QorJSON.h"
-#include "values/QorVariable.h"
-#include "values/QorVariableArray.h"
+#include "values/QorJSONDocument.h"
 
 #include <new>
 #include <string>
@@ -16,144 +14,62 @@
 
 namespace {
 
-// Whether a normalized member name is `key`. Keys here are plain ASCII words, whose normalized form
-// is the word in upper case: members are matched on it without normalizing the key each time.
-bool isKey(std::wstring_view upper, std::wstring_view key) {
-    if (upper.size() != key.size()) return false;
-    for (std::size_t at = 0; at < key.size(); ++at) {
-        const wchar_t c = key[at] >= L'a' && key[at] <= L'z' ? static_cast<wchar_t>(key[at] - L'a' + L'A') : key[at];
-        if (upper[at] != c) return false;
+using Value = QorJSONValue;
+
+// Whether the value's text, trimmed and with its ASCII letters upper-cased, is `upperWord`. Plain
+// ASCII text is compared in place; other text is decoded first.
+bool isWord(Value value, std::wstring_view upperWord) {
+    if (value.isText()) {
+        const std::string_view bytes = value.utf8();
+        bool ascii = true;
+        for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) {
+            std::size_t begin = 0;
+            std::size_t end = bytes.size();
+            while (begin < end && narrowIsSpace(bytes[begin])) ++begin;
+            while (end > begin && narrowIsSpace(bytes[end - 1])) --end;
+            if (end - begin != upperWord.size()) return false;
+            for (std::size_t at = 0; at < upperWord.size(); ++at)
+                if (static_cast<wchar_t>(asciiUpper(bytes[begin + at])) != upperWord[at]) return false;
+            return true;
+        }
     }
-    return true;
+    return stringNormalize(value.text()) == upperWord;
 }
 
-// The member named `key` (any case), or null.
-const QorVariable* member(const QorVariableArray& object, std::wstring_view key) {
-    for (const QorVariable& candidate : object)
-        if (isKey(candidate.nameUppercase(), key)) return &candidate;
-    return nullptr;
+ucstring text(Value object, std::wstring_view key) {
+    const Value value = object.member(key);
+    return value ? value.text() : ucstring();
 }
 
-QorVariable* member(QorVariableArray& object, std::wstring_view key) {
-    return const_cast<QorVariable*>(member(std::as_const(object), key));
+ucstring trimmedText(Value object, std::wstring_view key) { return stringTrim(text(object, key)); }
+
+// A member's text passed to `parse`, or `absent` when the member is missing.
+template <class Parse, class Result>
+Result parsed(Value object, std::wstring_view key, Parse parse, Result absent) {
+    const Value value = object.member(key);
+    return value ? parse(value.text()) : absent;
 }
 
-// The members of one item object with their normalized names, gathered in one pass: an item is
-// looked up by a dozen keys. An object of many members is looked up in place.
-class Members {
-public:
-    explicit Members(QorVariableArray& object) : object_(object) {
-        if (object.size() > capacity) return;
-        for (QorVariable& candidate : object) entries_[count_++] = {candidate.nameUppercase(), &candidate};
-        gathered_ = true;
-    }
-    QorVariable* find(std::wstring_view key) const {
-        if (!gathered_) return member(object_, key);
-        for (std::size_t at = 0; at < count_; ++at)
-            if (isKey(entries_[at].upper, key)) return entries_[at].value;
-        return nullptr;
-    }
+PluginMenuRGB color(Value object, std::wstring_view key) { return parsed(object, key, parseRGBHex, _menuRGB_Unset); }
 
-private:
-    struct Entry {
-        std::wstring_view upper;
-        QorVariable* value;
-    };
-    static constexpr std::size_t capacity = 24;
-    QorVariableArray& object_;
-    Entry entries_[capacity];
-    std::size_t count_ = 0;
-    bool gathered_ = false;
-};
-
-QorVariable* member(const Members& object, std::wstring_view key) { return object.find(key); }
-
-bool isObject(const QorVariable& value) { return value.type() == QorVariableTypeArray; }
-
-ucstring textOf(const QorVariable& value) { return value.variableAsString(StringLineEndingTypeCR); }
-
-// The value's text without a copy when it is held as text; otherwise converted into `scratch`.
-const ucstring& textRef(const QorVariable& value, ucstring& scratch) {
-    if (value.type() == QorVariableTypeString || value.type() == QorVariableTypeFloatString) return value.stringValue();
-    scratch = textOf(value);
-    return scratch;
+bool flag(Value object, std::wstring_view key, bool absent) {
+    const Value value = object.member(key);
+    return value ? value.flag() : absent;
 }
 
-// Whether the value's text, normalized, is `upperWord` (upper-case ASCII), without copying it.
-bool isWord(const QorVariable& value, std::wstring_view upperWord) {
-    ucstring scratch;
-    const ucstring& text = textRef(value, scratch);
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && charIsSpace(text[begin])) ++begin;
-    while (end > begin && charIsSpace(text[end - 1])) --end;
-    if (end - begin != upperWord.size()) return false;
-    for (std::size_t at = 0; at < upperWord.size(); ++at)
-        if (asciiUpper(text[begin + at]) != upperWord[at]) return false;
-    return true;
-}
+std::int16_t modifiers(Value object) { return parsed(object, L"modifierkeys", menuModifiersFromTokens, std::int16_t(0)); }
 
-ucstring text(const QorVariableArray& object, std::wstring_view key) {
-    const QorVariable* value = member(object, key);
-    return value != nullptr ? textOf(*value) : ucstring();
-}
+std::int16_t style(Value object) { return parsed(object, L"style", menuStyleFromTokens, std::int16_t(0)); }
 
-ucstring trimmedText(const QorVariableArray& object, std::wstring_view key) { return stringTrim(text(object, key)); }
-
-// The text of a member, moved out of a document that is read once and then dropped: each key is
-// taken at most once per object.
-template <class Object>
-ucstring takeText(Object& object, std::wstring_view key) {
-    QorVariable* value = member(object, key);
-    if (value == nullptr) return ucstring();
-    if (value->type() == QorVariableTypeString || value->type() == QorVariableTypeFloatString)
-        return std::move(value->mutableStringValue());
-    return textOf(*value);
-}
-
-template <class Object>
-ucstring takeTrimmedText(Object& object, std::wstring_view key) { return stringTrim(takeText(object, key)); }
-
-// A member's text passed to `parse` without a copy, or `absent` when the member is missing.
-template <class Object, class Parse, class Result>
-Result parsed(const Object& object, std::wstring_view key, Parse parse, Result absent) {
-    const QorVariable* value = member(object, key);
-    if (value == nullptr) return absent;
-    ucstring scratch;
-    return parse(textRef(*value, scratch));
-}
-
-template <class Object>
-PluginMenuRGB color(const Object& object, std::wstring_view key) {
-    return parsed(object, key, parseRGBHex, _menuRGB_Unset);
-}
-
-template <class Object>
-bool flag(const Object& object, std::wstring_view key, bool absent) {
-    const QorVariable* value = member(object, key);
-    return value != nullptr ? value->variableAsBoolean() : absent;
-}
-
-template <class Object>
-std::int16_t modifiers(const Object& object) {
-    return parsed(object, L"modifierkeys", menuModifiersFromTokens, std::int16_t(0));
-}
-
-template <class Object>
-std::int16_t style(const Object& object) {
-    return parsed(object, L"style", menuStyleFromTokens, std::int16_t(0));
-}
-
-template <class Object>
-std::int16_t mark(const Object& object) {
+std::int16_t mark(Value object) {
     return parsed(object, L"mark", menuMarkFromToken, std::int16_t(PluginMenuMarkNone));
 }
 
-// The items array of a menu or submenu object, or null when it is missing or not an array.
-template <class Object>
-QorVariableArray* itemsOf(Object& object) {
-    QorVariable* items = member(object, L"items");
-    return items != nullptr && isObject(*items) ? &items->mutableArrayValue() : nullptr;
+// The items array of a menu or submenu object, or a missing value when it is absent or not an array.
+Value itemsOf(Value object) {
+    const Value items = object.member(L"items");
+    return items && items.isArray() ? items : Value();
 }
 
 ucstring numberText(std::size_t value) {
@@ -162,20 +78,20 @@ ucstring numberText(std::size_t value) {
 
 // ---- Item objects ---------------------------------------------------------------------------------
 
-bool readMenuItemObject(Members& object, PluginMenuItem& node, ucstring* error) {
-    ucstring name = takeTrimmedText(object, L"name");
+bool readMenuItemObject(Value object, PluginMenuItem& node, ucstring* error) {
+    ucstring name = trimmedText(object, L"name");
     if (name.empty()) {
         *error = L"Menu item must contain a \"name\" value.";
         return false;
     }
     const bool separator = name == L"-";
     node.mutableUserName() = PluginMenus::decodeSlash(std::move(name));
-    node.mutableGroupID() = takeTrimmedText(object, L"groupid");
+    node.mutableGroupID() = trimmedText(object, L"groupid");
     node.setModifiers(modifiers(object));
     if (separator) return true;
-    node.mutableUserValue() = takeText(object, L"value");
-    node.mutableDatabase() = takeTrimmedText(object, L"db");
-    node.mutableScript() = takeText(object, L"script");
+    node.mutableUserValue() = text(object, L"value");
+    node.mutableDatabase() = trimmedText(object, L"db");
+    node.mutableScript() = text(object, L"script");
     node.mutableBGColor() = color(object, L"bgcolor");
     node.mutableFGColor() = color(object, L"fgcolor");
     node.setEnabled(flag(object, L"enabled", true));
@@ -185,9 +101,9 @@ bool readMenuItemObject(Members& object, PluginMenuItem& node, ucstring* error) 
 }
 
 // Takes the object's trimmed "name", which may be neither missing nor "-", as the node's name.
-bool readRequiredName(Members& object, PluginMenuItem& node, const wchar_t* missingMessage,
-                      const wchar_t* dashMessage, ucstring* error) {
-    ucstring name = takeTrimmedText(object, L"name");
+bool readRequiredName(Value object, PluginMenuItem& node, const wchar_t* missingMessage, const wchar_t* dashMessage,
+                      ucstring* error) {
+    ucstring name = trimmedText(object, L"name");
     if (name.empty() || name == L"-") {
         *error = name.empty() ? missingMessage : dashMessage;
         return false;
@@ -196,28 +112,28 @@ bool readRequiredName(Members& object, PluginMenuItem& node, const wchar_t* miss
     return true;
 }
 
-bool readInsertMenuObject(Members& object, PluginMenuItem& node, ucstring* error) {
+bool readInsertMenuObject(Value object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"Insert menu item must contain a \"name\" value.",
                           L"Insert menu item \"name\" cannot be \"-\".", error))
         return false;
-    node.mutableGroupID() = takeTrimmedText(object, L"groupid");
+    node.mutableGroupID() = trimmedText(object, L"groupid");
     node.setModifiers(modifiers(object));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
 }
 
-bool readSubmenuObject(Members& object, PluginMenuItem& node, ucstring* error) {
+bool readSubmenuObject(Value object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"The submenu must have a \"name\" value.",
                           L"Submenu \"name\" cannot be \"-\".", error))
         return false;
-    if (itemsOf(object) == nullptr) {
+    if (!itemsOf(object)) {
         *error = StrCatSeed() + L"The '" + node.userName() + L"' submenu does not contain a valid \"items\" value.";
         return false;
     }
-    node.mutableUserValue() = takeText(object, L"defaultvalue");
-    node.mutableGroupID() = takeText(object, L"groupid");
-    node.mutableDatabase() = takeTrimmedText(object, L"defaultdb");
-    node.mutableScript() = takeText(object, L"defaultscript");
+    node.mutableUserValue() = text(object, L"defaultvalue");
+    node.mutableGroupID() = text(object, L"groupid");
+    node.mutableDatabase() = trimmedText(object, L"defaultdb");
+    node.mutableScript() = text(object, L"defaultscript");
     node.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
     node.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
     node.mutableBGColor() = color(object, L"bgcolor");
@@ -228,7 +144,7 @@ bool readSubmenuObject(Members& object, PluginMenuItem& node, ucstring* error) {
     return true;
 }
 
-void readMenuObject(const QorVariableArray& object, const ucstring& name, PluginMenuItem& menu) {
+void readMenuObject(Value object, const ucstring& name, PluginMenuItem& menu) {
     menu.mutableUserName() = name;
     menu.mutableUserValue() = text(object, L"defaultvalue");
     menu.mutableDatabase() = trimmedText(object, L"defaultdb");
@@ -242,18 +158,18 @@ void readMenuObject(const QorVariableArray& object, const ucstring& name, Plugin
 }
 
 // The keys that updatemenuitem and insertmenuitem change when present.
-void applyPresentKeys(const QorVariableArray& object, PluginMenuItem& node) {
-    if (const QorVariable* v = member(object, L"groupid")) node.mutableGroupID() = stringTrim(textOf(*v));
-    if (const QorVariable* v = member(object, L"modifierkeys")) node.setModifiers(menuModifiersFromTokens(textOf(*v)));
+void applyPresentKeys(Value object, PluginMenuItem& node) {
+    if (const Value v = object.member(L"groupid")) node.mutableGroupID() = stringTrim(v.text());
+    if (const Value v = object.member(L"modifierkeys")) node.setModifiers(menuModifiersFromTokens(v.text()));
     if (node.userName() == L"-") return;
-    if (const QorVariable* v = member(object, L"value")) node.mutableUserValue() = textOf(*v);
-    if (const QorVariable* v = member(object, L"db")) node.mutableDatabase() = textOf(*v);
-    if (const QorVariable* v = member(object, L"script")) node.mutableScript() = textOf(*v);
-    if (const QorVariable* v = member(object, L"enabled")) node.setEnabled(v->variableAsBoolean());
-    if (const QorVariable* v = member(object, L"style")) node.setStyle(menuStyleFromTokens(textOf(*v)));
-    if (const QorVariable* v = member(object, L"mark")) node.setMark(menuMarkFromToken(textOf(*v)));
-    if (const QorVariable* v = member(object, L"bgcolor")) node.mutableBGColor() = parseRGBHex(textOf(*v));
-    if (const QorVariable* v = member(object, L"fgcolor")) node.mutableFGColor() = parseRGBHex(textOf(*v));
+    if (const Value v = object.member(L"value")) node.mutableUserValue() = v.text();
+    if (const Value v = object.member(L"db")) node.mutableDatabase() = v.text();
+    if (const Value v = object.member(L"script")) node.mutableScript() = v.text();
+    if (const Value v = object.member(L"enabled")) node.setEnabled(v.flag());
+    if (const Value v = object.member(L"style")) node.setStyle(menuStyleFromTokens(v.text()));
+    if (const Value v = object.member(L"mark")) node.setMark(menuMarkFromToken(v.text()));
+    if (const Value v = object.member(L"bgcolor")) node.mutableBGColor() = parseRGBHex(v.text());
+    if (const Value v = object.member(L"fgcolor")) node.mutableFGColor() = parseRGBHex(v.text());
 }
 
 ucstring errorLine(const ucstring& message) { return StrCatSeed() + L"ERROR: " + message; }
@@ -304,10 +220,11 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
         error = L"JSON text is larger than the reader accepts.";
     } else {
         if (!holdsMirVelKey(bytes)) bytes = "{\"MirVel\":[" + bytes + "]}";
-        QorVariableArray document;
-        const std::string reason = readJSON(bytes, document);
+        QorJSONDocument document;
+        const std::string reason = document.read(bytes);
         if (reason.empty()) {
-            parseJSON(std::move(document), messages);
+            std::string().swap(bytes);  // the document holds its own texts
+            parseJSON(document, messages);
             savePersistentMenus();
             return;
         }
@@ -318,42 +235,40 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
     messages->push_back(line);
 }
 
-void PluginMenus::parseJSON(QorVariableArray document, ucstringlist* messages) {
+void PluginMenus::parseJSON(const QorJSONDocument& document, ucstringlist* messages) {
     if (messages == nullptr) {
         MV_DEBUG(std::string("Output is NULL."));
         return;
     }
-    QorVariable* definitions = member(document, L"MirVel");
-    if (definitions == nullptr || !isObject(*definitions)) {
+    const Value definitions = document.root().member(L"MirVel");
+    if (!definitions || !definitions.isArray()) {
         messages->push_back(L"JSON does not contain a valid \"mirvel\" array.");
         return;
     }
     std::size_t index = 0;
-    for (QorVariable& definition : definitions->mutableArrayValue()) {
+    for (Value object = definitions.firstChild(); object; object = object.nextSibling()) {
         const ucstring prefix = StrCatSeed() + L"mirvel[" + numberText(index++) + L"]: ";
-        if (!isObject(definition)) {
+        if (!object.isArray()) {
             messages->push_back(prefix + L"ERROR: Not a JSON Object.");
             continue;
         }
-        QorVariableArray& object = definition.mutableArrayValue();
-        const QorVariable* type = member(std::as_const(object), L"type");
-        if (type == nullptr) {
+        const Value type = object.member(L"type");
+        if (!type) {
             messages->push_back(prefix + L"ERROR: Object does not contain a \"type\" value.");
             continue;
         }
         ucstring line;
-        if (isWord(*type, L"MENU")) {
+        if (isWord(type, L"MENU")) {
             line = readJSONMenu(object);
-        } else if (isWord(*type, L"UPDATEMENUITEM")) {
+        } else if (isWord(type, L"UPDATEMENUITEM")) {
             line = readJSONUpdateMenuItem(object);
-        } else if (isWord(*type, L"INSERTMENUITEM")) {
+        } else if (isWord(type, L"INSERTMENUITEM")) {
             line = readJSONInsertMenuItem(object);
-        } else if (isWord(*type, L"DELETEMENUITEM")) {
+        } else if (isWord(type, L"DELETEMENUITEM")) {
             line = readJSONDeleteMenuItem(object);
         } else {
             line = L"ERROR: Unknown \"type\" value.";
         }
-        object.clear();  // read: its memory goes now
         messages->push_back(line.starts_with(L"ERROR") ? prefix + line : line);
     }
     messages->push_back(L"Menu JSON Parsed.");
@@ -361,7 +276,7 @@ void PluginMenus::parseJSON(QorVariableArray document, ucstringlist* messages) {
 
 // ---- Menus --------------------------------------------------------------------------------------
 
-ucstring PluginMenus::readJSONMenu(QorVariableArray& object) {
+ucstring PluginMenus::readJSONMenu(Value object) {
     const ucstring action = stringNormalize(text(object, L"action"));
     const bool update = action == L"UPDATE";
     if (!update && !action.empty() && action != L"NEW") return errorLine(L"Invalid \"action\" value in menu object.");
@@ -371,15 +286,15 @@ ucstring PluginMenus::readJSONMenu(QorVariableArray& object) {
     const PluginMenuIterator previous = findMenu(name, &exists);
     if (exists && !update)
         return errorLine(StrCatSeed() + L"A menu with the name '" + encodeSlash(name) + L"' already exists.");
-    QorVariableArray* items = itemsOf(object);
-    if (items == nullptr)
+    const Value items = itemsOf(object);
+    if (!items)
         return errorLine(StrCatSeed() + L"The '" + name + L"' menu does not contain a valid \"items\" value.");
 
     // The new menu is built in front of the old one, which goes only once its successor is whole. A new
     // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
     readMenuObject(object, name, *menu);
-    const ucstring error = readJSONMenuItems(menu, *items);
+    const ucstring error = readJSONMenuItems(menu, items);
     if (!error.empty()) {
         if (exists) menuItems_.erase(menu);
         return errorLine(error);
@@ -389,27 +304,23 @@ ucstring PluginMenus::readJSONMenu(QorVariableArray& object) {
     return StrCatSeed() + L"Menu '" + encodeSlash(name) + L"' " + (update ? L"updated." : L"added.");
 }
 
-ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, QorVariableArray& items) {
+ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, Value items) {
     ucstring error;
-    QorVariableArray::VariableList& list = items.mutableVariableArray();
-    // Each item object goes as soon as it has been read, so the document shrinks as the menu grows.
-    for (; !list.empty(); list.pop_front()) {
-        QorVariable& element = list.front();
-        if (!isObject(element)) return L"Menu item is not a JSON Object.";
-        Members object(element.mutableArrayValue());
-        const QorVariable* type = object.find(L"type");
-        if (type == nullptr) return L"Menu item does not contain a \"type\" value.";
+    for (Value element = items.firstChild(); element; element = element.nextSibling()) {
+        if (!element.isArray()) return L"Menu item is not a JSON Object.";
+        const Value type = element.member(L"type");
+        if (!type) return L"Menu item does not contain a \"type\" value.";
         PluginMenuItem node;
-        if (isWord(*type, L"MENUITEM")) {
-            if (!readMenuItemObject(object, node, &error)) return error;
+        if (isWord(type, L"MENUITEM")) {
+            if (!readMenuItemObject(element, node, &error)) return error;
             menuItems_.append_child(parent, std::move(node));
-        } else if (isWord(*type, L"INSERTMENU")) {
-            if (!readInsertMenuObject(object, node, &error)) return error;
+        } else if (isWord(type, L"INSERTMENU")) {
+            if (!readInsertMenuObject(element, node, &error)) return error;
             menuItems_.append_child(parent, std::move(node));
-        } else if (isWord(*type, L"SUBMENU")) {
-            if (!readSubmenuObject(object, node, &error)) return error;
+        } else if (isWord(type, L"SUBMENU")) {
+            if (!readSubmenuObject(element, node, &error)) return error;
             // The parser's nesting limit bounds this recursion.
-            error = readJSONMenuItems(menuItems_.append_child(parent, std::move(node)), *itemsOf(object));
+            error = readJSONMenuItems(menuItems_.append_child(parent, std::move(node)), itemsOf(element));
             if (!error.empty()) return error;
         }
     }
@@ -418,7 +329,7 @@ ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, QorVariableAr
 
 // ---- Changes by path ------------------------------------------------------------------------------
 
-ucstring PluginMenus::readJSONUpdateMenuItem(const QorVariableArray& object) {
+ucstring PluginMenus::readJSONUpdateMenuItem(Value object) {
     const ucstring path = trimmedText(object, L"name");
     if (path.empty()) return errorLine(L"You must specify the menu item to update (\"name\" value).");
     bool found = false;
@@ -429,7 +340,7 @@ ucstring PluginMenus::readJSONUpdateMenuItem(const QorVariableArray& object) {
     return StrCatSeed() + L"Menu item '" + encodeSlash(node->userName()) + L"' updated.";
 }
 
-ucstring PluginMenus::readJSONInsertMenuItem(const QorVariableArray& object) {
+ucstring PluginMenus::readJSONInsertMenuItem(Value object) {
     const ucstring name = trimmedText(object, L"name");
     if (name.empty()) return errorLine(L"You must specify a name for the insertmenuitem tag (\"name\" value).");
     const ucstring before = trimmedText(object, L"before");
@@ -444,7 +355,7 @@ ucstring PluginMenus::readJSONInsertMenuItem(const QorVariableArray& object) {
     return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' inserted.";
 }
 
-ucstring PluginMenus::readJSONDeleteMenuItem(const QorVariableArray& object) {
+ucstring PluginMenus::readJSONDeleteMenuItem(Value object) {
     const ucstring path = trimmedText(object, L"name");
     if (path.empty()) return errorLine(L"You must specify the menu item to delete (\"name\" value.");
     bool found = false;

@@ -1,6 +1,7 @@
 #include "values/QorJSON.h"
 
 #include "values/MiniJSON.h"
+#include "values/QorJSONDocument.h"
 
 #include <mutex>
 
@@ -36,31 +37,24 @@ QorVariableArray parseNested(const minijson::value& jsonValue)
     return nested;
 }
 
-// Texts end at their first NUL, as a decoded \u0000 ends them.
-ucstring wideText(const std::string& utf8) { return ucstringFromUTF8CStr(utf8.c_str()); }
-
 // Adds one variable, built aside and moved in; a name the name rule refuses drops it silently.
 void addValue(ucstring&& name, const minijson::value& jsonValue)
 {
     QorVariable added(*currentBlank);
     added.mutableName() = std::move(name);  // trimmed and normalized as it is added
     switch (jsonValue.type()) {
-    case minijson::String:
-        // Kept whole: a text that begins and ends with one quote character keeps both.
-        added.setStringValue(wideText(jsonValue.text()));
-        break;
-    case minijson::Number:
-        if (jsonValue.long_value() != 0)
-            added.setIntegerValue(static_cast<std::int64_t>(jsonValue.long_value()));
-        else
-            added.setFloatValue(jsonValue.double_value());
-        break;
-    case minijson::Boolean:
-        added.setIntegerValue(jsonValue.long_value() != 0 ? 1 : 0);
-        break;
     case minijson::Object:
     case minijson::Array:
         added.setArrayValue(parseNested(jsonValue));  // moved in, never copied
+        break;
+    case minijson::String:
+        // Texts end at their first NUL, as a decoded \u0000 ends them.
+        setJSONScalar(added, QorJSONKind::Text, jsonValue.text().c_str(), 0, 0.0);
+        break;
+    case minijson::Number:
+    case minijson::Boolean:
+        setJSONScalar(added, jsonValue.type() == minijson::Number ? QorJSONKind::Number : QorJSONKind::Boolean, {},
+                      jsonValue.long_value(), jsonValue.double_value());
         break;
     case minijson::Null:
         break;
@@ -70,7 +64,7 @@ void addValue(ucstring&& name, const minijson::value& jsonValue)
 
 void handleObject(const std::string& jsonName, const minijson::value& jsonValue)
 {
-    addValue(wideText(jsonName), jsonValue);
+    addValue(ucstringFromUTF8CStr(jsonName.c_str()), jsonValue);
 }
 
 void handleArray(const minijson::value& jsonValue) { addValue(ucstring(), jsonValue); }

@@ -1,5 +1,5 @@
 #include "menus/Plugin_Menus.h"
-#include "values/QorVariableArray.h"
+#include "values/QorJSONDocument.h"
 
 #include "MenuTestSupport.h"
 
@@ -92,6 +92,11 @@ const JsonCase kMenuCases[] = {
      L"{\"type\":\"menu\",\"name\":\"M\",\"defaultbgcolor\":\"#123456\",\"items\":[{\"type\":\"menuitem\","
      L"\"name\":\"i\"}]}",
      L"Menu 'M' added.|Menu JSON Parsed.", L"M{dbg=#123456}(i)"},
+    {L"names trimmed, the first of a name wins, refused names passed over, values of any kind read as text", L"",
+     L"{\"type\":\"menu\",\"name\":\"M\",\"items\":[{\"type\":\"\\u00a0menuitem\\u3000\",\" name \":\"A\","
+     L"\"NAME\":\"B\",\"va;lue\":\"x\",\"value\":{\"k\":1,\"d$\":2,\"l\":[true,null]},\"db\":-1.5,"
+     L"\"script\\u0000cut\":2147483648}]}",
+     L"Menu 'M' added.|Menu JSON Parsed.", L"M(A{value={k=1; l={1; }},db=-1.5,script=2.14748e+009})"},
 };
 
 TEST(MenusJSONRead, MenusAndEveryKey) { runCases(kMenuCases, std::size(kMenuCases)); }
@@ -273,7 +278,7 @@ TEST(MenusJSONRead, InputLengthIsBounded) {
 TEST(MenusJSONRead, NoMessageListChangesNothing) {
     PluginMenus menus;
     menus.parseJSONText(linesOf(kColors), nullptr);
-    menus.parseJSON(QorVariableArray(), nullptr);
+    menus.parseJSON(QorJSONDocument(), nullptr);
     EXPECT_EQ(render(menus), L"");
 }
 
