@@ -368,7 +368,8 @@ void FileInfo::refresh() const {
     struct statx info {};
     if (statx(AT_FDCWD, linux.c_str(), 0, STATX_TYPE | STATX_MTIME, &info) != 0) return;
     exists_ = S_ISREG(info.stx_mode);
-    lastWriteTime_ = localTimeOf({static_cast<time_t>(info.stx_mtime.tv_sec), info.stx_mtime.tv_nsec});
+    lastWriteSeconds_ = info.stx_mtime.tv_sec;
+    lastWriteNanoseconds_ = static_cast<std::int32_t>(info.stx_mtime.tv_nsec);
 }
 
 bool FileInfo::Exists() const {
@@ -378,7 +379,15 @@ bool FileInfo::Exists() const {
 
 DateTime FileInfo::LastWriteTime() const {
     refresh();
-    return lastWriteTime_;
+    if (!exists_) return DateTime();
+    return localTimeOf({static_cast<time_t>(lastWriteSeconds_), lastWriteNanoseconds_});
+}
+
+std::int64_t FileInfo::LastWriteFileTimeUtc() const {
+    refresh();
+    if (!exists_) return 0;
+    constexpr std::int64_t kUnixEpochInFileTime = 116444736000000000;  // 1970-01-01 in 100 ns steps since 1601
+    return kUnixEpochInFileTime + lastWriteSeconds_ * 10000000 + lastWriteNanoseconds_ / 100;
 }
 
 std::int64_t FileInfo::Length() const {

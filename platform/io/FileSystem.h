@@ -82,6 +82,9 @@ public:
     // whether it is a file (links followed; never throws), and its last-write time when it is.
     bool Exists() const;
     DateTime LastWriteTime() const;
+    // The last-write time as LastWriteTimeUtc.ToFileTimeUtc() gives it: 100-nanosecond steps since
+    // 1601-01-01 UTC, 0 when the item is not a file. Comparing it costs no time-zone work.
+    std::int64_t LastWriteFileTimeUtc() const;
 
 private:
     void refresh() const;
@@ -89,7 +92,8 @@ private:
     std::wstring path_;
     mutable bool refreshed_ = false;
     mutable bool exists_ = false;
-    mutable DateTime lastWriteTime_;
+    mutable std::int64_t lastWriteSeconds_ = 0;  // Unix time
+    mutable std::int32_t lastWriteNanoseconds_ = 0;
 };
 
 struct MVDESKTOP_API FileSystemInfo {

@@ -19,6 +19,9 @@ public:
     virtual bool tryAcquire(DWORD threadId, DWORD& outcome) = 0;
     // Called without the lock once a wait on the object succeeded.
     virtual void afterWait() {}
+    // Objects that wait by means of their own (a descriptor) answer the whole wait here, without the
+    // kernel lock, and return true; the others return false.
+    virtual bool ownWait(DWORD /*milliseconds*/, DWORD& /*outcome*/) { return false; }
 
     // Kernel lock held for both. Only the threads waiting on this object wake when it may have
     // become signalled: a release elsewhere never wakes them.

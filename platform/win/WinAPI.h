@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win/Desktop.h"
+#include "win/WinChangeNotification.h"
 #include "win/WinEvent.h"
 #include "win/WinHandles.h"
 #include "win/WinMessages.h"

@@ -66,6 +66,8 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
+    DWORD own = WAIT_TIMEOUT;
+    if (object->ownWait(milliseconds, own)) return own;
     const DWORD threadId = detail::currentThreadId();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     DWORD outcome = WAIT_TIMEOUT;

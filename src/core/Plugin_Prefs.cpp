@@ -9,6 +9,8 @@
 #include "io/FileSystem.h"
 #include "io/IoException.h"
 #include "text/StringList.h"
+#include "win/WinChangeNotification.h"
+#include "win/WinHandles.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ ucstring preferenceNameError(const ucstring& name) {
 
 PluginPrefs::PluginPrefs() : loadTime_(dateTimeAt(2000, 1, 1)) { MV_DEBUG_SCOPE(scope, "PluginPrefs Constructor"); }
 
-PluginPrefs::~PluginPrefs() = default;
+PluginPrefs::~PluginPrefs() { closeQuickWatch(); }
 
 bool PluginPrefs::prefExists(const ucstring& name) const {
     QorVariableArray::const_iterator found;
@@ -159,18 +161,66 @@ bool PluginPrefs::getSystemPrefsPath(QorFileRef* path, bool includeVersionDirect
     return true;
 }
 
-// Every call looks at the file once a minute has passed since its modification, so the usual look
-// is one status read of the file the last full look found: when it is still a file, the folder holds
-// it and it is the first choice of name, so the full look (folder, then file, then its time, each
-// through the file layer) would answer the same. Taken only while the file layer writes no debug
-// lines, so that a debug log reads the same either way.
-bool PluginPrefs::quickLook(QorDateTime* modified) const {
+// Every call looks at the file once a minute has passed since its modification. The full look walks
+// the folder's path, then the file's, then reads its time, each through the file layer. The quick
+// look answers the same without the walks: while a change notification on the folder the full look
+// found stays unsignalled, nothing in the folder or on its path changed since the last look, so the
+// file is as that look saw it. Without a notification (a file system that does not report every
+// change) it reads the file's status: when it is still a file, the folder holds it and it is the first
+// choice of name, so the full look would answer the same; its time is converted to local time only
+// when it changed. Taken only while the file layer writes no debug lines, so that a debug log reads
+// the same either way.
+bool PluginPrefs::quickLook(QorDateTime* modified) {
     if (quickFile_.empty() || quickFolder_ != systemPath_ || !foundSystemPrefsLastTime_ || qorFileRefDebugOn())
         return false;
+    if (quickWatch_ != nullptr && quickWatchTrusted_) {
+        const win::DWORD state = win::WaitForSingleObject(quickWatch_, 0);
+        if (state == win::WAIT_TIMEOUT) {
+            *modified = quickModified_;
+            return true;
+        }
+        // Re-armed before the full look reads anything, so that a change made meanwhile signals again.
+        if (state != win::WAIT_OBJECT_0 || !win::FindNextChangeNotification(quickWatch_)) closeQuickWatch();
+        return false;
+    }
     const io::FileInfo file(quickFile_);
     if (!file.Exists()) return false;
-    modified->setDateTime(file.LastWriteTime());
+    const int64_t raw = file.LastWriteFileTimeUtc();
+    if (raw != quickRawTime_ || raw == 0) {
+        quickModified_.setDateTime(file.LastWriteTime());
+        quickRawTime_ = raw;
+    }
+    *modified = quickModified_;
+    // A watch made before this read reports every change after it.
+    quickWatchTrusted_ = quickWatch_ != nullptr;
     return true;
+}
+
+void PluginPrefs::rememberFullLook(const QorFileRef* file, const QorDateTime& modified) {
+    if (file == nullptr || file->getLastItem(QorFileRefPathStyleInternal) != kPrefsFileName) {
+        quickFolder_.clear();
+        quickFile_.clear();
+        closeQuickWatch();
+        return;
+    }
+    if (quickFolder_ != systemPath_) closeQuickWatch();
+    quickFolder_ = systemPath_;
+    quickFile_ = file->pathAsString(QorFileRefPathStyleWindows);
+    quickModified_ = modified;
+    quickRawTime_ = 0;
+    if (quickWatch_ != nullptr) return;  // re-armed before this look: it stays trusted
+    const win::HANDLE watch = win::FindFirstChangeNotificationW(
+        systemPathRef_.pathAsString(QorFileRefPathStyleWindows).c_str(), win::FALSE,
+        win::FILE_NOTIFY_CHANGE_FILE_NAME | win::FILE_NOTIFY_CHANGE_DIR_NAME | win::FILE_NOTIFY_CHANGE_ATTRIBUTES |
+            win::FILE_NOTIFY_CHANGE_SIZE | win::FILE_NOTIFY_CHANGE_LAST_WRITE);
+    quickWatch_ = watch == win::INVALID_HANDLE_VALUE ? nullptr : watch;
+    quickWatchTrusted_ = false;
+}
+
+void PluginPrefs::closeQuickWatch() {
+    if (quickWatch_ != nullptr) win::FindCloseChangeNotification(quickWatch_);
+    quickWatch_ = nullptr;
+    quickWatchTrusted_ = false;
 }
 
 bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) {
@@ -187,21 +237,21 @@ bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) 
         if (quick.dateTime() > mostRecent.dateTime()) mostRecent = quick;
     } else if (generateSystemPath(createPaths)) {
         QorFileRef file(systemPathRef_);
-        quickFolder_.clear();
-        quickFile_.clear();
         if (findPrefsFile(&file)) {
             const QorDateTime modified = file.modificationDate(nullptr);
             if (modified.dateTime() > mostRecent.dateTime()) mostRecent = modified;
             foundSystemPrefsLastTime_ = true;
-            if (file.getLastItem(QorFileRefPathStyleInternal) == kPrefsFileName) {
-                quickFolder_ = systemPath_;
-                quickFile_ = file.pathAsString(QorFileRefPathStyleWindows);
+            rememberFullLook(&file, modified);
+        } else {
+            rememberFullLook(nullptr, now);
+            if (foundSystemPrefsLastTime_) {
+                mostRecent = now;
+                foundSystemPrefsLastTime_ = false;
+                systemPrefs_.clear();
             }
-        } else if (foundSystemPrefsLastTime_) {
-            mostRecent = now;
-            foundSystemPrefsLastTime_ = false;
-            systemPrefs_.clear();
         }
+    } else {
+        rememberFullLook(nullptr, now);
     }
     const bool answer = loadTime_.seconds() < mostRecent.seconds();
     if (!answer) MV_DEBUG("PluginPrefs::needToLoad: no (unchanged)");

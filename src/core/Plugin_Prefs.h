@@ -23,6 +23,8 @@ class PluginPrefs {
 public:
     PluginPrefs();
     virtual ~PluginPrefs();
+    PluginPrefs(const PluginPrefs&) = delete;
+    PluginPrefs& operator=(const PluginPrefs&) = delete;
 
     virtual QorVariableArray& mutableLocalPrefs() { return localPrefs_; }
     virtual const QorVariableArray& localPrefs() const { return localPrefs_; }
@@ -65,9 +67,12 @@ protected:
     virtual void protectPasswords() {}
 
 private:
-    // The look at "Mir Vel Prefs" found by the last full look, in one step: its modification time when
-    // it is still a file in the same folder; false when the full look must run.
-    bool quickLook(QorDateTime* modified) const;
+    // The look at "Mir Vel Prefs" found by the last full look, without the full look's path walks: its
+    // modification time when it is still a file in the same folder; false when the full look must run.
+    bool quickLook(QorDateTime* modified);
+    // After a full look: the file it found (null for none) and the file's modification time.
+    void rememberFullLook(const QorFileRef* file, const QorDateTime& modified);
+    void closeQuickWatch();
 
     QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
@@ -80,6 +85,14 @@ private:
     // own path; empty when it found none or only the older name.
     ucstring quickFolder_;
     ucstring quickFile_;
+    // A change notification on quickFolder_ (a handle of the Windows layer; null when none could be
+    // made) and what the looks so far saw: while it stays unsignalled, the file is as last seen. It is
+    // trusted once a look has run after it was made.
+    void* quickWatch_ = nullptr;
+    bool quickWatchTrusted_ = false;
+    QorDateTime quickModified_;
+    // The raw last-write time quickModified_ was converted from; 0 when unknown.
+    int64_t quickRawTime_ = 0;
 };
 
 class PluginPrefsEx : public PluginPrefs {

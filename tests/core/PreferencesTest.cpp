@@ -124,6 +124,59 @@ TEST_F(PreferencesTest, FileIsLookedAtAgainOnlySixtySecondsAfterItsModification)
     EXPECT_EQ(prefs.pref(L"Colour", QorVariable()).stringValue(), L"blue");
 }
 
+// Past the minute every call looks, however the file or its folder changed; a file whose content
+// changed but whose modification time did not is not read again.
+TEST_F(PreferencesTest, EveryChangePastTheMinuteIsSeenByTheNextCall) {
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    writeFile(file, "Colour=\"red\"\r\n", -200);
+    PluginPrefsEx prefs;
+    prefs.load(false);
+    auto colour = [&prefs] {
+        // A few calls, so that the looks that follow a full one are the ones tried.
+        for (int i = 0; i < 3; ++i) prefs.load(false);
+        QorVariable none;
+        none.setStringValue(L"none");
+        return prefs.pref(L"Colour", none).stringValue();
+    };
+    auto setTime = [](const fs::path& path, int64_t secondsFromClock) {
+        const int64_t when = (win::desktopNow() - localOffset()) / 1000000 + secondsFromClock;
+        const struct timespec times[2] = {{static_cast<time_t>(when), 0}, {static_cast<time_t>(when), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    ASSERT_EQ(colour(), L"red");
+
+    writeFile(file, "Colour=\"rewritten\"\r\n", -190);
+    EXPECT_EQ(colour(), L"rewritten");
+
+    writeFile(versionFolder() / "Mir Vel Prefs.new", "Colour=\"replaced\"\r\n", -180);
+    fs::rename(versionFolder() / "Mir Vel Prefs.new", file);
+    EXPECT_EQ(colour(), L"replaced");
+
+    writeFile(file, "Colour=\"touched\"\r\n", -180);
+    EXPECT_EQ(colour(), L"replaced") << "same modification time: not read again";
+    setTime(file, -170);
+    EXPECT_EQ(colour(), L"touched");
+
+    fs::remove(file);
+    EXPECT_EQ(colour(), L"none") << "a file that went away empties the preferences";
+    writeFile(file, "Colour=\"back\"\r\n", -160);
+    EXPECT_EQ(colour(), L"back");
+
+    // The folder itself replaced by another one.
+    writeFile(root_ / "Qor" / "Mir Vel" / "next" / "Mir Vel Prefs", "Colour=\"next folder\"\r\n", -150);
+    fs::rename(versionFolder(), root_ / "Qor" / "Mir Vel" / "2.0.old");
+    fs::rename(root_ / "Qor" / "Mir Vel" / "next", versionFolder());
+    EXPECT_EQ(colour(), L"next folder");
+
+    // A folder above it renamed: the older product folder name is found instead.
+    writeFile(root_ / "Qor" / "Mir_Vel" / "2.0" / "Mir Vel Prefs", "Colour=\"older product name\"\r\n", -140);
+    EXPECT_EQ(colour(), L"next folder");
+    fs::rename(root_ / "Qor" / "Mir Vel", root_ / "Qor" / "Mir Vel.old");
+    EXPECT_EQ(colour(), L"older product name");
+    writeFile(root_ / "Qor" / "Mir_Vel" / "2.0" / "Mir Vel Prefs", "Colour=\"still seen\"\r\n", -130);
+    EXPECT_EQ(colour(), L"still seen");
+}
+
 TEST_F(PreferencesTest, TakesOverTheNewestOlderVersionOnceWithoutItsDebugMode) {
     writeFile(root_ / "Qor" / "Mir Vel" / "1.0" / "Mir Vel Prefs", "Colour=\"old\"\r\n", -100);
     writeFile(root_ / "Qor" / "Mir Vel" / "1.5" / "Mir_Vel Prefs", "Colour=\"newer\"\r\nDebugMode=\"On\"\r\n", -100);
