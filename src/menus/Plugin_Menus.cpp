@@ -25,15 +25,15 @@ void PluginMenus::clear() {
 
 PluginMenuIterator PluginMenus::findMenu(const ucstring& name, bool* found) const {
     if (menuIndexStale_) rebuildMenuIndex();
-    const auto entry = menuIndex_.find(name);
-    if (found != nullptr) *found = entry != menuIndex_.end();
-    return entry != menuIndex_.end() ? PluginMenuIterator(entry->second.first) : menuItems_.end();
+    const auto* entry = menuIndex_.find(name);
+    if (found != nullptr) *found = entry != nullptr;
+    return entry != nullptr ? PluginMenuIterator(entry->value.first) : menuItems_.end();
 }
 
 void PluginMenus::rebuildMenuIndex() const {
     menuIndex_.clear();
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu) {
-        MenuIndexEntry& entry = menuIndex_[menu->userName()];
+        MenuIndexEntry& entry = menuIndex_.insert(menu->userName()).value;
         if (entry.count++ == 0) entry.first = menu.node;
     }
     menuIndexStale_ = false;
@@ -41,32 +41,34 @@ void PluginMenus::rebuildMenuIndex() const {
 
 void PluginMenus::indexNewMenu(PluginMenuIterator menu) {
     if (menuIndexStale_) return;  // the rebuild takes it
-    MenuIndexEntry& entry = menuIndex_[menu->userName()];
-    ++entry.count;
-    entry.first = menu.node;
+    auto& entry = menuIndex_.insert(menu->userName());
+    ++entry.value.count;
+    entry.value.first = menu.node;
+    entry.name = menu->userName();
 }
 
 void PluginMenus::menuMoved(PluginMenuIterator menu) {
     if (menuIndexStale_) return;
-    const auto entry = menuIndex_.find(menu->userName());
+    const auto* entry = menuIndex_.find(menu->userName());
     // Only a name that several menus share can have a new first menu.
-    if (entry == menuIndex_.end() || entry->second.count > 1) menuIndexStale_ = true;
+    if (entry == nullptr || entry->value.count > 1) menuIndexStale_ = true;
 }
 
 void PluginMenus::unindexMenu(PluginMenuIterator menu) {
     if (menuIndexStale_) return;
-    const auto entry = menuIndex_.find(menu->userName());
-    if (entry == menuIndex_.end()) return;
-    if (--entry->second.count == 0) {
-        menuIndex_.erase(entry);
+    auto* entry = menuIndex_.find(menu->userName());
+    if (entry == nullptr) return;
+    if (--entry->value.count == 0) {
+        menuIndex_.erase(menu->userName());
         return;
     }
-    if (entry->second.first != menu.node) return;
-    // The next menu of the same name becomes the first.
+    if (entry->value.first != menu.node) return;
+    // The next menu of the same name becomes the first, and its name the key.
     for (PluginMenuTree::tree_node* next = menu.node->next_sibling; next != nullptr && next != menuItems_.feet;
          next = next->next_sibling) {
         if (next->data.userName() == menu->userName()) {
-            entry->second.first = next;
+            entry->value.first = next;
+            entry->name = next->data.userName();
             return;
         }
     }

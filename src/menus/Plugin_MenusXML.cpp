@@ -349,7 +349,10 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     bool endOfInput = false;
     if (!readXMLMenuBody(xml, menu, &current, &error, &endOfInput)) {
         const std::int32_t line = xml->lineNumber();
-        if (exists) menuItems_.erase(menu);
+        if (exists)
+            menuItems_.erase(menu);
+        else
+            indexNewMenu(menu);  // it stays, so it is found like any other
         if (!endOfInput) skipToMenuEnd(xml);
         return errorLine(error, line);
     }
