@@ -34,19 +34,24 @@ public:
     bool contains(const ucstring& name) const { return counts_.find(name) != nullptr; }
     void push(const ucstring& name) {
         names_.emplace_back(name);
-        ++counts_.insert(names_.back()).value;
+        ++counts_.insert(Count{names_.back(), 0}).count;
     }
     void pop() {
         const std::wstring_view name = names_.back();
-        auto* entry = counts_.find(name);
-        if (--entry->value == 0) counts_.erase(name);
+        if (--counts_.find(name)->count == 0) counts_.erase(name);
         names_.pop_back();
     }
     const std::vector<std::wstring_view>& names() const { return names_; }
 
 private:
+    struct Count {
+        std::wstring_view name;
+        std::size_t count = 0;
+        std::wstring_view key() const { return name; }
+        bool used() const { return name.data() != nullptr; }
+    };
     std::vector<std::wstring_view> names_;
-    PluginMenuNameTable<std::size_t> counts_;
+    PluginMenuNameTable<Count> counts_;
 };
 class QorVariableArray;
 class QorStream;
@@ -283,6 +288,8 @@ private:
     struct MenuIndexEntry {
         PluginMenuTree::tree_node* first = nullptr;
         std::size_t count = 0;
+        std::wstring_view key() const { return first->data.userName(); }
+        bool used() const { return first != nullptr; }
     };
     void indexNewMenu(PluginMenuIterator menu);
     void unindexMenu(PluginMenuIterator menu);
