@@ -152,8 +152,11 @@ void readMenuAttributes(const QorXML* xml, const ucstring& name, PluginMenuItem&
     menu.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
     menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
     menu.mutableScript() = xml->attribute(L"defaultscript"sv);
-    menu.mutableFailDatabase() = trimmedAttribute(xml, L"faildb"sv);
-    menu.mutableFailScript() = xml->attribute(L"failscript"sv);
+    // The node is new: fields without a value stay as they are, unset.
+    if (ucstring failDatabase = trimmedAttribute(xml, L"faildb"sv); !failDatabase.empty())
+        menu.mutableFailDatabase() = std::move(failDatabase);
+    if (ucstring failScript = xml->attribute(L"failscript"sv); !failScript.empty())
+        menu.mutableFailScript() = std::move(failScript);
     menu.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor"sv);
     menu.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor"sv);
     menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent"sv)));
