@@ -1,7 +1,8 @@
 // Defining menus: one menu of 10,000 items (100 submenus of 100 items) from XML against one plain
 // libxml2 reader pass over the same bytes that reads every node and every attribute; the same menu
-// from JSON against its XML definition; and documents of 1,000, 10,000 (and 100,000 with
-// MIRVEL_BENCH_FULL=1) one-item menus, whose times should grow tenfold per step.
+// from JSON against its XML definition; JSON menus of 1,000, 10,000 (and 100,000) items and
+// documents of 1,000, 10,000 (and 100,000) one-item menus, whose times should grow tenfold per step.
+// The big sizes run with MIRVEL_BENCH_FULL=1.
 #include "menus/Plugin_Menus.h"
 
 #include <libxml/xmlreader.h>
@@ -90,7 +91,6 @@ void BM_DefineMenuFromJSON(benchmark::State& state) {
     defineLoop(state, jsonDefinition(submenus, 100), L"Menu 'Big' updated.",
                [](PluginMenus& m, const ucstringlist& l, ucstringlist* out) { m.parseJSONText(l, out); });
 }
-BENCHMARK(BM_DefineMenuFromJSON)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // One reader pass over the menu's bytes: every node's name and value and every attribute's.
 void BM_PlainReaderPass(benchmark::State& state) {
@@ -127,13 +127,18 @@ int main(int argc, char** argv) {
     if (benchpairs::fullSizes()) counts.push_back(100000);
     auto* many = benchmark::RegisterBenchmark("BM_DefineManyMenus", BM_DefineManyMenus)->Unit(benchmark::kMillisecond);
     for (std::int64_t count : counts) many->Arg(count);
+    // JSON menus of 1,000, 10,000 (and 100,000) items: 10, 100 (and 1,000) submenus of 100.
+    auto* json = benchmark::RegisterBenchmark("BM_DefineMenuFromJSON", BM_DefineMenuFromJSON)->Unit(benchmark::kMillisecond);
+    for (std::int64_t count : counts) json->Arg(count / 100);
     std::vector<benchpairs::Pair> pairs{
         {"10,000-item menu from XML / reader pass", "BM_DefineMenuFromXML", "BM_PlainReaderPass", 1.5},
         {"the same menu from JSON / from XML", "BM_DefineMenuFromJSON/100", "BM_DefineMenuFromXML", 1.5},
         {"JSON, 10,000 items / 1,000 items (linear: ~10)", "BM_DefineMenuFromJSON/100", "BM_DefineMenuFromJSON/10", 12},
         {"10,000 menus / 1,000 menus (linear: ~10)", "BM_DefineManyMenus/10000", "BM_DefineManyMenus/1000", 12},
     };
-    if (benchpairs::fullSizes())
+    if (benchpairs::fullSizes()) {
         pairs.push_back({"100,000 menus / 10,000 menus (linear: ~10)", "BM_DefineManyMenus/100000", "BM_DefineManyMenus/10000", 12});
+        pairs.push_back({"JSON, 100,000 items / 10,000 items (linear: ~10)", "BM_DefineMenuFromJSON/1000", "BM_DefineMenuFromJSON/100", 12});
+    }
     return benchpairs::run(argc, argv, pairs);
 }

@@ -56,7 +56,10 @@ Font::Font(const std::wstring& familyName, float emSize, FontStyle style)
     }
 }
 
-Font Font::menuFont() { return Font(L"Segoe UI", 9.0f); }
+const Font& Font::menuFont() {
+    static const Font menu(L"Segoe UI", 9.0f);
+    return menu;
+}
 
 Font Font::dialogFont() { return Font(L"Microsoft Sans Serif", 8.25f); }
 

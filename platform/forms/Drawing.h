@@ -52,7 +52,8 @@ public:
     Font(const Font&) = default;
     Font& operator=(const Font&) = default;
 
-    static Font menuFont();
+    // One font object for the life of the process.
+    static const Font& menuFont();
     // The default font of dialogs and their controls: "Microsoft Sans Serif", 8.25 points.
     static Font dialogFont();
 

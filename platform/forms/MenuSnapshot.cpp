@@ -7,6 +7,7 @@ namespace forms {
 namespace {
 
 void snapshotEntries(const ContextMenuStrip& strip, std::vector<MenuEntrySnapshot>& out, int& number) {
+    out.reserve(out.size() + static_cast<std::size_t>(strip.Items().Count()));
     for (const auto& item : strip.Items()) {
         MenuEntrySnapshot entry;
         entry.number = ++number;

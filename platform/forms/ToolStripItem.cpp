@@ -19,11 +19,10 @@ constexpr int kEntryVerticalPadding = 7;
 
 ToolStripItem::~ToolStripItem() = default;
 
-forms::Font ToolStripItem::Font() const { return hasOwnFont_ ? font_ : forms::Font::menuFont(); }
+const forms::Font& ToolStripItem::Font() const { return ownFont_ ? *ownFont_ : forms::Font::menuFont(); }
 
 void ToolStripItem::setFont(const forms::Font& font) {
-    font_ = font;
-    hasOwnFont_ = true;
+    ownFont_ = font;
 }
 
 forms::Size ToolStripItem::Size() const { return autoSize_ ? GetPreferredSize() : size_; }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,9 @@ public:
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
-    forms::Font Font() const;
+    const forms::Font& Font() const;
     void setFont(const forms::Font& font);
-    bool hasOwnFont() const { return hasOwnFont_; }
+    bool hasOwnFont() const { return ownFont_.has_value(); }
 
     Color BackColor() const { return backColor_; }
     void setBackColor(const Color& color) { backColor_ = color; }
@@ -67,8 +68,7 @@ private:
     std::wstring text_;
     std::wstring name_;
     bool enabled_ = true;
-    bool hasOwnFont_ = false;
-    forms::Font font_ = forms::Font::menuFont();
+    std::optional<forms::Font> ownFont_;  // none: the menu font
     Color backColor_;
     Color foreColor_;
     bool autoSize_ = true;

@@ -7,6 +7,7 @@
 #include "text/StringFunctions.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace forms {
 class ContextMenuStrip;
@@ -37,23 +38,27 @@ enum PluginMenuMark : std::int16_t {
 class PluginMenuItem {
 public:
     PluginMenuItem();
-    PluginMenuItem(const PluginMenuItem&) = default;
-    PluginMenuItem(PluginMenuItem&&) = default;
-    PluginMenuItem& operator=(const PluginMenuItem&) = default;
-    PluginMenuItem& operator=(PluginMenuItem&&) = default;
+    PluginMenuItem(const PluginMenuItem& other);
+    PluginMenuItem(PluginMenuItem&&) noexcept = default;
+    PluginMenuItem& operator=(const PluginMenuItem& other);
+    PluginMenuItem& operator=(PluginMenuItem&&) noexcept = default;
 
-    virtual ucstring& mutableMenuItemPath() { return menuItemPath_; }
-    virtual const ucstring& menuItemPath() const { return menuItemPath_; }
-    virtual ucstring& mutableInheritedUserValue() { return inheritedUserValue_; }
-    virtual const ucstring& inheritedUserValue() const { return inheritedUserValue_; }
-    virtual ucstring& mutableInheritedDatabase() { return inheritedDatabase_; }
-    virtual const ucstring& inheritedDatabase() const { return inheritedDatabase_; }
-    virtual ucstring& mutableInheritedScript() { return inheritedScript_; }
-    virtual const ucstring& inheritedScript() const { return inheritedScript_; }
-    virtual PluginMenuRGB& mutableInheritedDefaultBGColor() { return inheritedDefaultBGColor_; }
-    virtual const PluginMenuRGB& inheritedDefaultBGColor() const { return inheritedDefaultBGColor_; }
-    virtual PluginMenuRGB& mutableInheritedDefaultFGColor() { return inheritedDefaultFGColor_; }
-    virtual const PluginMenuRGB& inheritedDefaultFGColor() const { return inheritedDefaultFGColor_; }
+    virtual ucstring& mutableMenuItemPath() { return showFields().menuItemPath; }
+    virtual const ucstring& menuItemPath() const { return show_ ? show_->menuItemPath : emptyText(); }
+    virtual ucstring& mutableInheritedUserValue() { return showFields().inheritedUserValue; }
+    virtual const ucstring& inheritedUserValue() const { return show_ ? show_->inheritedUserValue : emptyText(); }
+    virtual ucstring& mutableInheritedDatabase() { return showFields().inheritedDatabase; }
+    virtual const ucstring& inheritedDatabase() const { return show_ ? show_->inheritedDatabase : emptyText(); }
+    virtual ucstring& mutableInheritedScript() { return showFields().inheritedScript; }
+    virtual const ucstring& inheritedScript() const { return show_ ? show_->inheritedScript : emptyText(); }
+    virtual PluginMenuRGB& mutableInheritedDefaultBGColor() { return showFields().inheritedDefaultBGColor; }
+    virtual const PluginMenuRGB& inheritedDefaultBGColor() const {
+        return show_ ? show_->inheritedDefaultBGColor : _menuRGB_Unset;
+    }
+    virtual PluginMenuRGB& mutableInheritedDefaultFGColor() { return showFields().inheritedDefaultFGColor; }
+    virtual const PluginMenuRGB& inheritedDefaultFGColor() const {
+        return show_ ? show_->inheritedDefaultFGColor : _menuRGB_Unset;
+    }
     virtual void setInserted(bool value) { inserted_ = value; }
     virtual bool inserted() const { return inserted_; }
     virtual ucstring& mutableUserName() { return userName_; }
@@ -66,10 +71,10 @@ public:
     virtual const ucstring& _database() const { return database_; }
     virtual ucstring& mutableScript() { return script_; }
     virtual const ucstring& _script() const { return script_; }
-    virtual ucstring& mutableFailDatabase() { return failDatabase_; }
-    virtual const ucstring& failDatabase() const { return failDatabase_; }
-    virtual ucstring& mutableFailScript() { return failScript_; }
-    virtual const ucstring& failScript() const { return failScript_; }
+    virtual ucstring& mutableFailDatabase() { return menuFields().failDatabase; }
+    virtual const ucstring& failDatabase() const { return menu_ ? menu_->failDatabase : emptyText(); }
+    virtual ucstring& mutableFailScript() { return menuFields().failScript; }
+    virtual const ucstring& failScript() const { return menu_ ? menu_->failScript : emptyText(); }
     virtual void setEnabled(bool value) { enabled_ = value; }
     virtual bool enabled() const { return enabled_; }
     virtual void setPersistent(bool value) { persistent_ = value; }
@@ -115,20 +120,33 @@ public:
     bool hasStyle(std::int16_t bits) const { return (style_ & bits) > 0; }
 
 private:
-    ucstring menuItemPath_;
-    ucstring inheritedUserValue_;
-    ucstring inheritedDatabase_;
-    ucstring inheritedScript_;
-    PluginMenuRGB inheritedDefaultBGColor_;
-    PluginMenuRGB inheritedDefaultFGColor_;
+    // What the display writes on a node for a show, and what only a menu carries, are kept apart
+    // and made at their first write, so that a node read from a definition stays small. Read
+    // before that, they are empty and unset.
+    struct ShowFields {
+        ucstring menuItemPath;
+        ucstring inheritedUserValue;
+        ucstring inheritedDatabase;
+        ucstring inheritedScript;
+        PluginMenuRGB inheritedDefaultBGColor;
+        PluginMenuRGB inheritedDefaultFGColor;
+    };
+    struct MenuFields {
+        ucstring failDatabase;
+        ucstring failScript;
+    };
+    static const ucstring& emptyText();
+    ShowFields& showFields();
+    MenuFields& menuFields();
+
+    std::unique_ptr<ShowFields> show_;
     bool inserted_ = false;
     ucstring userName_;
     ucstring userValue_;
     ucstring groupID_;
     ucstring database_;
     ucstring script_;
-    ucstring failDatabase_;
-    ucstring failScript_;
+    std::unique_ptr<MenuFields> menu_;
     bool enabled_ = true;
     bool persistent_ = false;
     std::int16_t modifiers_ = 0;

@@ -16,6 +16,17 @@ ucstring PluginMenus::encodeSlash(const ucstring& text) {
     return stringReplaceAll(stringReplaceAll(text, L"/", L"//"), L"\\", L"\\\\");
 }
 
+void PluginMenus::appendEncodedSlash(ucstring& out, const ucstring& text) {
+    if (!hasSlashes(text)) {
+        out += text;
+        return;
+    }
+    for (wchar_t c : text) {
+        out += c;
+        if (c == L'/' || c == L'\\') out += c;
+    }
+}
+
 ucstring PluginMenus::decodeSlash(const ucstring& text) {
     if (!hasSlashes(text)) return text;
     return stringReplaceAll(stringReplaceAll(stringReplaceAll(text, L"//", L"/"), L"\\/", L"/"), L"\\\\", L"\\");

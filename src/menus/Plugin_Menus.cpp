@@ -25,48 +25,46 @@ void PluginMenus::clear() {
 
 PluginMenuIterator PluginMenus::findMenu(const ucstring& name, bool* found) const {
     if (menuIndexStale_) rebuildMenuIndex();
-    const auto entry = menuIndex_.find(name);
-    if (found != nullptr) *found = entry != menuIndex_.end();
-    return entry != menuIndex_.end() ? PluginMenuIterator(entry->second.first) : menuItems_.end();
+    const MenuIndexEntry* entry = menuIndex_.find(name);
+    if (found != nullptr) *found = entry != nullptr;
+    return entry != nullptr ? PluginMenuIterator(entry->first) : menuItems_.end();
 }
 
 void PluginMenus::rebuildMenuIndex() const {
     menuIndex_.clear();
-    for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu) {
-        MenuIndexEntry& entry = menuIndex_[menu->userName()];
-        if (entry.count++ == 0) entry.first = menu.node;
-    }
+    for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
+        ++menuIndex_.insert(MenuIndexEntry{menu.node, 0}).count;
     menuIndexStale_ = false;
 }
 
 void PluginMenus::indexNewMenu(PluginMenuIterator menu) {
     if (menuIndexStale_) return;  // the rebuild takes it
-    MenuIndexEntry& entry = menuIndex_[menu->userName()];
+    MenuIndexEntry& entry = menuIndex_.insert(MenuIndexEntry{menu.node, 0});
     ++entry.count;
     entry.first = menu.node;
 }
 
 void PluginMenus::menuMoved(PluginMenuIterator menu) {
     if (menuIndexStale_) return;
-    const auto entry = menuIndex_.find(menu->userName());
+    const MenuIndexEntry* entry = menuIndex_.find(menu->userName());
     // Only a name that several menus share can have a new first menu.
-    if (entry == menuIndex_.end() || entry->second.count > 1) menuIndexStale_ = true;
+    if (entry == nullptr || entry->count > 1) menuIndexStale_ = true;
 }
 
 void PluginMenus::unindexMenu(PluginMenuIterator menu) {
     if (menuIndexStale_) return;
-    const auto entry = menuIndex_.find(menu->userName());
-    if (entry == menuIndex_.end()) return;
-    if (--entry->second.count == 0) {
-        menuIndex_.erase(entry);
+    MenuIndexEntry* entry = menuIndex_.find(menu->userName());
+    if (entry == nullptr) return;
+    if (--entry->count == 0) {
+        menuIndex_.erase(menu->userName());
         return;
     }
-    if (entry->second.first != menu.node) return;
+    if (entry->first != menu.node) return;
     // The next menu of the same name becomes the first.
     for (PluginMenuTree::tree_node* next = menu.node->next_sibling; next != nullptr && next != menuItems_.feet;
          next = next->next_sibling) {
         if (next->data.userName() == menu->userName()) {
-            entry->second.first = next;
+            entry->first = next;
             return;
         }
     }

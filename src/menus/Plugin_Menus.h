@@ -13,12 +13,12 @@
 #include "dialogs/STLTree.h"
 #include "files/Qor_FileRef.h"
 #include "menus/Plugin_MenuItem.h"
+#include "menus/Plugin_MenuNameTable.h"
 #include "text/StringList.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class QorJSONDocument;
@@ -31,21 +31,27 @@ class QorXML;
 // during a build or a release), so the chain holds views of them rather than copies.
 class PluginMenuInsertions {
 public:
-    bool contains(const ucstring& name) const { return counts_.find(std::wstring_view(name)) != counts_.end(); }
+    bool contains(const ucstring& name) const { return counts_.find(name) != nullptr; }
     void push(const ucstring& name) {
         names_.emplace_back(name);
-        ++counts_[names_.back()];
+        ++counts_.insert(Count{names_.back(), 0}).count;
     }
     void pop() {
-        const auto entry = counts_.find(names_.back());
-        if (--entry->second == 0) counts_.erase(entry);
+        const std::wstring_view name = names_.back();
+        if (--counts_.find(name)->count == 0) counts_.erase(name);
         names_.pop_back();
     }
     const std::vector<std::wstring_view>& names() const { return names_; }
 
 private:
+    struct Count {
+        std::wstring_view name;
+        std::size_t count = 0;
+        std::wstring_view key() const { return name; }
+        bool used() const { return name.data() != nullptr; }
+    };
     std::vector<std::wstring_view> names_;
-    std::unordered_map<std::wstring_view, std::size_t> counts_;
+    PluginMenuNameTable<Count> counts_;
 };
 class QorVariableArray;
 class QorStream;
@@ -133,6 +139,8 @@ public:
     void clear();
 
     static ucstring encodeSlash(const ucstring& text);
+    // encodeSlash(text) appended to out.
+    static void appendEncodedSlash(ucstring& out, const ucstring& text);
     static ucstring decodeSlash(const ucstring& text);
     static ucstring decodeSlash(ucstring&& text);  // the text itself when it holds no slashes
     static ucstring encodeSlash2(const ucstring& text);
@@ -280,6 +288,8 @@ private:
     struct MenuIndexEntry {
         PluginMenuTree::tree_node* first = nullptr;
         std::size_t count = 0;
+        std::wstring_view key() const { return first->data.userName(); }
+        bool used() const { return first != nullptr; }
     };
     void indexNewMenu(PluginMenuIterator menu);
     void unindexMenu(PluginMenuIterator menu);
@@ -294,7 +304,8 @@ private:
                          bool* endOfInput);
 
     PluginMenuTree menuItems_;
-    mutable std::unordered_map<ucstring, MenuIndexEntry> menuIndex_;
+    // Keyed by the name of each entry's first menu.
+    mutable PluginMenuNameTable<MenuIndexEntry> menuIndex_;
     mutable bool menuIndexStale_ = false;
     std::unique_ptr<DynamicWindow> addItemDialog_;
     std::unique_ptr<DynamicWindow> editItemDialog_;

@@ -7,6 +7,7 @@
 #include "files/Qor_Stream.h"
 #include "values/QorXML.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -151,8 +152,11 @@ void readMenuAttributes(const QorXML* xml, const ucstring& name, PluginMenuItem&
     menu.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
     menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
     menu.mutableScript() = xml->attribute(L"defaultscript"sv);
-    menu.mutableFailDatabase() = trimmedAttribute(xml, L"faildb"sv);
-    menu.mutableFailScript() = xml->attribute(L"failscript"sv);
+    // The node is new: fields without a value stay as they are, unset.
+    if (ucstring failDatabase = trimmedAttribute(xml, L"faildb"sv); !failDatabase.empty())
+        menu.mutableFailDatabase() = std::move(failDatabase);
+    if (ucstring failScript = xml->attribute(L"failscript"sv); !failScript.empty())
+        menu.mutableFailScript() = std::move(failScript);
     menu.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor"sv);
     menu.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor"sv);
     menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent"sv)));
@@ -179,12 +183,26 @@ void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimSc
 // tells whether it holds "<MirVel".
 bool appendUTF8(const ucstring& line, std::string& bytes, bool lookForRoot) {
     const std::size_t start = bytes.size();
-    bytes.resize(start + line.size());
+    const std::size_t length = line.size();
+    const wchar_t* in = line.data();
+    bytes.resize(start + length);
     char* out = bytes.data() + start;
+    // In blocks the compiler can vectorise (out may alias in as far as it can tell).
     std::uint32_t highBits = 0;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        highBits |= static_cast<std::uint32_t>(line[at]);
-        out[at] = static_cast<char>(line[at]);
+    std::size_t at = 0;
+    for (; at + 16 <= length; at += 16) {
+        wchar_t block[16];
+        std::memcpy(block, in + at, sizeof block);
+        char narrowed[16];
+        for (int k = 0; k < 16; ++k) {
+            highBits |= static_cast<std::uint32_t>(block[k]);
+            narrowed[k] = static_cast<char>(block[k]);
+        }
+        std::memcpy(out + at, narrowed, sizeof narrowed);
+    }
+    for (; at < length; ++at) {
+        highBits |= static_cast<std::uint32_t>(in[at]);
+        out[at] = static_cast<char>(in[at]);
     }
     if (highBits >= 0x80) {
         bytes.resize(start);
@@ -349,7 +367,10 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     bool endOfInput = false;
     if (!readXMLMenuBody(xml, menu, &current, &error, &endOfInput)) {
         const std::int32_t line = xml->lineNumber();
-        if (exists) menuItems_.erase(menu);
+        if (exists)
+            menuItems_.erase(menu);
+        else
+            indexNewMenu(menu);  // it stays, so it is found like any other
         if (!endOfInput) skipToMenuEnd(xml);
         return errorLine(error, line);
     }

@@ -233,7 +233,11 @@ private:
         forms::ContextMenuStrip& strip = *frame.strip;
         const bool insertMenu = child->mark() == PluginMenuMarkInsertMenu;
         if (!insertMenu) {
-            child->mutableMenuItemPath() = frame.menuPath + L"/" + PluginMenus::encodeSlash(child->userName());
+            // Written in place: a path built at an earlier show leaves its room for this one.
+            ucstring& path = child->mutableMenuItemPath();
+            path.assign(frame.menuPath);
+            path += L'/';
+            PluginMenus::appendEncodedSlash(path, child->userName());
             inheritFrom(*child, *menu);
         }
         if (child.number_of_children() > 0) {
@@ -327,14 +331,16 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
             frames.push_back(Frame{PluginMenuIterator(child), child.begin(), false});
             continue;
         }
-        const ucstring& building = topLevelMenu(frame.menu)->userName();
-        if (child->mark() == PluginMenuMarkInsertMenu && child->userName() != building && !inChain(chain, child->userName())) {
-            bool found = false;
-            const PluginMenuIterator inserted = findMenu(child->userName(), &found);
-            if (found) {
-                chain.push(building);
-                frames.push_back(Frame{inserted, inserted.begin(), true});
-                continue;
+        if (child->mark() == PluginMenuMarkInsertMenu) {
+            const ucstring& building = topLevelMenu(frame.menu)->userName();
+            if (child->userName() != building && !inChain(chain, child->userName())) {
+                bool found = false;
+                const PluginMenuIterator inserted = findMenu(child->userName(), &found);
+                if (found) {
+                    chain.push(building);
+                    frames.push_back(Frame{inserted, inserted.begin(), true});
+                    continue;
+                }
             }
         }
         child->setWinMenuItem(nullptr);

@@ -21,7 +21,11 @@ ucstring wide(std::string_view utf8) {
 }
 
 // The name rule's forbidden characters are ASCII, which trimming and decoding leave as they are.
-bool nameIsRefused(std::string_view name) { return name.find_first_of("$;'\"{}") != std::string_view::npos; }
+bool nameIsRefused(std::string_view name) {
+    for (const char c : name)
+        if (c == '$' || c == ';' || c == '\'' || c == '"' || c == '{' || c == '}') return true;
+    return false;
+}
 
 bool isPlain(std::string_view name) {
     for (const char c : name)
@@ -73,8 +77,8 @@ public:
         std::uint32_t last = QorJSONDocument::none;
         auto take = [&](const std::string* key, const minijson::value& value) {
             const std::uint32_t at = add(key, value);
-            if (key == nullptr || !nameIsRefused(document_.bytes(document_.nodes_[at].nameAt, document_.nodes_[at].nameSize))) {
-                (last == QorJSONDocument::none ? document_.nodes_[container].first : document_.nodes_[last].next) = at;
+            if (key == nullptr || !nameIsRefused(document_.bytes(document_.node(at).nameAt, document_.node(at).nameSize))) {
+                (last == QorJSONDocument::none ? document_.node(container).first : document_.node(last).next) = at;
                 last = at;
             }
             if (value.type() == minijson::Object || value.type() == minijson::Array)
@@ -109,18 +113,33 @@ private:
         }
         node.whole = value.long_value();
         node.number = value.double_value();
-        document_.nodes_.push_back(node);
-        return static_cast<std::uint32_t>(document_.nodes_.size() - 1);
+        return document_.add(node);
     }
 
     QorJSONDocument& document_;
     minijson::const_buffer_context& context_;
 };
 
-std::string QorJSONDocument::read(const std::string& json) {
-    nodes_.resize(1);
-    nodes_[0].first = none;
+std::uint32_t QorJSONDocument::add(const Node& node) {
+    if ((count_ & (blockSize - 1)) == 0) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(blockSize);
+    }
+    blocks_.back().push_back(node);
+    return count_++;
+}
+
+void QorJSONDocument::clear() {
+    blocks_.resize(1);
+    blocks_[0].resize(1);
+    blocks_[0].reserve(blockSize);
+    blocks_[0][0].first = none;
+    count_ = 1;
     texts_.clear();
+}
+
+std::string QorJSONDocument::read(const std::string& json) {
+    clear();
     std::string error;
     // Offsets are 32-bit: every text and node comes from at least one byte of the input.
     if (json.size() >= std::numeric_limits<std::uint32_t>::max()) {
@@ -135,28 +154,24 @@ std::string QorJSONDocument::read(const std::string& json) {
             error = "Unknown JSON parsing error.";
         }
     }
-    if (!error.empty()) {
-        nodes_.resize(1);
-        nodes_[0].first = none;
-        texts_.clear();
-    }
+    if (!error.empty()) clear();
     return error;
 }
 
 bool QorJSONValue::isArray() const {
-    const QorJSONKind kind = document_->nodes_[at_].kind;
+    const QorJSONKind kind = document_->node(at_).kind;
     return kind == QorJSONKind::Object || kind == QorJSONKind::Array;
 }
 
-bool QorJSONValue::isText() const { return document_->nodes_[at_].kind == QorJSONKind::Text; }
+bool QorJSONValue::isText() const { return document_->node(at_).kind == QorJSONKind::Text; }
 
 std::string_view QorJSONValue::utf8() const {
-    const QorJSONDocument::Node& node = document_->nodes_[at_];
+    const QorJSONDocument::Node& node = document_->node(at_);
     return document_->bytes(node.textAt, node.textSize);
 }
 
 bool QorJSONValue::nameIs(std::wstring_view key) const {
-    const QorJSONDocument::Node& node = document_->nodes_[at_];
+    const QorJSONDocument::Node& node = document_->node(at_);
     const std::string_view name = document_->bytes(node.nameAt, node.nameSize);
     if (!node.plainName) return stringNormalize(wide(name)) == stringUpperCase(ucstring(key));
     if (name.size() != key.size()) return false;
@@ -166,18 +181,23 @@ bool QorJSONValue::nameIs(std::wstring_view key) const {
 }
 
 QorJSONValue QorJSONValue::member(std::wstring_view key) const {
-    for (QorJSONValue child = firstChild(); child; child = child.nextSibling())
+    // Most names are plain and of another length than the key: those are passed over here.
+    for (std::uint32_t at = document_->node(at_).first; at != QorJSONDocument::none; at = document_->node(at).next) {
+        const QorJSONDocument::Node& node = document_->node(at);
+        if (node.plainName && node.nameSize != key.size()) continue;
+        const QorJSONValue child(document_, at);
         if (child.nameIs(key)) return child;
+    }
     return QorJSONValue();
 }
 
 QorJSONValue QorJSONValue::firstChild() const {
-    const std::uint32_t first = document_->nodes_[at_].first;
+    const std::uint32_t first = document_->node(at_).first;
     return first != QorJSONDocument::none ? QorJSONValue(document_, first) : QorJSONValue();
 }
 
 QorJSONValue QorJSONValue::nextSibling() const {
-    const std::uint32_t next = document_->nodes_[at_].next;
+    const std::uint32_t next = document_->node(at_).next;
     return next != QorJSONDocument::none ? QorJSONValue(document_, next) : QorJSONValue();
 }
 
@@ -192,7 +212,7 @@ bool QorJSONValue::flag() const {
 }
 
 QorVariable QorJSONValue::variable() const {
-    const QorJSONDocument::Node& node = document_->nodes_[at_];
+    const QorJSONDocument::Node& node = document_->node(at_);
     QorVariable variable;
     variable.setName(wide(document_->bytes(node.nameAt, node.nameSize)));
     if (isArray()) {

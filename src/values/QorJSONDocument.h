@@ -24,7 +24,7 @@ void setJSONScalar(QorVariable& variable, QorJSONKind kind, std::string_view utf
 class QorJSONDocument;
 
 // One value of a document: a small handle, valid while its document lives and is not read again. A
-// default handle stands for a missing value.
+// default handle stands for a missing value: it is false, and nothing else may be asked of it.
 class QorJSONValue {
 public:
     QorJSONValue() = default;
@@ -86,8 +86,19 @@ private:
         bool plainName = true;  // the key is printable ASCII without blanks: its normalized form is itself upper-cased
     };
 
+    // Nodes are kept in blocks of a fixed size, allocated as the document grows: a block is never
+    // moved, and none is so large that the allocator maps fresh pages for it at every read.
+    static constexpr unsigned blockBits = 11;
+    static constexpr std::uint32_t blockSize = 1u << blockBits;
+
+    const Node& node(std::uint32_t at) const { return blocks_[at >> blockBits][at & (blockSize - 1)]; }
+    Node& node(std::uint32_t at) { return blocks_[at >> blockBits][at & (blockSize - 1)]; }
+    std::uint32_t add(const Node& node);
+    // Back to the empty top-level object.
+    void clear();
     std::string_view bytes(std::uint32_t at, std::uint32_t size) const { return std::string_view(texts_).substr(at, size); }
 
-    std::vector<Node> nodes_{Node{0, 0, 0, 0, none, none, 0.0, 0, QorJSONKind::Object, true}};
+    std::vector<std::vector<Node>> blocks_{std::vector<Node>{Node{0, 0, 0, 0, none, none, 0.0, 0, QorJSONKind::Object, true}}};
+    std::uint32_t count_ = 1;
     std::string texts_;
 };

@@ -51,6 +51,35 @@ TEST(MenuItem, EffectiveValuesFallBackToInherited) {
     EXPECT_EQ(item.defaultFGColor(), PluginMenuRGB(0, 0, 1));
 }
 
+// A copy carries every field, the display's and the menu's included, and stays apart from its source.
+TEST(MenuItem, CopiesAreWholeAndIndependent) {
+    PluginMenuItem item;
+    item.mutableUserName() = L"Orders";
+    item.mutableMenuItemPath() = L"Orders/Ship";
+    item.mutableInheritedScript() = L"Run";
+    item.mutableInheritedDefaultFGColor() = PluginMenuRGB(0, 0, 1);
+    item.mutableFailScript() = L"Cancelled";
+    PluginMenuItem copy(item);
+    PluginMenuItem assigned;
+    assigned = item;
+    item.mutableMenuItemPath() = L"changed";
+    item.mutableInheritedScript().clear();
+    item.mutableFailScript() = L"changed";
+    for (const PluginMenuItem* other : {&copy, &assigned}) {
+        EXPECT_EQ(other->userName(), L"Orders");
+        EXPECT_EQ(other->menuItemPath(), L"Orders/Ship");
+        EXPECT_EQ(other->script(), L"Run");
+        EXPECT_EQ(other->fgColor(), PluginMenuRGB(0, 0, 1));
+        EXPECT_EQ(other->failScript(), L"Cancelled");
+        EXPECT_EQ(other->failDatabase(), L"");
+    }
+    PluginMenuItem fresh;
+    assigned = fresh;
+    EXPECT_EQ(assigned.menuItemPath(), L"");
+    EXPECT_EQ(assigned.failScript(), L"");
+    EXPECT_EQ(assigned.inheritedDefaultBGColor(), _menuRGB_Unset);
+}
+
 TEST(MenuItem, ModifierAndStyleTests) {
     PluginMenuItem item;
     item.setModifiers(PluginMenuModifierShift | PluginMenuModifierOpt);

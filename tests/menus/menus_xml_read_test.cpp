@@ -224,6 +224,19 @@ TEST(MenusXMLRead, MenuBrokenOffLeavesTheStoreAsItWas) {
     EXPECT_EQ(render(menus, true), L"B(b); " + before);
 }
 
+// A new menu that fails part-way stays in the store, so it is found by its name like any other.
+TEST(MenusXMLRead, FailedNewMenuThatStaysIsFoundByName) {
+    PluginMenus menus;
+    define(menus, L"<menu name='A'><menuitem name='x'/><insertmenu name=''/></menu>");
+    bool found = false;
+    const PluginMenuIterator menu = menus.findMenu(L"A", &found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(menu->userName(), L"A");
+    const ucstringlist messages = define(menus, L"<menu name='A'><menuitem name='y'/></menu>");
+    EXPECT_EQ(messages.at(0), L"ERROR: A Menu with the name 'A' already exists. (Line Number: 2)");
+    EXPECT_EQ(render(menus), L"A(x)");
+}
+
 TEST(MenusXMLRead, MalformedMenuKeepsTheMenuItReplaces) {
     PluginMenus menus;
     define(menus, kColors);

@@ -125,4 +125,20 @@ TEST(JSONDocument, ThirtyTwoNestedLevelsAreRead) {
     EXPECT_EQ(level.member(L"leaf").text(), L"1");
 }
 
+TEST(JSONDocument, LargeDocumentsAreReadWhole) {
+    const int count = 20000;
+    std::string json = "{\"items\":[";
+    for (int i = 1; i <= count; ++i)
+        json += "{\"n\":" + std::to_string(i) + ",\"t\":\"v" + std::to_string(i) + "\"}" + (i < count ? "," : "]}");
+    QorJSONDocument document;
+    ASSERT_EQ(document.read(json), "");
+    int seen = 0;
+    for (QorJSONValue item = document.root().member(L"items").firstChild(); item; item = item.nextSibling()) {
+        ++seen;
+        ASSERT_EQ(item.member(L"n").text(), std::to_wstring(seen));
+        ASSERT_EQ(item.member(L"t").text(), L"v" + std::to_wstring(seen));
+    }
+    EXPECT_EQ(seen, count);
+}
+
 }  // namespace

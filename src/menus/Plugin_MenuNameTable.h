@@ -1,0 +1,102 @@
+// A flat hash table of entries looked up by a menu name: the store's name index and the display's
+// chain of inserted menus. An entry names itself (Entry::key()); the text belongs to whatever the
+// entry points at and must stay in place, unchanged, while the entry is in the table. An entry may
+// be pointed at an equal text elsewhere. A default-constructed entry marks a free place
+// (Entry::used() is false).
+// Open addressing with linear probing in one array, so that a look-up touches one place of memory
+// and no entry is allocated on its own; erasing shifts the entries behind it back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+template <class Entry>
+class PluginMenuNameTable {
+public:
+    std::size_t size() const { return count_; }
+
+    Entry* find(std::wstring_view name) { return const_cast<Entry*>(std::as_const(*this).find(name)); }
+    const Entry* find(std::wstring_view name) const {
+        if (count_ == 0) return nullptr;
+        const std::uint32_t hash = hashOf(name);
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            const Slot& slot = slots_[at];
+            if (!slot.entry.used()) return nullptr;
+            if (slot.hash == hash && slot.entry.key() == name) return &slot.entry;
+        }
+    }
+
+    // The entry with the key of `made`; `made` goes in when there is none.
+    Entry& insert(const Entry& made) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) grow(slots_.empty() ? 16 : slots_.size() * 2);
+        const std::wstring_view name = made.key();
+        const std::uint32_t hash = hashOf(name);
+        std::size_t at = hash & mask_;
+        for (;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (!slot.entry.used()) break;
+            if (slot.hash == hash && slot.entry.key() == name) return slot.entry;
+        }
+        slots_[at] = Slot{made, hash};
+        ++count_;
+        return slots_[at].entry;
+    }
+
+    void erase(std::wstring_view name) {
+        if (count_ == 0) return;
+        const std::uint32_t hash = hashOf(name);
+        std::size_t at = hash & mask_;
+        for (;; at = (at + 1) & mask_) {
+            if (!slots_[at].entry.used()) return;
+            if (slots_[at].hash == hash && slots_[at].entry.key() == name) break;
+        }
+        // Every entry behind the hole that may not stay past it moves into it.
+        std::size_t hole = at;
+        for (std::size_t next = (hole + 1) & mask_; slots_[next].entry.used(); next = (next + 1) & mask_) {
+            const std::size_t home = slots_[next].hash & mask_;
+            if (((next - home) & mask_) >= ((next - hole) & mask_)) {
+                slots_[hole] = slots_[next];
+                hole = next;
+            }
+        }
+        slots_[hole] = Slot{};
+        --count_;
+    }
+
+    void clear() {
+        if (count_ == 0) return;
+        for (Slot& slot : slots_) slot = Slot{};
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        Entry entry{};
+        std::uint32_t hash = 0;
+    };
+
+    static std::uint32_t hashOf(std::wstring_view name) {
+        const std::size_t hash = std::hash<std::wstring_view>{}(name);
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
+
+    void grow(std::size_t size) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        mask_ = size - 1;
+        for (const Slot& slot : old) {
+            if (!slot.entry.used()) continue;
+            std::size_t at = slot.hash & mask_;
+            while (slots_[at].entry.used()) at = (at + 1) & mask_;
+            slots_[at] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
