@@ -3,8 +3,8 @@
 // same arguments evaluated by the same engine.
 //
 // The user's home is a sandbox of its own holding a preference file last changed an hour ago, as a
-// user's is: every call then looks at the file's modification time, as the plug-in does once a
-// minute has passed since the file changed.
+// user's is: every call then looks whether the file changed, as the plug-in does once a minute has
+// passed since the file changed (through the change notification on its folder).
 //
 // MirVel_Version takes no parameters; the 3- and 20-parameter calls go to the same callback under a
 // second registration that takes any number, so that the engine hands over every argument as it
