@@ -1,6 +1,7 @@
 // Memory of a menu definition: the heap in use and its peak while a menu of 10,000 or 100,000 items
-// (submenus of 100 items) is defined from XML into an empty store, counted through operator new and
-// delete. Printed per node and against the size of the XML text; the counts should grow linearly.
+// (submenus of 100 items) is defined from XML, and from JSON, into an empty store, counted through
+// operator new and delete. Printed per node and against the size of the definition's text; the
+// counts should grow linearly.
 // (A program of its own: the counting would slow the timed definitions of the other programs.)
 #include "menus/Plugin_Menus.h"
 
@@ -78,9 +79,24 @@ ucstringlist xmlDefinition(int submenus, int items) {
     return lines;
 }
 
-void BM_MenuMemory(benchmark::State& state) {
-    const int submenus = static_cast<int>(state.range(0)) / 100;
-    const ucstringlist lines = xmlDefinition(submenus, 100);
+// The same menu as JSON.
+ucstringlist jsonDefinition(int submenus, int items) {
+    ucstringlist lines{L"{\"MirVel\": [{\"type\": \"menu\", \"name\": \"Big\", \"defaultdb\": \"Solution\", "
+                       L"\"defaultscript\": \"Chosen\", \"items\": ["};
+    for (int s = 0; s < submenus; ++s) {
+        lines.push_back(L"  {\"type\": \"submenu\", \"name\": \"Group " + std::to_wstring(s) + L"\", \"items\": [");
+        for (int i = 0; i < items; ++i)
+            lines.push_back(L"    {\"type\": \"menuitem\", \"name\": \"Item " + std::to_wstring(s) + L"." + std::to_wstring(i) +
+                            L"\", \"value\": \"" + std::to_wstring(s * items + i) + L"\", \"script\": \"Run\"}" +
+                            (i + 1 < items ? L"," : L""));
+        lines.push_back(std::wstring(L"  ]}") + (s + 1 < submenus ? L"," : L""));
+    }
+    lines.push_back(L"]}]}");
+    return lines;
+}
+
+template <class Define>
+void measureMemory(benchmark::State& state, const ucstringlist& lines, Define define) {
     std::size_t textBytes = 0;
     for (const ucstring& line : lines) textBytes += ucstringToUTF8String(line).size() + 2;
     double nodes = 0, retained = 0, peak = 0;
@@ -89,7 +105,7 @@ void BM_MenuMemory(benchmark::State& state) {
         const std::int64_t before = gInUse.load();
         gPeak.store(before);
         ucstringlist messages;
-        menus->parseXMLText(lines, &messages);
+        define(*menus, lines, &messages);
         retained = static_cast<double>(gInUse.load() - before);
         peak = static_cast<double>(gPeak.load() - before);
         nodes = static_cast<double>(menus->menuItems().size());
@@ -102,14 +118,28 @@ void BM_MenuMemory(benchmark::State& state) {
     state.counters["retained_bytes_per_node"] = retained / nodes;
     state.counters["peak_bytes_per_node"] = peak / nodes;
     state.counters["peak_MB"] = peak / 1e6;
-    state.counters["peak_x_xml_text"] = peak / static_cast<double>(textBytes);
+    state.counters["peak_x_text"] = peak / static_cast<double>(textBytes);
+}
+
+void BM_MenuMemory(benchmark::State& state) {
+    measureMemory(state, xmlDefinition(static_cast<int>(state.range(0)) / 100, 100),
+                  [](PluginMenus& m, const ucstringlist& l, ucstringlist* out) { m.parseXMLText(l, out); });
+}
+
+void BM_MenuMemoryJSON(benchmark::State& state) {
+    measureMemory(state, jsonDefinition(static_cast<int>(state.range(0)) / 100, 100),
+                  [](PluginMenus& m, const ucstringlist& l, ucstringlist* out) { m.parseJSONText(l, out); });
 }
 
 }  // namespace
 
 BENCHMARK(BM_MenuMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MenuMemoryJSON)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    return benchpairs::run(argc, argv, {{"definition time, 100,000 / 10,000 items (linear: ~10)", "BM_MenuMemory/100000/iterations:1",
-                                         "BM_MenuMemory/10000/iterations:1", 12}});
+    return benchpairs::run(argc, argv,
+                           {{"definition time, 100,000 / 10,000 items (linear: ~10)", "BM_MenuMemory/100000/iterations:1",
+                             "BM_MenuMemory/10000/iterations:1", 12},
+                            {"JSON definition time, 100,000 / 10,000 items (linear: ~10)", "BM_MenuMemoryJSON/100000/iterations:1",
+                             "BM_MenuMemoryJSON/10000/iterations:1", 12}});
 }

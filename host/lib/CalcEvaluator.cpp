@@ -129,47 +129,67 @@ fmx::errcode checkCount(const std::string& name, size_t count, int minArgs, int 
     return kNoError;
 }
 
-fmx::errcode callPlugin(const Registration& entry, const Arguments& arguments, Data& result, size_t column,
-                        CalcError& error) {
-    if (fmx::errcode code = checkCount(entry.name, arguments.size(), entry.minArgs, entry.maxArgs, column, error)) {
-        return code;
-    }
+fmx::errcode evaluateNode(const Node& node, Data& result, CalcError& error);
+
+// The registered name, for messages only.
+std::string registeredName(const std::string& name) {
+    const auto entry = HostModel::instance().findFunction(name);
+    return entry ? entry->name : name;
+}
+
+// The arguments are evaluated straight into the parameters the plug-in receives, and `result` is the
+// new value the caller made, which the plug-in sets: a plug-in function costs the host no more than
+// one of its own.
+fmx::errcode callPlugin(const Node& node, const std::string& name, const HostModel::FunctionCall& entry,
+                        Data& result, CalcError& error) {
     fmx::DataVect parameters;
-    for (const Data& argument : arguments) parameters.PushBack(argument);
+    auto& items = parameters.impl()->items;
+    items.reserve(node.operands.size());
+    for (const auto& operand : node.operands) {
+        items.push_back(std::make_unique<Data>());
+        if (fmx::errcode code = evaluateNode(*operand, *items.back(), error)) return code;
+    }
+    if (items.size() < static_cast<size_t>(entry.minArgs) ||
+        (entry.maxArgs >= 0 && items.size() > static_cast<size_t>(entry.maxArgs))) {
+        return checkCount(registeredName(name), items.size(), entry.minArgs, entry.maxArgs, node.column, error);
+    }
     fmx::ExprEnv environment;
     fillEnvironment(environment);
-    result = Data();
     fmx::errcode answer = 0;
     try {
         answer = entry.callback(entry.id, environment, parameters, result);
     } catch (...) {
-        return fail(error, kCalcGeneric, "plug-in function " + entry.name + " threw an exception", column);
+        return fail(error, kCalcGeneric, "plug-in function " + registeredName(name) + " threw an exception", node.column);
     }
-    if (answer != 0) error = {answer, "plug-in function " + entry.name + " answered error " + std::to_string(answer),
-                              column, true};
+    if (answer != 0) error = {answer, "plug-in function " + registeredName(name) + " answered error " + std::to_string(answer),
+                              node.column, true};
     return answer;
 }
 
-fmx::errcode evaluateNode(const Node& node, Data& result, CalcError& error);
-
 fmx::errcode evaluateCall(const Node& node, Data& result, CalcError& error) {
     const std::string name = utf8FromUnits(node.text);
+    const HostFunction* host = nullptr;
+    for (const auto& [key, function] : hostFunctions()) {
+        if (sameName(key, name)) {
+            host = &function;
+            break;
+        }
+    }
+    if (host == nullptr) {
+        if (const auto entry = HostModel::instance().findFunctionCall(name)) return callPlugin(node, name, *entry, result, error);
+    }
     Arguments arguments;
     for (const auto& operand : node.operands) {
         Data value;
         if (fmx::errcode code = evaluateNode(*operand, value, error)) return code;
         arguments.push_back(value);
     }
-    for (const auto& [key, function] : hostFunctions()) {
-        if (!sameName(key, name)) continue;
-        if (fmx::errcode code = checkCount(name, arguments.size(), function.minArgs, function.maxArgs, node.column, error)) {
+    if (host != nullptr) {
+        if (fmx::errcode code = checkCount(name, arguments.size(), host->minArgs, host->maxArgs, node.column, error)) {
             return code;
         }
-        result = function.body(arguments);
+        result = host->body(arguments);
         return kNoError;
-    }
-    if (const auto entry = HostModel::instance().findFunction(name)) {
-        return callPlugin(*entry, arguments, result, node.column, error);
     }
     if (!node.parenthesized) return fail(error, kFieldMissing, "no field or function named " + name, node.column);
     return fail(error, kFunctionNotFound, "function not found: " + name, node.column);

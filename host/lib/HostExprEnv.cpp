@@ -10,10 +10,9 @@ std::string pluginIdText(const fmx::QuadChar& id) { return {id[0], id[1], id[2],
 
 void fillEnvironment(fmx::ExprEnv& environment) {
     HostModel& model = HostModel::instance();
-    const auto current = model.currentDatabase();
     environment.impl()->filled = true;
     environment.impl()->session = model.currentSession();
-    environment.impl()->fileId = current ? current->fileId : 0;
+    environment.impl()->fileId = model.currentFileId();
 }
 
 }  // namespace host

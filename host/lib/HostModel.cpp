@@ -78,7 +78,7 @@ struct HostModel::State {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-bool sameName(const std::string& a, const std::string& b) {
+bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return asciiLower(x) == asciiLower(y);
            });
@@ -273,6 +273,12 @@ void HostModel::setViewState(const ViewState& state) {
     state_->view = state;
 }
 
+uint64_t HostModel::currentFileId() const {
+    Lock lock(state_->mutex);
+    OpenDatabase* db = state_->current();
+    return db ? db->info.fileId : 0;
+}
+
 uint64_t HostModel::currentSession() const {
     Lock lock(state_->mutex);
     return state_->session;
@@ -389,6 +395,16 @@ std::optional<Registration> HostModel::findFunction(const std::string& name) con
     Lock lock(state_->mutex);
     for (const auto& r : state_->registrations) {
         if (r.kind == RegistrationKind::Function && sameName(r.name, name)) return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<HostModel::FunctionCall> HostModel::findFunctionCall(std::string_view name) const {
+    Lock lock(state_->mutex);
+    for (const auto& r : state_->registrations) {
+        if (r.kind == RegistrationKind::Function && sameName(r.name, name)) {
+            return FunctionCall{r.callback, r.id, r.minArgs, r.maxArgs};
+        }
     }
     return std::nullopt;
 }

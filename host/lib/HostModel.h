@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HostApi.h"
@@ -172,6 +173,16 @@ public:
     fmx::errcode unregisterEntry(RegistrationKind kind, const std::string& pluginId, int16_t id);
     std::vector<Registration> registrations() const;  // in registration order
     std::optional<Registration> findFunction(const std::string& name) const;
+    // What a call of the function needs, without copying its texts (the name is matched in any case).
+    struct FunctionCall {
+        fmx::ExtPluginType callback = nullptr;
+        int16_t id = 0;
+        int16_t minArgs = 0;
+        int16_t maxArgs = 0;
+    };
+    std::optional<FunctionCall> findFunctionCall(std::string_view name) const;
+    // The file id of the current database, 0 when none is open.
+    uint64_t currentFileId() const;
     std::optional<Registration> findStep(const std::string& name) const;
     void refuseRegistration(RegistrationKind kind, int16_t id, fmx::errcode answer);
 
@@ -198,7 +209,7 @@ private:
 };
 
 // Case-insensitive (ASCII) comparison of names, and a database name without ".fmp12" or ".fp7".
-MVHOST_API bool sameName(const std::string& a, const std::string& b);
+MVHOST_API bool sameName(std::string_view a, std::string_view b);
 MVHOST_API std::string withoutDatabaseExtension(const std::string& name);
 
 }  // namespace host

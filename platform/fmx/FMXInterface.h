@@ -233,6 +233,7 @@ public:
     void Clear();
 
     struct Impl;
+    Impl* impl() const { return impl_; }
 
 private:
     Impl* impl_;

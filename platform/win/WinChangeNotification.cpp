@@ -111,9 +111,13 @@ public:
     }
 
     bool ownWait(DWORD milliseconds, DWORD& outcome) override {
+        if (tryAcquire(0, outcome)) return true;
+        if (milliseconds == 0) {
+            outcome = WAIT_TIMEOUT;
+            return true;
+        }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         for (;;) {
-            if (tryAcquire(0, outcome)) return true;
             int timeout = -1;
             if (milliseconds != INFINITE) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -122,6 +126,7 @@ public:
             }
             struct pollfd ready {_fd, POLLIN, 0};
             if (poll(&ready, 1, timeout) < 0 && errno != EINTR) break;
+            if (tryAcquire(0, outcome)) return true;
         }
         outcome = WAIT_TIMEOUT;
         return true;

@@ -90,7 +90,8 @@ ucstring VersionCallback(PluginVariables*, const fmx::ExprEnv& environment, QorV
             resultVar.setListValue(lines);
         }
     } else {
-        resultVar.setStringValue(ucstringFromUTF8CStr(kPluginVersionText));
+        static const ucstring kVersion = ucstringFromUTF8CStr(kPluginVersionText);
+        resultVar.setStringValue(kVersion);
     }
     if (!error.empty()) {
         logInScope(scope, __LINE__, error);

@@ -62,14 +62,14 @@ ucstring lockPluginConfigLock(std::int32_t inMsec) { return _pluginConfigLock.lo
 
 void unlockPluginConfigLock() { _pluginConfigLock.unlock(); }
 
-ucstring getPluginConfigVar(const ucstring& name, const QorVariable** outVar) {
+ucstring getPluginConfigVar(std::wstring_view name, const QorVariable** outVar) {
     QorVariable* found = nullptr;
     const ucstring error = findConfigVar(_pluginConfig, "Plugin", name, outVar == nullptr ? nullptr : &found);
     if (error.empty()) *outVar = found;
     return error;
 }
 
-ucstring getMutablePluginConfigVar(const ucstring& name, QorVariable** outVar) {
+ucstring getMutablePluginConfigVar(std::wstring_view name, QorVariable** outVar) {
     return findConfigVar(_pluginConfig, "Plugin", name, outVar);
 }
 

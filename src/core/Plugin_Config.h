@@ -26,8 +26,8 @@ void createPluginConfigLock();
 ucstring lockPluginConfigLock(std::int32_t inMsec);
 void unlockPluginConfigLock();
 // Error text, empty when the entry was found; the caller holds the lock.
-ucstring getPluginConfigVar(const ucstring& name, const QorVariable** outVar);
-ucstring getMutablePluginConfigVar(const ucstring& name, QorVariable** outVar);
+ucstring getPluginConfigVar(std::wstring_view name, const QorVariable** outVar);
+ucstring getMutablePluginConfigVar(std::wstring_view name, QorVariable** outVar);
 
 void pluginConfigInit(std::int16_t fmAPIVersion, std::uint8_t fmProduct, const ucstring& fmVersionStr);
 void pluginConfigShutdown();

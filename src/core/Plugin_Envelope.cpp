@@ -125,6 +125,8 @@ ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEn
 void functionEnd(const QorVariable& inResult, fmx::Data& outResult, const fmx::DataVect& inParams) {
     switch (inResult.type()) {
         case QorVariableTypeString:
+            if (!inResult.stringValue().empty()) setTextResult(inResult.stringValue(), outResult, localeForResult(inParams));
+            break;
         case QorVariableTypeArray: {
             const ucstring text = inResult.variableAsString(StringLineEndingTypeCR);
             if (!text.empty()) setTextResult(text, outResult, localeForResult(inParams));

@@ -30,14 +30,14 @@ ucstring lockQorConfigLock(std::int32_t inMsec) { return _qorConfigLock.lock(inM
 
 void unlockQorConfigLock() { _qorConfigLock.unlock(); }
 
-ucstring getQorConfigVar(const ucstring& name, const QorVariable** outVar) {
+ucstring getQorConfigVar(std::wstring_view name, const QorVariable** outVar) {
     QorVariable* found = nullptr;
     const ucstring error = findConfigVar(_qorConfig, "Qor", name, outVar == nullptr ? nullptr : &found);
     if (error.empty()) *outVar = found;
     return error;
 }
 
-ucstring getMutableQorConfigVar(const ucstring& name, QorVariable** outVar) {
+ucstring getMutableQorConfigVar(std::wstring_view name, QorVariable** outVar) {
     return findConfigVar(_qorConfig, "Qor", name, outVar);
 }
 

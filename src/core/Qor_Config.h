@@ -26,8 +26,8 @@ void createQorConfigLock();
 ucstring lockQorConfigLock(std::int32_t inMsec);
 void unlockQorConfigLock();
 // Error text, empty when the entry was found; the caller holds the lock.
-ucstring getQorConfigVar(const ucstring& name, const QorVariable** outVar);
-ucstring getMutableQorConfigVar(const ucstring& name, QorVariable** outVar);
+ucstring getQorConfigVar(std::wstring_view name, const QorVariable** outVar);
+ucstring getMutableQorConfigVar(std::wstring_view name, QorVariable** outVar);
 
 void qorConfigInit();
 void qorConfigShutdown();

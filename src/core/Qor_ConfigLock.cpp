@@ -42,7 +42,7 @@ void QorConfigLock::close() {
     _created = false;
 }
 
-ucstring findConfigVar(QorVariableArray* store, const char* label, const ucstring& name, QorVariable** outVar) {
+ucstring findConfigVar(QorVariableArray* store, const char* label, std::wstring_view name, QorVariable** outVar) {
     if (outVar == nullptr) return ucstringFromUTF8CStr("Out Variable is NULL.");
     if (store == nullptr) return ucstringFromUTF8String(std::string(label) + " Config Variables are NULL.");
     QorVariableArray::iterator found;

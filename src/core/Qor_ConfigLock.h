@@ -37,4 +37,4 @@ private:
 };
 
 // The entry of that name in the store (caller holds the lock); error text, empty when found.
-ucstring findConfigVar(QorVariableArray* store, const char* label, const ucstring& name, QorVariable** outVar);
+ucstring findConfigVar(QorVariableArray* store, const char* label, std::wstring_view name, QorVariable** outVar);

@@ -16,7 +16,7 @@ struct QorFileRefStore {
     bool (*lockingOn)() = nullptr;
     ucstring (*lock)(std::int32_t inMsec) = nullptr;  // error text, empty when held
     void (*unlock)() = nullptr;
-    ucstring (*getVar)(const ucstring& name, QorVariable** outVar) = nullptr;  // error text
+    ucstring (*getVar)(std::wstring_view name, QorVariable** outVar) = nullptr;  // error text
 };
 
 // The debug log: whether it is on, a line, and a function scope (enter answers its token).

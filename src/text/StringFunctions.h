@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 typedef std::wstring ucstring;
 
@@ -95,6 +96,8 @@ ucstring stringTrimRight(const ucstring& working);
 // Trimmed, then ASCII upper-cased: the key form of names, options and keywords.
 std::string stringNormalize(const std::string& working);
 ucstring stringNormalize(const ucstring& working);
+// Whether stringNormalize(working) equals `normalized`, without building it.
+bool stringNormalizeEquals(std::wstring_view working, const ucstring& normalized);
 
 std::string stringUpperCase(const std::string& working);
 ucstring stringUpperCase(const ucstring& working);

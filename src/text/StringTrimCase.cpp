@@ -77,6 +77,21 @@ ucstring stringTrimLeft(const ucstring& working) { return trimmed(working, true,
 std::string stringTrimRight(const std::string& working) { return trimmed(working, false, true); }
 ucstring stringTrimRight(const ucstring& working) { return trimmed(working, false, true); }
 
+bool stringNormalizeEquals(std::wstring_view working, const ucstring& normalized) {
+    std::size_t begin = 0;
+    std::size_t end = working.size();
+    while (begin < end && isSpace(working[begin]))
+        ++begin;
+    while (end > begin && isSpace(working[end - 1]))
+        --end;
+    if (end - begin != normalized.size())
+        return false;
+    for (std::size_t i = 0; i < normalized.size(); ++i)
+        if (asciiUpper(working[begin + i]) != normalized[i])
+            return false;
+    return true;
+}
+
 std::string stringNormalize(const std::string& working) { return upperCased(stringTrim(working)); }
 ucstring stringNormalize(const ucstring& working) { return upperCased(stringTrim(working)); }
 

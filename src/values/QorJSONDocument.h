@@ -24,7 +24,7 @@ void setJSONScalar(QorVariable& variable, QorJSONKind kind, std::string_view utf
 class QorJSONDocument;
 
 // One value of a document: a small handle, valid while its document lives and is not read again. A
-// default handle stands for a missing value.
+// default handle stands for a missing value: it is false, and nothing else may be asked of it.
 class QorJSONValue {
 public:
     QorJSONValue() = default;

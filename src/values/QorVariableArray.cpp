@@ -73,18 +73,17 @@ QorVariableArray::reverse_iterator QorVariableArray::rend() { return _variables.
 QorVariableArray::const_reverse_iterator QorVariableArray::rbegin() const { return _variables.rbegin(); }
 QorVariableArray::const_reverse_iterator QorVariableArray::rend() const { return _variables.rend(); }
 
-bool QorVariableArray::variableWithName(const ucstring& name, const_iterator& outIterator) const
+bool QorVariableArray::variableWithName(std::wstring_view name, const_iterator& outIterator) const
 {
-    const ucstring key = stringNormalize(name);
     const auto found = std::find_if(_variables.begin(), _variables.end(),
-                                    [&key](const QorVariable& v) { return v.nameUppercase() == key; });
+                                    [name](const QorVariable& v) { return stringNormalizeEquals(name, v.nameUppercase()); });
     if (found == _variables.end())
         return false;
     outIterator = found;
     return true;
 }
 
-bool QorVariableArray::mutableVariableWithName(const ucstring& name, iterator& outIterator)
+bool QorVariableArray::mutableVariableWithName(std::wstring_view name, iterator& outIterator)
 {
     const_iterator found;
     if (!variableWithName(name, found))

@@ -47,8 +47,9 @@ public:
     const_reverse_iterator rbegin() const;
     const_reverse_iterator rend() const;
 
-    bool variableWithName(const ucstring& name, const_iterator& outIterator) const;
-    bool mutableVariableWithName(const ucstring& name, iterator& outIterator);
+    // The name is matched trimmed and without regard to ASCII case.
+    bool variableWithName(std::wstring_view name, const_iterator& outIterator) const;
+    bool mutableVariableWithName(std::wstring_view name, iterator& outIterator);
     bool variableAtIndex(std::size_t index, const_iterator& outIterator) const;
     bool mutableVariableAtIndex(std::size_t index, iterator& outIterator);
 

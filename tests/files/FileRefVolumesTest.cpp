@@ -26,9 +26,9 @@ QorFileRefStore fakeStoreAccess() {
         return ucstring();
     };
     access.unlock = [] { ++fake->unlocks; };
-    access.getVar = [](const ucstring& name, QorVariable** outVar) -> ucstring {
+    access.getVar = [](std::wstring_view name, QorVariable** outVar) -> ucstring {
         QorVariableArray::iterator found;
-        if (!fake->entries.mutableVariableWithName(name, found)) return L"Could not find Config Var: " + name;
+        if (!fake->entries.mutableVariableWithName(name, found)) return L"Could not find Config Var: " + ucstring(name);
         *outVar = &*found;
         return ucstring();
     };
