@@ -66,9 +66,17 @@ std::string bytesOf(const ucstringlist& lines) {
     return bytes;
 }
 
-// Each definition goes into an empty store; freeing the store is not timed.
+// Each definition goes into an empty store; freeing the store is not timed. One untimed definition
+// comes first: the first definition of a size in a process also pays for growing the heap to that
+// size (fresh pages, each faulted in once), which the big sizes would otherwise count in some of
+// their few repetitions and not in others.
 template <class Define>
 void defineLoop(benchmark::State& state, const ucstringlist& lines, const wchar_t* firstMessage, Define define) {
+    {
+        PluginMenus warmUp;
+        ucstringlist messages;
+        define(warmUp, lines, &messages);
+    }
     for (auto _ : state) {
         auto menus = std::make_unique<PluginMenus>();
         ucstringlist messages;

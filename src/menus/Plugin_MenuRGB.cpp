@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-
 void PluginMenuRGB::sanitize() {
     if (red_ > 1.0) red_ = 1.0;
     if (green_ > 1.0) green_ = 1.0;
@@ -12,35 +11,37 @@ void PluginMenuRGB::sanitize() {
 
 namespace {
 
-int hexDigitValue(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+// Characters are compared as code units: only ASCII ones can be digits, signs or blanks, so wide
+// text and its UTF-8 bytes (where every other character is made of bytes above 0x7F) give the same
+// answer.
+template <class Char>
+int hexDigitValue(Char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
 // Narrow white space: only these characters are trimmed or let through between the digits.
-bool isNarrowSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+template <class Char>
+bool isNarrowSpace(Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 double componentFromDigits(int high, int low) { return (high * 16 + low) / 255.0; }
 
-}  // namespace
-
-// Works on the wide text in place: only ASCII characters can be digits, signs or blanks here, so the
-// answer is the one the narrow (UTF-8) form of the text gives.
-PluginMenuRGB parseRGBHex(const ucstring& text) {
+template <class Char>
+PluginMenuRGB parseRGBHexText(const Char* text, std::size_t size) {
     PluginMenuRGB color = _menuRGB_Unset;
     std::size_t begin = 0;
-    std::size_t end = text.size();
+    std::size_t end = size;
     auto trim = [&] {
         while (begin < end && isNarrowSpace(text[begin])) ++begin;
         while (end > begin && isNarrowSpace(text[end - 1])) --end;
     };
     trim();
     if (begin == end) return color;
-    if (text[begin] == L'#') {
+    if (text[begin] == '#') {
         ++begin;
-    } else if (end - begin >= 2 && text[begin] == L'0' && (text[begin + 1] == L'x' || text[begin + 1] == L'X')) {
+    } else if (end - begin >= 2 && text[begin] == '0' && (text[begin + 1] == 'x' || text[begin + 1] == 'X')) {
         begin += 2;
     }
     trim();
@@ -66,6 +67,15 @@ PluginMenuRGB parseRGBHex(const ucstring& text) {
     }
     color.sanitize();
     return color;
+}
+
+}  // namespace
+
+PluginMenuRGB parseRGBHex(const ucstring& text) { return parseRGBHexText(text.data(), text.size()); }
+
+PluginMenuRGB parseRGBHexUTF8(std::string_view utf8) {
+    // Bytes are compared as unsigned, so that no byte of a longer character passes for ASCII.
+    return parseRGBHexText(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
 }
 
 std::int32_t intRound(double value) {

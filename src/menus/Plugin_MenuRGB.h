@@ -7,6 +7,7 @@
 #include "text/StringFunctions.h"
 
 #include <cstdint>
+#include <string_view>
 
 class PluginMenuRGB {
 public:
@@ -42,6 +43,8 @@ inline constexpr PluginMenuRGB _menuRGB_Unset{2.0, 2.0, 2.0};
 
 // "#rgb", "#rrggbb", "0xrrggbb" and the other forms of the colour text; unset when it is not a colour.
 PluginMenuRGB parseRGBHex(const ucstring& text);
+// The same from the text's UTF-8 bytes.
+PluginMenuRGB parseRGBHexUTF8(std::string_view utf8);
 // "#" and six lower-case hexadecimal digits; components are rounded with intRound and kept in 0-255.
 ucstring getRGBHex(const PluginMenuRGB& color);
 // Rounds up when the fraction is greater than 0.5, else down: 127.5 gives 127.

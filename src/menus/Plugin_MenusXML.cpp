@@ -81,10 +81,11 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
     // Items are most of a menu: their attributes are read in one pass.
     enum { Name, GroupID, Modifiers, Value, Database, Script, BGColor, FGColor, Enabled, Style, Mark, Count };
     ucstring values[Count];
+    std::string colors[Count];  // the colours are only parsed: read as their bytes
     const std::uint32_t present =
         xml->attributes({L"name"sv, L"groupid"sv, L"modifierkeys"sv, L"value"sv, L"db"sv, L"script"sv, L"bgcolor"sv,
                          L"fgcolor"sv, L"enabled"sv, L"style"sv, L"mark"sv},
-                        values);
+                        values, (1u << BGColor) | (1u << FGColor), colors);
     auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
     ucstring name = trimmed(std::move(values[Name]));
     if (name.empty()) {
@@ -99,8 +100,8 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
     node.mutableUserValue() = std::move(values[Value]);
     node.mutableDatabase() = trimmed(std::move(values[Database]));
     node.mutableScript() = std::move(values[Script]);
-    node.mutableBGColor() = has(BGColor) ? parseRGBHex(values[BGColor]) : _menuRGB_Unset;
-    node.mutableFGColor() = has(FGColor) ? parseRGBHex(values[FGColor]) : _menuRGB_Unset;
+    if (has(BGColor)) node.mutableBGColor() = parseRGBHexUTF8(std::string_view(colors[BGColor]));
+    if (has(FGColor)) node.mutableFGColor() = parseRGBHexUTF8(std::string_view(colors[FGColor]));
     node.setEnabled(!has(Enabled) || stringParseBoolean(values[Enabled]));
     node.setStyle(has(Style) ? menuStyleFromTokens(values[Style]) : 0);
     node.setMark(has(Mark) ? menuMarkFromToken(values[Mark]) : 0);

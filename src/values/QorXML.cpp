@@ -82,6 +82,20 @@ ucstring attributeValue(xmlNodePtr element, xmlAttrPtr attr) {
     return value;
 }
 
+// The same as its UTF-8 bytes.
+void attributeBytes(xmlNodePtr element, xmlAttrPtr attr, std::string* bytes) {
+    const xmlNode* text = attr->children;
+    if (text == nullptr) {
+        bytes->clear();
+    } else if (text->next == nullptr && text->type == XML_TEXT_NODE) {
+        bytes->assign(text->content != nullptr ? reinterpret_cast<const char*>(text->content) : "");
+    } else {
+        xmlChar* joined = xmlNodeListGetString(element->doc, attr->children, 1);
+        bytes->assign(joined != nullptr ? reinterpret_cast<const char*>(joined) : "");
+        xmlFree(joined);
+    }
+}
+
 std::int32_t countNewlines(const xmlChar* chars) {
     std::int32_t count = 0;
     if (chars == nullptr) return 0;
@@ -441,14 +455,28 @@ bool QorXML::findAttribute(std::wstring_view attrName, ucstring* value) const {
 }
 
 std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values) const {
+    return attributes(attrNames, values, 0, nullptr);
+}
+
+std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values,
+                                 std::uint32_t utf8Slots, std::string* utf8Values) const {
+    if (utf8Values == nullptr) utf8Slots = 0;
     std::uint32_t found = 0;
     const std::size_t count = std::min<std::size_t>(attrNames.size(), 32);
     const std::wstring_view* names = attrNames.begin();
     xmlNodePtr node = type() == QorXMLNodeTypeElement ? xmlTextReaderCurrentNode(reader_) : nullptr;
     if (node == nullptr || node->type != XML_ELEMENT_NODE) {
         // The declaration, or no element: one look-up per name.
-        for (std::size_t i = 0; i < count; ++i)
-            if (findAttribute(names[i], &values[i])) found |= 1u << i;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool utf8 = (utf8Slots & (1u << i)) != 0;
+            ucstring value;
+            if (!findAttribute(names[i], &value)) continue;
+            found |= 1u << i;
+            if (utf8)
+                utf8Values[i] = ucstringToUTF8String(value);
+            else
+                values[i] = std::move(value);
+        }
         return found;
     }
     for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
@@ -456,7 +484,10 @@ std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNa
         for (std::size_t i = 0; i < count; ++i) {
             if ((found & (1u << i)) != 0 || !equalsAscii(attr->name, names[i])) continue;
             found |= 1u << i;
-            values[i] = attributeValue(node, attr);
+            if ((utf8Slots & (1u << i)) != 0)
+                attributeBytes(node, attr, &utf8Values[i]);
+            else
+                values[i] = attributeValue(node, attr);
             break;
         }
     }

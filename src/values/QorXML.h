@@ -90,6 +90,11 @@ public:
     // `attrNames` (plain ASCII names without prefix, not "xmlns"; at most 32) goes to the slot of the same index in `values`; the
     // answer has bit i set when attrNames[i] was found. The same answers as attribute() per name.
     std::uint32_t attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values) const;
+    // The same, where the slots whose bit is set in `utf8Slots` take their value as UTF-8 bytes in
+    // utf8Values[i] (short values, such as colours, without a text of their own); values[i] is
+    // then left alone.
+    std::uint32_t attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values,
+                             std::uint32_t utf8Slots, std::string* utf8Values) const;
     std::int32_t lineNumber() const;
     void close();
 

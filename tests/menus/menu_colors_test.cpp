@@ -34,9 +34,12 @@ TEST(MenuColors, ParseRGBHex) {
         {L"#12345678", 0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0},
         {L"#12 34 56", 0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0},
         {L"#\u0166\u0166\u0166", unset, 0, 0},  // only ASCII digits count
+        {L"#\u00A0F00", unset, 0, 0},          // and only ASCII blanks
     };
     for (const ColorCase& c : cases) {
         const PluginMenuRGB color = parseRGBHex(c.text);
+        // The text's UTF-8 bytes give the same colour.
+        EXPECT_EQ(parseRGBHexUTF8(std::string_view(ucstringToUTF8String(c.text))), color) << c.text;
         if (c.red < 0) {
             EXPECT_EQ(color, _menuRGB_Unset) << c.text;
             continue;

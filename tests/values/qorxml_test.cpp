@@ -136,6 +136,9 @@ TEST(QorXMLReader, ManyAttributesInOnePassAnswerAsOneByOne) {
     std::wstring declared[2] = {L"stale", L"stale"};
     EXPECT_EQ(xml.attributes({L"version", L"missing"}, declared), 1u) << "the declaration, name by name";
     EXPECT_EQ(declared[0], L"1.0");
+    std::string declaredBytes[1];
+    EXPECT_EQ(xml.attributes({L"version"}, declared, 1u, declaredBytes), 1u);
+    EXPECT_EQ(declaredBytes[0], "1.0");
     ASSERT_TRUE(xml.readNext());
     const std::wstring_view names[] = {L"x", L"amp", L"empty", L"y", L"name", L"Name", L"missing"};
     std::wstring values[7];
@@ -153,6 +156,16 @@ TEST(QorXMLReader, ManyAttributesInOnePassAnswerAsOneByOne) {
     EXPECT_EQ(found, 0b0100111u);
     EXPECT_EQ(values[1], L"x & y");
     EXPECT_EQ(values[6], L"kept") << "a missing attribute leaves its slot alone";
+
+    // Slots asked as UTF-8 take the bytes instead, and leave their text alone.
+    std::wstring texts[3] = {L"t0", L"t1", L"t2"};
+    std::string bytes[3];
+    EXPECT_EQ(xml.attributes({L"amp", L"x", L"empty"}, texts, 0b101u, bytes), 0b111u);
+    EXPECT_EQ(bytes[0], "x & y");
+    EXPECT_EQ(texts[0], L"t0");
+    EXPECT_EQ(texts[1], L"1");
+    EXPECT_EQ(bytes[2], "");
+    EXPECT_EQ(texts[2], L"t2");
 }
 
 TEST(QorXMLReader, NameIs) {
