@@ -6,11 +6,16 @@
 // user's is: every call then looks whether the file changed, as the plug-in does once a minute has
 // passed since the file changed (through the change notification on its folder).
 //
+// The floor: every plug-in call past that minute asks the kernel once whether the folder changed (a
+// non-blocking read of an empty inotify descriptor); that one system call is timed on its own too.
+//
 // MirVel_Version takes no parameters; the 3- and 20-parameter calls go to the same callback under a
 // second registration that takes any number, so that the engine hands over every argument as it
 // would to a plug-in function of that many parameters.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,8 +110,21 @@ void BM_BuiltinCall(benchmark::State& state) {
     evaluateLoop(state, count == 0 ? u"True" : u"List ( " + argumentsText(count) + u" )");
 }
 
+// The same read as the call's look at its change notification, with nothing to read.
+void BM_EmptyNotificationRead(benchmark::State& state) {
+    const int descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (descriptor < 0) {
+        state.SkipWithError("inotify_init1 failed");
+        return;
+    }
+    char buffer[4096];
+    for (auto _ : state) benchmark::DoNotOptimize(read(descriptor, buffer, sizeof buffer));
+    close(descriptor);
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmptyNotificationRead);
 BENCHMARK(BM_PluginCall)->Arg(0)->Arg(3)->Arg(20);
 BENCHMARK(BM_BuiltinCall)->Arg(0)->Arg(3)->Arg(20);
 
@@ -116,6 +134,8 @@ int main(int argc, char** argv) {
                                            {"plug-in call, 0 parameters", "BM_PluginCall/0", "BM_BuiltinCall/0", 2.0},
                                            {"plug-in call, 3 parameters", "BM_PluginCall/3", "BM_BuiltinCall/3", 2.0},
                                            {"plug-in call, 20 parameters", "BM_PluginCall/20", "BM_BuiltinCall/20", 2.0},
+                                           {"one system call (each call's look), 0 parameters",
+                                            "BM_EmptyNotificationRead", "BM_BuiltinCall/0", 0},
                                        });
     startedPlugin().shutdown();
     return result;
