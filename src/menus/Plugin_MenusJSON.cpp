@@ -296,7 +296,10 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     readMenuObject(object, name, *menu);
     const ucstring error = readJSONMenuItems(menu, items);
     if (!error.empty()) {
-        if (exists) menuItems_.erase(menu);
+        if (exists)
+            menuItems_.erase(menu);
+        else
+            indexNewMenu(menu);  // it stays, so it is found like any other
         return errorLine(error);
     }
     indexNewMenu(menu);

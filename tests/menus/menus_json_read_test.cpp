@@ -126,6 +126,10 @@ const JsonCase kActionCases[] = {
      L"{\"type\":\"menu\",\"action\":\"update\",\"name\":\"Colors\"}",
      L"mirvel[0]: ERROR: The 'Colors' menu does not contain a valid \"items\" value.|Menu JSON Parsed.",
      L"Colors(Red{value=r} Sub(Deep) -)"},
+    {L"a new menu that failed part-way stays and is found by its name",
+     L"{\"type\":\"menu\",\"name\":\"A\",\"items\":[{\"type\":\"menuitem\",\"name\":\"x\"},{\"name\":\"y\"}]}",
+     L"{\"type\":\"menu\",\"name\":\"A\",\"items\":[{\"type\":\"menuitem\",\"name\":\"z\"}]}",
+     L"mirvel[0]: ERROR: A menu with the name 'A' already exists.|Menu JSON Parsed.", L"A(x)"},
     {L"a failing object does not stop the loop", L"",
      L"{\"MirVel\":[{\"type\":\"menu\",\"action\":\"replace\",\"name\":\"M\",\"items\":[]},"
      L"{\"type\":\"menu\",\"name\":\"N\",\"items\":[]}]}",
