@@ -391,30 +391,32 @@ std::vector<Registration> HostModel::registrations() const {
     return state_->registrations;
 }
 
+// The first registration of that kind and name (in any case), or null; the model's lock held.
+static const Registration* registrationNamed(const std::vector<Registration>& registrations, RegistrationKind kind,
+                                             std::string_view name) {
+    for (const auto& r : registrations) {
+        if (r.kind == kind && sameName(r.name, name)) return &r;
+    }
+    return nullptr;
+}
+
 std::optional<Registration> HostModel::findFunction(const std::string& name) const {
     Lock lock(state_->mutex);
-    for (const auto& r : state_->registrations) {
-        if (r.kind == RegistrationKind::Function && sameName(r.name, name)) return r;
-    }
-    return std::nullopt;
+    const Registration* found = registrationNamed(state_->registrations, RegistrationKind::Function, name);
+    return found ? std::optional<Registration>(*found) : std::nullopt;
 }
 
 std::optional<HostModel::FunctionCall> HostModel::findFunctionCall(std::string_view name) const {
     Lock lock(state_->mutex);
-    for (const auto& r : state_->registrations) {
-        if (r.kind == RegistrationKind::Function && sameName(r.name, name)) {
-            return FunctionCall{r.callback, r.id, r.minArgs, r.maxArgs};
-        }
-    }
-    return std::nullopt;
+    const Registration* found = registrationNamed(state_->registrations, RegistrationKind::Function, name);
+    if (found == nullptr) return std::nullopt;
+    return FunctionCall{found->callback, found->id, found->minArgs, found->maxArgs};
 }
 
 std::optional<Registration> HostModel::findStep(const std::string& name) const {
     Lock lock(state_->mutex);
-    for (const auto& r : state_->registrations) {
-        if (r.kind == RegistrationKind::ScriptStep && sameName(r.name, name)) return r;
-    }
-    return std::nullopt;
+    const Registration* found = registrationNamed(state_->registrations, RegistrationKind::ScriptStep, name);
+    return found ? std::optional<Registration>(*found) : std::nullopt;
 }
 
 void HostModel::refuseRegistration(RegistrationKind kind, int16_t id, fmx::errcode answer) {

@@ -44,6 +44,17 @@ bool queryDrive(wchar_t letter, DriveMapping* out) {
 
 std::wstring rootName(wchar_t letter) { return std::wstring(1, letter) + L":\\"; }
 
+// Hands the drive of that letter to `take` under the model's lock; false when there is none.
+template <class Take>
+bool withDrive(wchar_t letter, Take take) {
+    DriveModel& m = model();
+    std::lock_guard guard(m.lock);
+    const auto found = m.drives.find(upperLetter(letter));
+    if (found == m.drives.end()) return false;
+    take(found->second);
+    return true;
+}
+
 }  // namespace
 
 bool mapDrive(DriveMapping drive) {
@@ -76,21 +87,15 @@ std::vector<DriveMapping> mappedDrives() {
 }
 
 bool findDrive(wchar_t letter, DriveMapping* outDrive) {
-    DriveModel& m = model();
-    std::lock_guard guard(m.lock);
-    const auto found = m.drives.find(upperLetter(letter));
-    if (found == m.drives.end()) return false;
-    if (outDrive != nullptr) *outDrive = found->second;
-    return true;
+    return withDrive(letter, [outDrive](const DriveMapping& drive) {
+        if (outDrive != nullptr) *outDrive = drive;
+    });
 }
 
 bool findDriveFolder(wchar_t letter, std::string* outFolder) {
-    DriveModel& m = model();
-    std::lock_guard guard(m.lock);
-    const auto found = m.drives.find(upperLetter(letter));
-    if (found == m.drives.end()) return false;
-    if (outFolder != nullptr) *outFolder = found->second.folder;
-    return true;
+    return withDrive(letter, [outFolder](const DriveMapping& drive) {
+        if (outFolder != nullptr) *outFolder = drive.folder;
+    });
 }
 
 void failDriveListing(std::wstring message) {

@@ -36,7 +36,7 @@ std::int64_t systemLocalNow()
         localtime_r(&now.tv_sec, &local);
         offset = local.tm_gmtoff;
         offsetSecond = now.tv_sec;
-        offsetZone = Zone{timezone, daylight, tzname[0], tzname[1]};
+        offsetZone = Zone{timezone, daylight, tzname[0], tzname[1]};  // read again: the first localtime_r sets them
     }
     const std::int64_t seconds = static_cast<std::int64_t>(now.tv_sec) + offset;
     return seconds * microsecondsPerSecond + now.tv_nsec / 1000;

@@ -38,24 +38,24 @@ enum PluginMenuMark : std::int16_t {
 class PluginMenuItem {
 public:
     PluginMenuItem();
-    PluginMenuItem(const PluginMenuItem& other);
+    PluginMenuItem(const PluginMenuItem&) = default;
     PluginMenuItem(PluginMenuItem&&) noexcept = default;
-    PluginMenuItem& operator=(const PluginMenuItem& other);
+    PluginMenuItem& operator=(const PluginMenuItem&) = default;
     PluginMenuItem& operator=(PluginMenuItem&&) noexcept = default;
 
-    virtual ucstring& mutableMenuItemPath() { return showFields().menuItemPath; }
+    virtual ucstring& mutableMenuItemPath() { return show_.made().menuItemPath; }
     virtual const ucstring& menuItemPath() const { return show_ ? show_->menuItemPath : emptyText(); }
-    virtual ucstring& mutableInheritedUserValue() { return showFields().inheritedUserValue; }
+    virtual ucstring& mutableInheritedUserValue() { return show_.made().inheritedUserValue; }
     virtual const ucstring& inheritedUserValue() const { return show_ ? show_->inheritedUserValue : emptyText(); }
-    virtual ucstring& mutableInheritedDatabase() { return showFields().inheritedDatabase; }
+    virtual ucstring& mutableInheritedDatabase() { return show_.made().inheritedDatabase; }
     virtual const ucstring& inheritedDatabase() const { return show_ ? show_->inheritedDatabase : emptyText(); }
-    virtual ucstring& mutableInheritedScript() { return showFields().inheritedScript; }
+    virtual ucstring& mutableInheritedScript() { return show_.made().inheritedScript; }
     virtual const ucstring& inheritedScript() const { return show_ ? show_->inheritedScript : emptyText(); }
-    virtual PluginMenuRGB& mutableInheritedDefaultBGColor() { return showFields().inheritedDefaultBGColor; }
+    virtual PluginMenuRGB& mutableInheritedDefaultBGColor() { return show_.made().inheritedDefaultBGColor; }
     virtual const PluginMenuRGB& inheritedDefaultBGColor() const {
         return show_ ? show_->inheritedDefaultBGColor : _menuRGB_Unset;
     }
-    virtual PluginMenuRGB& mutableInheritedDefaultFGColor() { return showFields().inheritedDefaultFGColor; }
+    virtual PluginMenuRGB& mutableInheritedDefaultFGColor() { return show_.made().inheritedDefaultFGColor; }
     virtual const PluginMenuRGB& inheritedDefaultFGColor() const {
         return show_ ? show_->inheritedDefaultFGColor : _menuRGB_Unset;
     }
@@ -71,9 +71,9 @@ public:
     virtual const ucstring& _database() const { return database_; }
     virtual ucstring& mutableScript() { return script_; }
     virtual const ucstring& _script() const { return script_; }
-    virtual ucstring& mutableFailDatabase() { return menuFields().failDatabase; }
+    virtual ucstring& mutableFailDatabase() { return menu_.made().failDatabase; }
     virtual const ucstring& failDatabase() const { return menu_ ? menu_->failDatabase : emptyText(); }
-    virtual ucstring& mutableFailScript() { return menuFields().failScript; }
+    virtual ucstring& mutableFailScript() { return menu_.made().failScript; }
     virtual const ucstring& failScript() const { return menu_ ? menu_->failScript : emptyText(); }
     virtual void setEnabled(bool value) { enabled_ = value; }
     virtual bool enabled() const { return enabled_; }
@@ -135,18 +135,42 @@ private:
         ucstring failDatabase;
         ucstring failScript;
     };
-    static const ucstring& emptyText();
-    ShowFields& showFields();
-    MenuFields& menuFields();
+    // Fields held on their own, made at their first write; a copy of the node copies them.
+    template <class Fields>
+    class Apart {
+    public:
+        Apart() = default;
+        Apart(const Apart& other) : held_(copyOf(other)) {}
+        Apart(Apart&&) noexcept = default;
+        Apart& operator=(const Apart& other) {
+            if (this != &other) held_ = copyOf(other);
+            return *this;
+        }
+        Apart& operator=(Apart&&) noexcept = default;
 
-    std::unique_ptr<ShowFields> show_;
+        explicit operator bool() const { return held_ != nullptr; }
+        const Fields* operator->() const { return held_.get(); }
+        Fields& made() {
+            if (!held_) held_ = std::make_unique<Fields>();
+            return *held_;
+        }
+
+    private:
+        static std::unique_ptr<Fields> copyOf(const Apart& other) {
+            return other.held_ ? std::make_unique<Fields>(*other.held_) : nullptr;
+        }
+        std::unique_ptr<Fields> held_;
+    };
+    static const ucstring& emptyText();
+
+    Apart<ShowFields> show_;
     bool inserted_ = false;
     ucstring userName_;
     ucstring userValue_;
     ucstring groupID_;
     ucstring database_;
     ucstring script_;
-    std::unique_ptr<MenuFields> menu_;
+    Apart<MenuFields> menu_;
     bool enabled_ = true;
     bool persistent_ = false;
     std::int16_t modifiers_ = 0;

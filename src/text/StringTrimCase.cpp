@@ -10,8 +10,9 @@ namespace {
 bool isSpace(char c) { return narrowIsSpace(c); }
 bool isSpace(wchar_t c) { return charIsSpace(c); }
 
+// Where the text is left once white space is taken off the sides asked for: [first, second).
 template <class S>
-S trimmed(const S& working, bool left, bool right) {
+std::pair<std::size_t, std::size_t> trimBounds(const S& working, bool left, bool right) {
     std::size_t begin = 0;
     std::size_t end = working.size();
     if (left)
@@ -20,6 +21,12 @@ S trimmed(const S& working, bool left, bool right) {
     if (right)
         while (end > begin && isSpace(working[end - 1]))
             --end;
+    return {begin, end};
+}
+
+template <class S>
+S trimmed(const S& working, bool left, bool right) {
+    const auto [begin, end] = trimBounds(working, left, right);
     return working.substr(begin, end - begin);
 }
 
@@ -62,12 +69,7 @@ bool charIsSpace(wchar_t test) {
 std::string stringTrim(const std::string& working) { return trimmed(working, true, true); }
 ucstring stringTrim(const ucstring& working) { return trimmed(working, true, true); }
 ucstring stringTrim(ucstring&& working) {
-    std::size_t end = working.size();
-    while (end > 0 && isSpace(working[end - 1]))
-        --end;
-    std::size_t begin = 0;
-    while (begin < end && isSpace(working[begin]))
-        ++begin;
+    const auto [begin, end] = trimBounds(working, true, true);
     working.erase(end);
     working.erase(0, begin);
     return std::move(working);
@@ -78,12 +80,7 @@ std::string stringTrimRight(const std::string& working) { return trimmed(working
 ucstring stringTrimRight(const ucstring& working) { return trimmed(working, false, true); }
 
 bool stringNormalizeEquals(std::wstring_view working, const ucstring& normalized) {
-    std::size_t begin = 0;
-    std::size_t end = working.size();
-    while (begin < end && isSpace(working[begin]))
-        ++begin;
-    while (end > begin && isSpace(working[end - 1]))
-        --end;
+    const auto [begin, end] = trimBounds(working, true, true);
     if (end - begin != normalized.size())
         return false;
     for (std::size_t i = 0; i < normalized.size(); ++i)

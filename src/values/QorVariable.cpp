@@ -35,17 +35,12 @@ QorVariableType QorVariable::type() const { return _type; }
 QorVariableArray& QorVariable::mutableArrayValue() { return _arrayValue; }
 const QorVariableArray& QorVariable::arrayValue() const { return _arrayValue; }
 
-void QorVariable::setName(const ucstring& text)
-{
-    // The normalized name is the trimmed one in upper case: trimmed once for both.
-    ucstring trimmed = stringTrim(text);
-    mutableNameUppercase() = stringUpperCase(trimmed);
-    mutableName() = std::move(trimmed);
-}
+void QorVariable::setName(const ucstring& text) { setName(ucstring(text)); }
 
 void QorVariable::setName(ucstring&& text)
 {
-    // Taken first: the text may be this variable's own name.
+    // The normalized name is the trimmed one in upper case: trimmed once for both. Taken first: the
+    // text may be this variable's own name.
     ucstring trimmed = stringTrim(std::move(text));
     mutableNameUppercase() = stringUpperCase(trimmed);
     mutableName() = std::move(trimmed);
