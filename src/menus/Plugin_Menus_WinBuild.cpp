@@ -99,8 +99,6 @@ void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
     node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
 }
 
-bool inChain(const PluginMenuInsertions& chain, const ucstring& name) { return chain.contains(name); }
-
 void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, float scale) {
     std::shared_ptr<forms::ToolStripMenuItem> entry;
     std::optional<ucstring> failure;
@@ -151,7 +149,7 @@ bool buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::Co
 std::optional<PluginMenuIterator> insertableMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIterator reference,
                                                  forms::ContextMenuStrip& strip, const PluginMenuInsertions& chain) {
     const ucstring& name = reference->userName();
-    if (name == store.topLevelMenu(menu)->userName() || inChain(chain, name)) {
+    if (name == store.topLevelMenu(menu)->userName() || chain.contains(name)) {
         addErrorEntry(strip, L"Error: Circular insertmenu reference");
         return std::nullopt;
     }
@@ -333,7 +331,7 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
         }
         if (child->mark() == PluginMenuMarkInsertMenu) {
             const ucstring& building = topLevelMenu(frame.menu)->userName();
-            if (child->userName() != building && !inChain(chain, child->userName())) {
+            if (child->userName() != building && !chain.contains(child->userName())) {
                 bool found = false;
                 const PluginMenuIterator inserted = findMenu(child->userName(), &found);
                 if (found) {

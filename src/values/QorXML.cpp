@@ -71,29 +71,28 @@ bool equalsAscii(const xmlChar* own, std::wstring_view name) {
     return own[at] == 0;
 }
 
-// An attribute's value: its one text node as it stands, else its pieces joined.
-ucstring attributeValue(xmlNodePtr element, xmlAttrPtr attr) {
+// Hands an attribute's text to `take` (null for none): its one text node as it stands, else its
+// pieces joined.
+template <class Take>
+auto withAttributeText(xmlNodePtr element, xmlAttrPtr attr, Take take) {
     const xmlNode* text = attr->children;
-    if (text == nullptr) return ucstring();
-    if (text->next == nullptr && text->type == XML_TEXT_NODE) return wideFromXmlChars(text->content);
+    if (text == nullptr) return take(nullptr);
+    if (text->next == nullptr && text->type == XML_TEXT_NODE) return take(text->content);
     xmlChar* joined = xmlNodeListGetString(element->doc, attr->children, 1);
-    ucstring value = wideFromXmlChars(joined);
+    auto answer = take(joined);
     xmlFree(joined);
-    return value;
+    return answer;
+}
+
+ucstring attributeValue(xmlNodePtr element, xmlAttrPtr attr) {
+    return withAttributeText(element, attr, [](const xmlChar* chars) { return wideFromXmlChars(chars); });
 }
 
 // The same as its UTF-8 bytes.
-void attributeBytes(xmlNodePtr element, xmlAttrPtr attr, std::string* bytes) {
-    const xmlNode* text = attr->children;
-    if (text == nullptr) {
-        bytes->clear();
-    } else if (text->next == nullptr && text->type == XML_TEXT_NODE) {
-        bytes->assign(text->content != nullptr ? reinterpret_cast<const char*>(text->content) : "");
-    } else {
-        xmlChar* joined = xmlNodeListGetString(element->doc, attr->children, 1);
-        bytes->assign(joined != nullptr ? reinterpret_cast<const char*>(joined) : "");
-        xmlFree(joined);
-    }
+std::string attributeBytes(xmlNodePtr element, xmlAttrPtr attr) {
+    return withAttributeText(element, attr, [](const xmlChar* chars) {
+        return chars != nullptr ? std::string(reinterpret_cast<const char*>(chars)) : std::string();
+    });
 }
 
 std::int32_t countNewlines(const xmlChar* chars) {
@@ -485,7 +484,7 @@ std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNa
             if ((found & (1u << i)) != 0 || !equalsAscii(attr->name, names[i])) continue;
             found |= 1u << i;
             if ((utf8Slots & (1u << i)) != 0)
-                attributeBytes(node, attr, &utf8Values[i]);
+                utf8Values[i] = attributeBytes(node, attr);
             else
                 values[i] = attributeValue(node, attr);
             break;
