@@ -20,13 +20,6 @@ ucstring wide(std::string_view utf8) {
     return text;
 }
 
-// The name rule's forbidden characters are ASCII, which trimming and decoding leave as they are.
-bool nameIsRefused(std::string_view name) {
-    for (const char c : name)
-        if (c == '$' || c == ';' || c == '\'' || c == '"' || c == '{' || c == '}') return true;
-    return false;
-}
-
 bool isPlain(std::string_view name) {
     for (const char c : name)
         if (c <= ' ' || c > '~') return false;
@@ -77,7 +70,8 @@ public:
         std::uint32_t last = QorJSONDocument::none;
         auto take = [&](const std::string* key, const minijson::value& value) {
             const std::uint32_t at = add(key, value);
-            if (key == nullptr || !nameIsRefused(document_.bytes(document_.node(at).nameAt, document_.node(at).nameSize))) {
+            // The refused characters are ASCII, which trimming and decoding leave as they are.
+            if (key == nullptr || !holdsForbiddenNameCharacter(document_.bytes(document_.node(at).nameAt, document_.node(at).nameSize))) {
                 (last == QorJSONDocument::none ? document_.node(container).first : document_.node(last).next) = at;
                 last = at;
             }

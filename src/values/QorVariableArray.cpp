@@ -37,9 +37,21 @@ ucstringlist linesFromText(const ucstring& text)
     return lines;
 }
 
-const wchar_t* const forbiddenNameCharacters = L"$;'\"{}";
+constexpr std::string_view forbiddenNameCharacters = "$;'\"{}";
+
+template <class Char>
+bool holdsForbidden(std::basic_string_view<Char> name)
+{
+    for (const Char c : name)
+        if (static_cast<unsigned>(c) < 0x80 && forbiddenNameCharacters.find(static_cast<char>(c)) != std::string_view::npos)
+            return true;
+    return false;
+}
 
 }  // namespace
+
+bool holdsForbiddenNameCharacter(std::wstring_view name) { return holdsForbidden(name); }
+bool holdsForbiddenNameCharacter(std::string_view utf8) { return holdsForbidden(utf8); }
 
 QorVariableArray::QorVariableArray() = default;
 QorVariableArray::QorVariableArray(const QorVariableArray& other) = default;
@@ -111,7 +123,7 @@ bool QorVariableArray::mutableVariableAtIndex(std::size_t index, iterator& outIt
 ucstring QorVariableArray::variableNameIsValid(const ucstring& name, bool checkForDup) const
 {
     const ucstring key = stringNormalize(name);
-    if (key.find_first_of(forbiddenNameCharacters) != ucstring::npos)
+    if (holdsForbiddenNameCharacter(std::wstring_view(key)))
         return L"Invalid Variable Name: " + name
                + L"; Variable Names cannot contain the following: \",',$,{,},;";
     const_iterator existing;
@@ -168,7 +180,7 @@ ucstring QorVariableArray::addVariable(QorVariable&& variable, bool skipNameChec
 {
     variable.setName(std::move(variable.mutableName()));
     // The name rule looks at the characters alone, which upper-casing leaves as they are.
-    if (!skipNameCheck && variable.name().find_first_of(forbiddenNameCharacters) != ucstring::npos)
+    if (!skipNameCheck && holdsForbiddenNameCharacter(std::wstring_view(variable.name())))
         return variableNameIsValid(variable.name(), false);
     _variables.push_back(std::move(variable));
     return ucstring();

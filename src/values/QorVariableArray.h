@@ -12,9 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <string_view>
 
 class QorVariable;
 class QorDateTime;
+
+// Whether a name holds a character the variable name rule refuses ($ ; ' " { }, all ASCII), in
+// wide text or in its UTF-8 bytes.
+bool holdsForbiddenNameCharacter(std::wstring_view name);
+bool holdsForbiddenNameCharacter(std::string_view utf8);
 
 class QorVariableArray {
 public:
