@@ -4,7 +4,6 @@
 #include "core/Qor_Debug.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
-#include "text/StringAscii.h"
 #include "values/QorJSONDocument.h"
 
 #include <new>
@@ -23,16 +22,7 @@ bool isWord(Value value, std::wstring_view upperWord) {
         const std::string_view bytes = value.utf8();
         bool ascii = true;
         for (const char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (ascii) {
-            std::size_t begin = 0;
-            std::size_t end = bytes.size();
-            while (begin < end && narrowIsSpace(bytes[begin])) ++begin;
-            while (end > begin && narrowIsSpace(bytes[end - 1])) --end;
-            if (end - begin != upperWord.size()) return false;
-            for (std::size_t at = 0; at < upperWord.size(); ++at)
-                if (static_cast<wchar_t>(asciiUpper(bytes[begin + at])) != upperWord[at]) return false;
-            return true;
-        }
+        if (ascii) return stringNormalizeEquals(bytes, upperWord);
     }
     return stringNormalize(value.text()) == upperWord;
 }

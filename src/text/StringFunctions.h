@@ -96,8 +96,10 @@ ucstring stringTrimRight(const ucstring& working);
 // Trimmed, then ASCII upper-cased: the key form of names, options and keywords.
 std::string stringNormalize(const std::string& working);
 ucstring stringNormalize(const ucstring& working);
-// Whether stringNormalize(working) equals `normalized`, without building it.
-bool stringNormalizeEquals(std::wstring_view working, const ucstring& normalized);
+// Whether stringNormalize(working) equals `normalized`, without building it; the narrow form is
+// for ASCII text.
+bool stringNormalizeEquals(std::wstring_view working, std::wstring_view normalized);
+bool stringNormalizeEquals(std::string_view working, std::wstring_view normalized);
 
 std::string stringUpperCase(const std::string& working);
 ucstring stringUpperCase(const ucstring& working);

@@ -30,6 +30,18 @@ S trimmed(const S& working, bool left, bool right) {
     return working.substr(begin, end - begin);
 }
 
+// Whether the text, trimmed and ASCII upper-cased, is `normalized`, without building it.
+template <class View>
+bool normalizedEquals(View working, std::wstring_view normalized) {
+    const auto [begin, end] = trimBounds(working, true, true);
+    if (end - begin != normalized.size())
+        return false;
+    for (std::size_t i = 0; i < normalized.size(); ++i)
+        if (static_cast<wchar_t>(asciiUpper(working[begin + i])) != normalized[i])
+            return false;
+    return true;
+}
+
 template <class S>
 S upperCased(S working) {
     for (auto& c : working)
@@ -79,14 +91,12 @@ ucstring stringTrimLeft(const ucstring& working) { return trimmed(working, true,
 std::string stringTrimRight(const std::string& working) { return trimmed(working, false, true); }
 ucstring stringTrimRight(const ucstring& working) { return trimmed(working, false, true); }
 
-bool stringNormalizeEquals(std::wstring_view working, const ucstring& normalized) {
-    const auto [begin, end] = trimBounds(working, true, true);
-    if (end - begin != normalized.size())
-        return false;
-    for (std::size_t i = 0; i < normalized.size(); ++i)
-        if (asciiUpper(working[begin + i]) != normalized[i])
-            return false;
-    return true;
+bool stringNormalizeEquals(std::wstring_view working, std::wstring_view normalized) {
+    return normalizedEquals(working, normalized);
+}
+
+bool stringNormalizeEquals(std::string_view working, std::wstring_view normalized) {
+    return normalizedEquals(working, normalized);
 }
 
 std::string stringNormalize(const std::string& working) { return upperCased(stringTrim(working)); }
