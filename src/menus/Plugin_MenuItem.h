@@ -163,25 +163,26 @@ private:
     };
     static const ucstring& emptyText();
 
+    // Largest first, so that the small fields share the last words of the node.
     Apart<ShowFields> show_;
-    bool inserted_ = false;
+    Apart<MenuFields> menu_;
     ucstring userName_;
     ucstring userValue_;
     ucstring groupID_;
     ucstring database_;
     ucstring script_;
-    Apart<MenuFields> menu_;
-    bool enabled_ = true;
-    bool persistent_ = false;
-    std::int16_t modifiers_ = 0;
-    std::int16_t style_ = 0;
-    std::int16_t mark_ = 0;
-    float scale_ = 1.0f;
     PluginMenuRGB bgColor_;
     PluginMenuRGB fgColor_;
     PluginMenuRGB defaultBGColor_;
     PluginMenuRGB defaultFGColor_;
-    std::int32_t itemIndex_ = 0;
     forms::ContextMenuStrip* winMenu_ = nullptr;
     forms::ToolStripMenuItem* winMenuItem_ = nullptr;
+    float scale_ = 1.0f;
+    std::int32_t itemIndex_ = 0;
+    std::int16_t modifiers_ = 0;
+    std::int16_t style_ = 0;
+    std::int16_t mark_ = 0;
+    bool inserted_ = false;
+    bool enabled_ = true;
+    bool persistent_ = false;
 };

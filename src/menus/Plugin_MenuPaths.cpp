@@ -27,6 +27,15 @@ void PluginMenus::appendEncodedSlash(ucstring& out, const ucstring& text) {
     }
 }
 
+ucstring PluginMenus::textAroundEncodedName(std::wstring_view before, const ucstring& name, std::wstring_view after) {
+    ucstring text;
+    text.reserve(before.size() + name.size() + after.size());
+    text += before;
+    appendEncodedSlash(text, name);
+    text += after;
+    return text;
+}
+
 ucstring PluginMenus::decodeSlash(const ucstring& text) {
     if (!hasSlashes(text)) return text;
     return stringReplaceAll(stringReplaceAll(stringReplaceAll(text, L"//", L"/"), L"\\/", L"/"), L"\\\\", L"\\");

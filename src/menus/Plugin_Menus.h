@@ -141,6 +141,8 @@ public:
     static ucstring encodeSlash(const ucstring& text);
     // encodeSlash(text) appended to out.
     static void appendEncodedSlash(ucstring& out, const ucstring& text);
+    // before + encodeSlash(name) + after, made in one piece (the messages of the definition readers).
+    static ucstring textAroundEncodedName(std::wstring_view before, const ucstring& name, std::wstring_view after);
     static ucstring decodeSlash(const ucstring& text);
     static ucstring decodeSlash(ucstring&& text);  // the text itself when it holds no slashes
     static ucstring encodeSlash2(const ucstring& text);

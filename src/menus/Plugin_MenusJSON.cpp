@@ -41,7 +41,12 @@ Result parsed(Value object, std::wstring_view key, Parse parse, Result absent) {
     return value ? parse(value.text()) : absent;
 }
 
-PluginMenuRGB color(Value object, std::wstring_view key) { return parsed(object, key, parseRGBHex, _menuRGB_Unset); }
+// A colour is parsed from a string's bytes as they stand.
+PluginMenuRGB color(Value object, std::wstring_view key) {
+    const Value value = object.member(key);
+    if (value && value.isText()) return parseRGBHexUTF8(value.utf8());
+    return value ? parseRGBHex(value.text()) : _menuRGB_Unset;
+}
 
 bool flag(Value object, std::wstring_view key, bool absent) {
     const Value value = object.member(key);
@@ -134,13 +139,16 @@ bool readSubmenuObject(Value object, PluginMenuItem& node, ucstring* error) {
     return true;
 }
 
-void readMenuObject(Value object, const ucstring& name, PluginMenuItem& menu) {
-    menu.mutableUserName() = name;
+void readMenuObject(Value object, ucstring&& name, PluginMenuItem& menu) {
+    menu.mutableUserName() = std::move(name);
     menu.mutableUserValue() = text(object, L"defaultvalue");
     menu.mutableDatabase() = trimmedText(object, L"defaultdb");
     menu.mutableScript() = text(object, L"defaultscript");
-    menu.mutableFailDatabase() = trimmedText(object, L"faildb");
-    menu.mutableFailScript() = text(object, L"failscript");
+    // The node is new: fields without a value stay as they are, unset.
+    if (ucstring failDatabase = trimmedText(object, L"faildb"); !failDatabase.empty())
+        menu.mutableFailDatabase() = std::move(failDatabase);
+    if (ucstring failScript = text(object, L"failscript"); !failScript.empty())
+        menu.mutableFailScript() = std::move(failScript);
     menu.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
     menu.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
     menu.setPersistent(flag(object, L"persistent", false));
@@ -270,7 +278,7 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     const ucstring action = stringNormalize(text(object, L"action"));
     const bool update = action == L"UPDATE";
     if (!update && !action.empty() && action != L"NEW") return errorLine(L"Invalid \"action\" value in menu object.");
-    const ucstring name = decodeSlash(trimmedText(object, L"name"));
+    ucstring name = decodeSlash(trimmedText(object, L"name"));
     if (name.empty()) return errorLine(L"The menu must have a name.");
     bool exists = false;
     const PluginMenuIterator previous = findMenu(name, &exists);
@@ -283,7 +291,7 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     // The new menu is built in front of the old one, which goes only once its successor is whole. A new
     // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
-    readMenuObject(object, name, *menu);
+    readMenuObject(object, std::move(name), *menu);
     const ucstring error = readJSONMenuItems(menu, items);
     if (!error.empty()) {
         if (exists)
@@ -294,7 +302,7 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     }
     indexNewMenu(menu);
     if (exists) deleteMenu(previous);
-    return StrCatSeed() + L"Menu '" + encodeSlash(name) + L"' " + (update ? L"updated." : L"added.");
+    return textAroundEncodedName(L"Menu '", menu->userName(), update ? L"' updated." : L"' added.");
 }
 
 ucstring PluginMenus::readJSONMenuItems(PluginMenuIterator parent, Value items) {
@@ -330,7 +338,7 @@ ucstring PluginMenus::readJSONUpdateMenuItem(Value object) {
     PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
     if (!found) return errorLine(error);
     applyPresentKeys(object, *node);
-    return StrCatSeed() + L"Menu item '" + encodeSlash(node->userName()) + L"' updated.";
+    return textAroundEncodedName(L"Menu item '", node->userName(), L"' updated.");
 }
 
 ucstring PluginMenus::readJSONInsertMenuItem(Value object) {
@@ -345,7 +353,7 @@ ucstring PluginMenus::readJSONInsertMenuItem(Value object) {
     if (!found) return errorLine(error);
     node->mutableUserName() = decodeSlash(name);
     applyPresentKeys(object, *node);
-    return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' inserted.";
+    return textAroundEncodedName(L"Menu item '", name, L"' inserted.");
 }
 
 ucstring PluginMenus::readJSONDeleteMenuItem(Value object) {
@@ -357,5 +365,5 @@ ucstring PluginMenus::readJSONDeleteMenuItem(Value object) {
     if (!found) return errorLine(error);
     const ucstring name = node->userName();
     deleteMenu(node);
-    return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' deleted.";
+    return textAroundEncodedName(L"Menu item '", name, L"' deleted.");
 }

@@ -148,8 +148,8 @@ bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* er
     return true;
 }
 
-void readMenuAttributes(const QorXML* xml, const ucstring& name, PluginMenuItem& menu) {
-    menu.mutableUserName() = name;
+void readMenuAttributes(const QorXML* xml, ucstring&& name, PluginMenuItem& menu) {
+    menu.mutableUserName() = std::move(name);
     menu.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
     menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
     menu.mutableScript() = xml->attribute(L"defaultscript"sv);
@@ -313,16 +313,15 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
             continue;
         }
         if (type != QorXMLNodeTypeElement) continue;
-        const ucstring name = xml->name();
         if (!insideRoot) {
-            insideRoot = name == L"MirVel";
-        } else if (name == L"menu") {
+            insideRoot = xml->nameIs(L"MirVel"sv);
+        } else if (xml->nameIs(L"menu"sv)) {
             messages->push_back(readXMLMenu(xml));
-        } else if (name == L"updatemenuitem") {
+        } else if (xml->nameIs(L"updatemenuitem"sv)) {
             messages->push_back(readXMLUpdateMenuItem(xml));
-        } else if (name == L"insertmenuitem") {
+        } else if (xml->nameIs(L"insertmenuitem"sv)) {
             messages->push_back(readXMLInsertMenuItem(xml));
-        } else if (name == L"deletemenuitem") {
+        } else if (xml->nameIs(L"deletemenuitem"sv)) {
             messages->push_back(readXMLDeleteMenuItem(xml));
         } else {
             messages->push_back(StrCatSeed() + L"Unknown Tag (Line: " + numberText(xml->lineNumber()) + L')');
@@ -363,7 +362,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     // The new menu is built in front of the old one, which goes only once its successor is whole. A new
     // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
-    readMenuAttributes(xml, name, *menu);
+    readMenuAttributes(xml, std::move(name), *menu);
     PluginMenuIterator current = menu;
     bool endOfInput = false;
     if (!readXMLMenuBody(xml, menu, &current, &error, &endOfInput)) {
@@ -377,7 +376,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     }
     indexNewMenu(menu);
     if (exists) deleteMenu(previous);
-    return StrCatSeed() + L"Menu '" + encodeSlash(current->userName()) + L"' " + (update ? L"updated." : L"added.");
+    return textAroundEncodedName(L"Menu '", current->userName(), update ? L"' updated." : L"' added.");
 }
 
 // Reads the elements of a menu up to its end tag; `current` is the innermost open node.
@@ -430,7 +429,7 @@ ucstring PluginMenus::readXMLUpdateMenuItem(QorXML* xml) {
     PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
     if (!found) return errorLine(error, line);
     applyPresentAttributes(xml, *node, true, L"fgcolor"sv);
-    return StrCatSeed() + L"Menu item '" + encodeSlash(node->userName()) + L"' updated.";
+    return textAroundEncodedName(L"Menu item '", node->userName(), L"' updated.");
 }
 
 ucstring PluginMenus::readXMLInsertMenuItem(QorXML* xml) {
@@ -450,7 +449,7 @@ ucstring PluginMenus::readXMLInsertMenuItem(QorXML* xml) {
     if (!found) return errorLine(error, line, label);
     node->mutableUserName() = decodeSlash(name);
     applyPresentAttributes(xml, *node, false, L"fgColor"sv);
-    return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' inserted.";
+    return textAroundEncodedName(L"Menu item '", name, L"' inserted.");
 }
 
 ucstring PluginMenus::readXMLDeleteMenuItem(QorXML* xml) {
@@ -464,5 +463,5 @@ ucstring PluginMenus::readXMLDeleteMenuItem(QorXML* xml) {
     if (!found) return errorLine(error, line, label);
     const ucstring name = node->userName();
     deleteMenu(node);
-    return StrCatSeed() + L"Menu item '" + encodeSlash(name) + L"' deleted.";
+    return textAroundEncodedName(L"Menu item '", name, L"' deleted.");
 }
