@@ -32,9 +32,11 @@ PluginMenuRGB PluginMenuItem::fgColor() const {
 }
 
 PluginMenuRGB PluginMenuItem::defaultBGColor() const {
-    return defaultBGColor_ != _menuRGB_Unset ? defaultBGColor_ : PluginMenuItem::inheritedDefaultBGColor();
+    const PluginMenuRGB& own = PluginMenuItem::_defaultBGColor();
+    return own != _menuRGB_Unset ? own : PluginMenuItem::inheritedDefaultBGColor();
 }
 
 PluginMenuRGB PluginMenuItem::defaultFGColor() const {
-    return defaultFGColor_ != _menuRGB_Unset ? defaultFGColor_ : PluginMenuItem::inheritedDefaultFGColor();
+    const PluginMenuRGB& own = PluginMenuItem::_defaultFGColor();
+    return own != _menuRGB_Unset ? own : PluginMenuItem::inheritedDefaultFGColor();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace forms {
 class ContextMenuStrip;
@@ -65,8 +66,8 @@ public:
     virtual const ucstring& userName() const { return userName_; }
     virtual ucstring& mutableUserValue() { return userValue_; }
     virtual const ucstring& _userValue() const { return userValue_; }
-    virtual ucstring& mutableGroupID() { return groupID_; }
-    virtual const ucstring& groupID() const { return groupID_; }
+    virtual ucstring& mutableGroupID() { return seldom_.made().groupID; }
+    virtual const ucstring& groupID() const { return seldom_ ? seldom_->groupID : emptyText(); }
     virtual ucstring& mutableDatabase() { return database_; }
     virtual const ucstring& _database() const { return database_; }
     virtual ucstring& mutableScript() { return script_; }
@@ -91,10 +92,10 @@ public:
     virtual const PluginMenuRGB& _bgColor() const { return bgColor_; }
     virtual PluginMenuRGB& mutableFGColor() { return fgColor_; }
     virtual const PluginMenuRGB& _fgColor() const { return fgColor_; }
-    virtual PluginMenuRGB& mutableDefaultBGColor() { return defaultBGColor_; }
-    virtual const PluginMenuRGB& _defaultBGColor() const { return defaultBGColor_; }
-    virtual PluginMenuRGB& mutableDefaultFGColor() { return defaultFGColor_; }
-    virtual const PluginMenuRGB& _defaultFGColor() const { return defaultFGColor_; }
+    virtual PluginMenuRGB& mutableDefaultBGColor() { return seldom_.made().defaultBGColor; }
+    virtual const PluginMenuRGB& _defaultBGColor() const { return seldom_ ? seldom_->defaultBGColor : _menuRGB_Unset; }
+    virtual PluginMenuRGB& mutableDefaultFGColor() { return seldom_.made().defaultFGColor; }
+    virtual const PluginMenuRGB& _defaultFGColor() const { return seldom_ ? seldom_->defaultFGColor : _menuRGB_Unset; }
     virtual void setItemIndex(std::int32_t value) { itemIndex_ = value; }
     virtual std::int32_t itemIndex() const { return itemIndex_; }
     virtual void setWinMenu(forms::ContextMenuStrip* value) { winMenu_ = value; }
@@ -120,9 +121,9 @@ public:
     bool hasStyle(std::int16_t bits) const { return (style_ & bits) > 0; }
 
 private:
-    // What the display writes on a node for a show, and what only a menu carries, are kept apart
-    // and made at their first write, so that a node read from a definition stays small. Read
-    // before that, they are empty and unset.
+    // What the display writes on a node for a show, what only a menu carries and what few nodes
+    // set are kept apart and made at their first write, so that a node read from a definition
+    // stays small. Read before that, they are empty and unset.
     struct ShowFields {
         ucstring menuItemPath;
         ucstring inheritedUserValue;
@@ -134,6 +135,11 @@ private:
     struct MenuFields {
         ucstring failDatabase;
         ucstring failScript;
+    };
+    struct SeldomFields {
+        ucstring groupID;
+        PluginMenuRGB defaultBGColor;  // for the entries of a menu or submenu
+        PluginMenuRGB defaultFGColor;
     };
     // Fields held on their own, made at their first write; a copy of the node copies them.
     template <class Fields>
@@ -166,15 +172,13 @@ private:
     // Largest first, so that the small fields share the last words of the node.
     Apart<ShowFields> show_;
     Apart<MenuFields> menu_;
+    Apart<SeldomFields> seldom_;
     ucstring userName_;
     ucstring userValue_;
-    ucstring groupID_;
     ucstring database_;
     ucstring script_;
     PluginMenuRGB bgColor_;
     PluginMenuRGB fgColor_;
-    PluginMenuRGB defaultBGColor_;
-    PluginMenuRGB defaultFGColor_;
     forms::ContextMenuStrip* winMenu_ = nullptr;
     forms::ToolStripMenuItem* winMenuItem_ = nullptr;
     float scale_ = 1.0f;
@@ -186,3 +190,12 @@ private:
     bool enabled_ = true;
     bool persistent_ = false;
 };
+
+// For readers that fill a new node: the value is written only when it is set (a new node holds
+// every field unset), so that the fields a node keeps apart are made only on nodes that have them.
+inline void writeIfSet(PluginMenuItem& node, ucstring& (PluginMenuItem::*field)(), ucstring&& value) {
+    if (!value.empty()) (node.*field)() = std::move(value);
+}
+inline void writeIfSet(PluginMenuItem& node, PluginMenuRGB& (PluginMenuItem::*field)(), const PluginMenuRGB& value) {
+    if (value != _menuRGB_Unset) (node.*field)() = value;
+}

@@ -81,7 +81,7 @@ bool readMenuItemObject(Value object, PluginMenuItem& node, ucstring* error) {
     }
     const bool separator = name == L"-";
     node.mutableUserName() = PluginMenus::decodeSlash(std::move(name));
-    node.mutableGroupID() = trimmedText(object, L"groupid");
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedText(object, L"groupid"));
     node.setModifiers(modifiers(object));
     if (separator) return true;
     node.mutableUserValue() = text(object, L"value");
@@ -111,7 +111,7 @@ bool readInsertMenuObject(Value object, PluginMenuItem& node, ucstring* error) {
     if (!readRequiredName(object, node, L"Insert menu item must contain a \"name\" value.",
                           L"Insert menu item \"name\" cannot be \"-\".", error))
         return false;
-    node.mutableGroupID() = trimmedText(object, L"groupid");
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedText(object, L"groupid"));
     node.setModifiers(modifiers(object));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
@@ -126,11 +126,11 @@ bool readSubmenuObject(Value object, PluginMenuItem& node, ucstring* error) {
         return false;
     }
     node.mutableUserValue() = text(object, L"defaultvalue");
-    node.mutableGroupID() = text(object, L"groupid");
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, text(object, L"groupid"));
     node.mutableDatabase() = trimmedText(object, L"defaultdb");
     node.mutableScript() = text(object, L"defaultscript");
-    node.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
-    node.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
+    writeIfSet(node, &PluginMenuItem::mutableDefaultBGColor, color(object, L"defaultbgcolor"));
+    writeIfSet(node, &PluginMenuItem::mutableDefaultFGColor, color(object, L"defaultfgcolor"));
     node.mutableBGColor() = color(object, L"bgcolor");
     node.mutableFGColor() = color(object, L"fgcolor");
     node.setEnabled(flag(object, L"enabled", true));
@@ -144,13 +144,10 @@ void readMenuObject(Value object, ucstring&& name, PluginMenuItem& menu) {
     menu.mutableUserValue() = text(object, L"defaultvalue");
     menu.mutableDatabase() = trimmedText(object, L"defaultdb");
     menu.mutableScript() = text(object, L"defaultscript");
-    // The node is new: fields without a value stay as they are, unset.
-    if (ucstring failDatabase = trimmedText(object, L"faildb"); !failDatabase.empty())
-        menu.mutableFailDatabase() = std::move(failDatabase);
-    if (ucstring failScript = text(object, L"failscript"); !failScript.empty())
-        menu.mutableFailScript() = std::move(failScript);
-    menu.mutableDefaultBGColor() = color(object, L"defaultbgcolor");
-    menu.mutableDefaultFGColor() = color(object, L"defaultfgcolor");
+    writeIfSet(menu, &PluginMenuItem::mutableFailDatabase, trimmedText(object, L"faildb"));
+    writeIfSet(menu, &PluginMenuItem::mutableFailScript, text(object, L"failscript"));
+    writeIfSet(menu, &PluginMenuItem::mutableDefaultBGColor, color(object, L"defaultbgcolor"));
+    writeIfSet(menu, &PluginMenuItem::mutableDefaultFGColor, color(object, L"defaultfgcolor"));
     menu.setPersistent(flag(object, L"persistent", false));
     menu.setModifiers(modifiers(object));
 }

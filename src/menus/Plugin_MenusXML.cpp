@@ -94,7 +94,7 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
     }
     const bool separator = name == L"-";
     node.mutableUserName() = unescapedName(std::move(name));
-    node.mutableGroupID() = trimmed(std::move(values[GroupID]));
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(std::move(values[GroupID])));
     node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(values[Modifiers]) : 0);
     if (separator) return true;
     node.mutableUserValue() = std::move(values[Value]);
@@ -125,11 +125,11 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
                           L"submenu tag name attribute cannot be '-'.", error))
         return false;
     node.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
-    node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedAttribute(xml, L"groupid"sv));
     node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
     node.mutableScript() = xml->attribute(L"defaultscript"sv);
-    node.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor"sv);
-    node.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor"sv);
+    writeIfSet(node, &PluginMenuItem::mutableDefaultBGColor, colorAttribute(xml, L"defaultbgcolor"sv));
+    writeIfSet(node, &PluginMenuItem::mutableDefaultFGColor, colorAttribute(xml, L"defaultfgcolor"sv));
     node.mutableBGColor() = colorAttribute(xml, L"bgcolor"sv);
     node.mutableFGColor() = colorAttribute(xml, L"fgcolor"sv);
     node.setEnabled(enabledAttribute(xml));
@@ -142,7 +142,7 @@ bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* er
     if (!readRequiredName(xml, node, L"insertmenuitem tag must have a \"name\" attribute.",
                           L"insestmenuitem tag name attribute cannot be '-'.", error))
         return false;
-    node.mutableGroupID() = trimmedAttribute(xml, L"groupid"sv);
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedAttribute(xml, L"groupid"sv));
     node.setModifiers(modifiersAttribute(xml));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
@@ -153,13 +153,10 @@ void readMenuAttributes(const QorXML* xml, ucstring&& name, PluginMenuItem& menu
     menu.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
     menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
     menu.mutableScript() = xml->attribute(L"defaultscript"sv);
-    // The node is new: fields without a value stay as they are, unset.
-    if (ucstring failDatabase = trimmedAttribute(xml, L"faildb"sv); !failDatabase.empty())
-        menu.mutableFailDatabase() = std::move(failDatabase);
-    if (ucstring failScript = xml->attribute(L"failscript"sv); !failScript.empty())
-        menu.mutableFailScript() = std::move(failScript);
-    menu.mutableDefaultBGColor() = colorAttribute(xml, L"defaultbgcolor"sv);
-    menu.mutableDefaultFGColor() = colorAttribute(xml, L"defaultfgcolor"sv);
+    writeIfSet(menu, &PluginMenuItem::mutableFailDatabase, trimmedAttribute(xml, L"faildb"sv));
+    writeIfSet(menu, &PluginMenuItem::mutableFailScript, xml->attribute(L"failscript"sv));
+    writeIfSet(menu, &PluginMenuItem::mutableDefaultBGColor, colorAttribute(xml, L"defaultbgcolor"sv));
+    writeIfSet(menu, &PluginMenuItem::mutableDefaultFGColor, colorAttribute(xml, L"defaultfgcolor"sv));
     menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent"sv)));
     menu.setModifiers(modifiersAttribute(xml));
 }

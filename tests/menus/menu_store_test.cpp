@@ -51,7 +51,7 @@ TEST(MenuItem, EffectiveValuesFallBackToInherited) {
     EXPECT_EQ(item.defaultFGColor(), PluginMenuRGB(0, 0, 1));
 }
 
-// A copy carries every field, the display's and the menu's included, and stays apart from its source.
+// A copy carries every field, those held apart included, and stays apart from its source.
 TEST(MenuItem, CopiesAreWholeAndIndependent) {
     PluginMenuItem item;
     item.mutableUserName() = L"Orders";
@@ -59,12 +59,16 @@ TEST(MenuItem, CopiesAreWholeAndIndependent) {
     item.mutableInheritedScript() = L"Run";
     item.mutableInheritedDefaultFGColor() = PluginMenuRGB(0, 0, 1);
     item.mutableFailScript() = L"Cancelled";
+    item.mutableGroupID() = L"g1";
+    item.mutableDefaultBGColor() = PluginMenuRGB(1, 0, 0);
     PluginMenuItem copy(item);
     PluginMenuItem assigned;
     assigned = item;
     item.mutableMenuItemPath() = L"changed";
     item.mutableInheritedScript().clear();
     item.mutableFailScript() = L"changed";
+    item.mutableGroupID() = L"changed";
+    item.mutableDefaultBGColor() = _menuRGB_Unset;
     for (const PluginMenuItem* other : {&copy, &assigned}) {
         EXPECT_EQ(other->userName(), L"Orders");
         EXPECT_EQ(other->menuItemPath(), L"Orders/Ship");
@@ -72,11 +76,16 @@ TEST(MenuItem, CopiesAreWholeAndIndependent) {
         EXPECT_EQ(other->fgColor(), PluginMenuRGB(0, 0, 1));
         EXPECT_EQ(other->failScript(), L"Cancelled");
         EXPECT_EQ(other->failDatabase(), L"");
+        EXPECT_EQ(other->groupID(), L"g1");
+        EXPECT_EQ(other->_defaultBGColor(), PluginMenuRGB(1, 0, 0));
+        EXPECT_EQ(other->_defaultFGColor(), _menuRGB_Unset);
     }
     PluginMenuItem fresh;
     assigned = fresh;
     EXPECT_EQ(assigned.menuItemPath(), L"");
     EXPECT_EQ(assigned.failScript(), L"");
+    EXPECT_EQ(assigned.groupID(), L"");
+    EXPECT_EQ(assigned._defaultBGColor(), _menuRGB_Unset);
     EXPECT_EQ(assigned.inheritedDefaultBGColor(), _menuRGB_Unset);
 }
 
