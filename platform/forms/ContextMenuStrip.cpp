@@ -115,7 +115,9 @@ void ContextMenuStrip::Show(int x, int y) {
     location_ = {x, y};
     PerformLayout();
     paint();
-    recordShownMenu(MenuSnapshot::of(*this));
+    MenuSnapshot shown = takeSpareMenuSnapshot();
+    shown.retake(*this);
+    recordShownMenu(std::move(shown));
     registerWindow();
     visible_ = true;
     if (items_.Count() == 0) {
