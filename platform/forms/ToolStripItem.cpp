@@ -45,7 +45,7 @@ void ToolStripMenuItem::setDropDown(std::shared_ptr<ContextMenuStrip> dropDown) 
 bool ToolStripMenuItem::HasDropDownItems() const { return dropDown_ && dropDown_->Items().Count() > 0; }
 
 forms::Size ToolStripMenuItem::GetPreferredSize() const {
-    const forms::Size text = textMeasurer()->MeasureText(Text(), Font());
+    const forms::Size text = measureText(Text(), Font());
     return {kCheckMarginWidth + text.Width + kArrowMarginWidth,
             std::max(kMinimumEntryHeight, text.Height + kEntryVerticalPadding)};
 }
