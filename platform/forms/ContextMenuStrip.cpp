@@ -71,17 +71,19 @@ std::shared_ptr<ToolStripRenderer> ContextMenuStrip::effectiveRenderer() const {
 }
 
 void ContextMenuStrip::PerformLayout() {
+    // Each item is measured once: its bounds hold its own size until the strip's width is known.
     int width = minimumSize_.Width;
     int height = 0;
     for (const auto& item : items_) {
         const forms::Size itemSize = item->Size();
+        item->bounds_ = {0, 0, itemSize.Width, itemSize.Height};
         width = std::max(width, itemSize.Width);
         height += itemSize.Height;
     }
     size_ = {width, std::max(height, minimumSize_.Height)};
     int top = 0;
     for (const auto& item : items_) {
-        const int itemHeight = item->Size().Height;
+        const int itemHeight = item->bounds_.Height;
         item->bounds_ = {0, top, width, itemHeight};
         top += itemHeight;
         auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
