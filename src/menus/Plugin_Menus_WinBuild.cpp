@@ -12,6 +12,7 @@
 #include "menus/Plugin_MenuTokens.h"
 #include "menus/Plugin_MenuWinEvents.h"
 #include "menus/Plugin_Menus.h"
+#include "menus/Plugin_ThreadKeptBuffer.h"
 #include "text/StringList.h"
 
 namespace {
@@ -275,7 +276,8 @@ private:
     const std::int16_t modifiers_;
     const float scale_;
     PluginMenuInsertions& chain_;
-    std::vector<Frame> frames_;
+    ThreadKeptBuffer<std::vector<Frame>> keptFrames_;
+    std::vector<Frame>& frames_ = *keptFrames_;
     const ucstring noGroup_;
 };
 
@@ -283,8 +285,8 @@ private:
 
 void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
                               PluginMenuInsertions* menuInsertions, bool* lastWasSeparator) {
-    PluginMenuInsertions fresh;
-    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : fresh).run(menu, lastWasSeparator);
+    ThreadKeptBuffer<PluginMenuInsertions> fresh;
+    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : *fresh).run(menu, lastWasSeparator);
 }
 
 namespace {
@@ -319,9 +321,11 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
         PluginMenuTree::sibling_iterator child;
         bool inserted;
     };
-    PluginMenuInsertions fresh;
-    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : fresh;
-    std::vector<Frame> frames{Frame{menu, menu.begin(), false}};
+    ThreadKeptBuffer<PluginMenuInsertions> fresh;
+    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : *fresh;
+    ThreadKeptBuffer<std::vector<Frame>> kept;
+    std::vector<Frame>& frames = *kept;
+    frames.push_back(Frame{menu, menu.begin(), false});
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.child == frame.menu.end()) {
