@@ -163,25 +163,27 @@ private:
     };
     static const ucstring& emptyText();
 
+    // What every show and release reads of each node comes first, so that a walk over the tree
+    // touches as little of each node as it can.
+    forms::ContextMenuStrip* winMenu_ = nullptr;
+    forms::ToolStripMenuItem* winMenuItem_ = nullptr;
     Apart<ShowFields> show_;
-    bool inserted_ = false;
-    ucstring userName_;
-    ucstring userValue_;
-    ucstring groupID_;
-    ucstring database_;
-    ucstring script_;
-    Apart<MenuFields> menu_;
-    bool enabled_ = true;
-    bool persistent_ = false;
     std::int16_t modifiers_ = 0;
     std::int16_t style_ = 0;
     std::int16_t mark_ = 0;
-    float scale_ = 1.0f;
+    bool enabled_ = true;
+    bool inserted_ = false;
+    ucstring userName_;
+    ucstring groupID_;
+    ucstring userValue_;
+    ucstring database_;
+    ucstring script_;
     PluginMenuRGB bgColor_;
     PluginMenuRGB fgColor_;
     PluginMenuRGB defaultBGColor_;
     PluginMenuRGB defaultFGColor_;
+    Apart<MenuFields> menu_;
+    bool persistent_ = false;
+    float scale_ = 1.0f;
     std::int32_t itemIndex_ = 0;
-    forms::ContextMenuStrip* winMenu_ = nullptr;
-    forms::ToolStripMenuItem* winMenuItem_ = nullptr;
 };
