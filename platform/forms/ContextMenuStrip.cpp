@@ -35,7 +35,7 @@ bool reachable(const ToolStripItem& item) {
 void collectEntries(const ContextMenuStrip& strip, std::vector<ToolStripItem*>& out) {
     for (const auto& item : strip.Items()) {
         out.push_back(item.get());
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem != nullptr && menuItem->DropDown()) collectEntries(*menuItem->DropDown(), out);
     }
 }
@@ -86,7 +86,7 @@ void ContextMenuStrip::PerformLayout() {
         const int itemHeight = item->bounds_.Height;
         item->bounds_ = {0, top, width, itemHeight};
         top += itemHeight;
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem != nullptr && menuItem->DropDown()) menuItem->DropDown()->PerformLayout();
     }
 }
@@ -95,7 +95,7 @@ void ContextMenuStrip::paint() {
     const std::shared_ptr<ToolStripRenderer> renderer = effectiveRenderer();
     for (const auto& item : items_) {
         item->checkCanvas_.clear();
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem == nullptr) continue;
         if (menuItem->Checked()) {
             const Bitmap checkImage(kCheckImageRectangle.Width, kCheckImageRectangle.Height);
@@ -196,7 +196,7 @@ void ContextMenuStrip::clickEntry(ToolStripItem* item) {
     ToolStripItemClickedEventArgs clicked(item);
     owner->ItemClicked.raise(owner, clicked);
     if (!visible_) return;
-    auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item);
+    auto* menuItem = item->asMenuItem();
     if (menuItem != nullptr && menuItem->HasDropDownItems()) {
         menuItem->DropDown()->visible_ = true;
         postNextUserAction();
@@ -208,7 +208,7 @@ void ContextMenuStrip::clickEntry(ToolStripItem* item) {
 void ContextMenuStrip::Close(ToolStripDropDownCloseReason reason) {
     if (!visible_) return;
     for (const auto& item : items_) {
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem != nullptr && menuItem->DropDown()) menuItem->DropDown()->Close(reason);
     }
     visible_ = false;

@@ -30,7 +30,7 @@ void snapshotEntry(const ToolStripItem& item, MenuEntrySnapshot& entry, int& num
         entry.font.clear();
     else
         entry.font = item.Font().description();
-    const auto* menuItem = dynamic_cast<const ToolStripMenuItem*>(&item);
+    const auto* menuItem = item.asMenuItem();
     entry.checked = menuItem != nullptr && menuItem->Checked();
     if (entry.checked)
         entry.mark = canvasGlyphs(item.checkCanvas());

@@ -22,7 +22,7 @@ ToolStripItem::~ToolStripItem() = default;
 const forms::Font& ToolStripItem::Font() const { return ownFont_ ? *ownFont_ : forms::Font::menuFont(); }
 
 void ToolStripItem::setFont(const forms::Font& font) {
-    ownFont_ = font;
+    ownFont_ = std::make_unique<forms::Font>(font);
 }
 
 forms::Size ToolStripItem::Size() const { return autoSize_ ? GetPreferredSize() : size_; }
