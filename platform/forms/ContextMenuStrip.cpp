@@ -35,7 +35,7 @@ bool reachable(const ToolStripItem& item) {
 void collectEntries(const ContextMenuStrip& strip, std::vector<ToolStripItem*>& out) {
     for (const auto& item : strip.Items()) {
         out.push_back(item.get());
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem != nullptr && menuItem->DropDown()) collectEntries(*menuItem->DropDown(), out);
     }
 }
@@ -71,20 +71,22 @@ std::shared_ptr<ToolStripRenderer> ContextMenuStrip::effectiveRenderer() const {
 }
 
 void ContextMenuStrip::PerformLayout() {
+    // Each item is measured once: its bounds hold its own size until the strip's width is known.
     int width = minimumSize_.Width;
     int height = 0;
     for (const auto& item : items_) {
         const forms::Size itemSize = item->Size();
+        item->bounds_ = {0, 0, itemSize.Width, itemSize.Height};
         width = std::max(width, itemSize.Width);
         height += itemSize.Height;
     }
     size_ = {width, std::max(height, minimumSize_.Height)};
     int top = 0;
     for (const auto& item : items_) {
-        const int itemHeight = item->Size().Height;
+        const int itemHeight = item->bounds_.Height;
         item->bounds_ = {0, top, width, itemHeight};
         top += itemHeight;
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem != nullptr && menuItem->DropDown()) menuItem->DropDown()->PerformLayout();
     }
 }
@@ -93,7 +95,7 @@ void ContextMenuStrip::paint() {
     const std::shared_ptr<ToolStripRenderer> renderer = effectiveRenderer();
     for (const auto& item : items_) {
         item->checkCanvas_.clear();
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem == nullptr) continue;
         if (menuItem->Checked()) {
             const Bitmap checkImage(kCheckImageRectangle.Width, kCheckImageRectangle.Height);
@@ -115,7 +117,9 @@ void ContextMenuStrip::Show(int x, int y) {
     location_ = {x, y};
     PerformLayout();
     paint();
-    recordShownMenu(MenuSnapshot::of(*this));
+    MenuSnapshot shown = takeSpareMenuSnapshot();
+    shown.retake(*this);
+    recordShownMenu(std::move(shown));
     registerWindow();
     visible_ = true;
     if (items_.Count() == 0) {
@@ -192,7 +196,7 @@ void ContextMenuStrip::clickEntry(ToolStripItem* item) {
     ToolStripItemClickedEventArgs clicked(item);
     owner->ItemClicked.raise(owner, clicked);
     if (!visible_) return;
-    auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item);
+    auto* menuItem = item->asMenuItem();
     if (menuItem != nullptr && menuItem->HasDropDownItems()) {
         menuItem->DropDown()->visible_ = true;
         postNextUserAction();
@@ -204,7 +208,7 @@ void ContextMenuStrip::clickEntry(ToolStripItem* item) {
 void ContextMenuStrip::Close(ToolStripDropDownCloseReason reason) {
     if (!visible_) return;
     for (const auto& item : items_) {
-        auto* menuItem = dynamic_cast<ToolStripMenuItem*>(item.get());
+        auto* menuItem = item->asMenuItem();
         if (menuItem != nullptr && menuItem->DropDown()) menuItem->DropDown()->Close(reason);
     }
     visible_ = false;

@@ -30,10 +30,10 @@ Color Color::FromArgb(int alpha, int red, int green, int blue) {
     checkComponent(blue, L"blue");
     Color color;
     color.empty_ = false;
-    color.alpha_ = alpha;
-    color.red_ = red;
-    color.green_ = green;
-    color.blue_ = blue;
+    color.alpha_ = static_cast<std::uint8_t>(alpha);
+    color.red_ = static_cast<std::uint8_t>(red);
+    color.green_ = static_cast<std::uint8_t>(green);
+    color.blue_ = static_cast<std::uint8_t>(blue);
     return color;
 }
 

@@ -9,6 +9,7 @@
 //   the target shows what the bitmap held at that moment.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ public:
 
 private:
     bool empty_ = true;
-    int alpha_ = 0, red_ = 0, green_ = 0, blue_ = 0;
+    std::uint8_t alpha_ = 0, red_ = 0, green_ = 0, blue_ = 0;
 };
 
 enum class FontStyle : int { Regular = 0, Bold = 1, Italic = 2, Underline = 4, Strikeout = 8 };

@@ -6,31 +6,42 @@ namespace forms {
 
 namespace {
 
+// Every field is written, so that an entry left from an earlier snapshot keeps only its room.
+void snapshotEntry(const ToolStripItem& item, MenuEntrySnapshot& entry, int& number);
+
 void snapshotEntries(const ContextMenuStrip& strip, std::vector<MenuEntrySnapshot>& out, int& number) {
-    out.reserve(out.size() + static_cast<std::size_t>(strip.Items().Count()));
-    for (const auto& item : strip.Items()) {
-        MenuEntrySnapshot entry;
-        entry.number = ++number;
-        entry.separator = item->isSeparator();
-        entry.text = item->Text();
-        entry.name = item->Name();
-        entry.enabled = item->Enabled();
-        entry.backColor = item->BackColor();
-        entry.foreColor = item->ForeColor();
-        entry.autoSize = item->AutoSize();
-        entry.size = item->Size();
-        entry.bounds = item->Bounds();
-        if (!(item->Font() == Font::menuFont())) entry.font = item->Font().description();
-        if (const auto* menuItem = dynamic_cast<const ToolStripMenuItem*>(item.get())) {
-            entry.checked = menuItem->Checked();
-            if (entry.checked) entry.mark = canvasGlyphs(item->checkCanvas());
-            if (menuItem->DropDown()) {
-                entry.dropDownSize = menuItem->DropDown()->Size();
-                snapshotEntries(*menuItem->DropDown(), entry.children, number);
-            }
-        }
-        out.push_back(std::move(entry));
-    }
+    out.resize(static_cast<std::size_t>(strip.Items().Count()));
+    auto entry = out.begin();
+    for (const auto& item : strip.Items()) snapshotEntry(*item, *entry++, number);
+}
+
+void snapshotEntry(const ToolStripItem& item, MenuEntrySnapshot& entry, int& number) {
+    entry.number = ++number;
+    entry.separator = item.isSeparator();
+    entry.text = item.Text();
+    entry.name = item.Name();
+    entry.enabled = item.Enabled();
+    entry.backColor = item.BackColor();
+    entry.foreColor = item.ForeColor();
+    entry.autoSize = item.AutoSize();
+    entry.size = item.Size();
+    entry.bounds = item.Bounds();
+    if (item.Font() == Font::menuFont())
+        entry.font.clear();
+    else
+        entry.font = item.Font().description();
+    const auto* menuItem = item.asMenuItem();
+    entry.checked = menuItem != nullptr && menuItem->Checked();
+    if (entry.checked)
+        entry.mark = canvasGlyphs(item.checkCanvas());
+    else
+        entry.mark.clear();
+    const ContextMenuStrip* dropDown = menuItem != nullptr ? menuItem->DropDown().get() : nullptr;
+    entry.dropDownSize = dropDown != nullptr ? dropDown->Size() : Size{};
+    if (dropDown != nullptr)
+        snapshotEntries(*dropDown, entry.children, number);
+    else
+        entry.children.clear();
 }
 
 std::wstring sizeText(Size size) { return std::to_wstring(size.Width) + L"x" + std::to_wstring(size.Height); }
@@ -83,11 +94,15 @@ int countEntries(const std::vector<MenuEntrySnapshot>& entries) {
 
 MenuSnapshot MenuSnapshot::of(const ContextMenuStrip& strip) {
     MenuSnapshot snapshot;
-    snapshot.location = strip.Location();
-    snapshot.size = strip.Size();
-    int number = 0;
-    snapshotEntries(strip, snapshot.entries, number);
+    snapshot.retake(strip);
     return snapshot;
+}
+
+void MenuSnapshot::retake(const ContextMenuStrip& strip) {
+    location = strip.Location();
+    size = strip.Size();
+    int number = 0;
+    snapshotEntries(strip, entries, number);
 }
 
 std::wstring MenuSnapshot::text() const {

@@ -18,6 +18,7 @@ struct ScriptedUserState {
     std::vector<std::wstring> misses;
     std::wstring lastShownText;  // when the last modal shown was not a menu
     std::optional<MenuSnapshot> lastMenu;
+    MenuSnapshot spareMenu;  // the menu recorded before lastMenu, kept for its room
     std::optional<DialogSnapshot> lastDialog;
     ShownModalKind lastKind = ShownModalKind::Nothing;
     std::uint64_t dialogToken = 0;
@@ -232,9 +233,15 @@ std::wstring lastShownModalText() {
 
 void recordShownMenu(MenuSnapshot menu) {
     std::lock_guard<std::recursive_mutex> hold(stateLock);
+    if (state().lastMenu) state().spareMenu = std::move(*state().lastMenu);
     state().lastMenu = std::move(menu);
     state().lastKind = ShownModalKind::Menu;
     ++state().shownMenus;
+}
+
+MenuSnapshot takeSpareMenuSnapshot() {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    return std::move(state().spareMenu);
 }
 
 std::optional<MenuSnapshot> lastShownMenu() {

@@ -1,6 +1,7 @@
 #include "forms/TextMeasurer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 #include <mutex>
@@ -11,6 +12,12 @@ namespace {
 
 std::mutex measurerLock;
 std::shared_ptr<const TextMeasurer> currentMeasurer;
+std::atomic<bool> measurerSet{false};
+
+const std::shared_ptr<const TextMeasurer>& fixedMeasurer() {
+    static const std::shared_ptr<const TextMeasurer> fixed = std::make_shared<const FixedTextMeasurer>();
+    return fixed;
+}
 
 }  // namespace
 
@@ -21,14 +28,19 @@ Size FixedTextMeasurer::MeasureText(const std::wstring& text, const Font& font) 
 }
 
 std::shared_ptr<const TextMeasurer> textMeasurer() {
-    static const auto fixed = std::make_shared<const FixedTextMeasurer>();
     std::lock_guard<std::mutex> hold(measurerLock);
-    return currentMeasurer ? currentMeasurer : fixed;
+    return currentMeasurer ? currentMeasurer : fixedMeasurer();
+}
+
+Size measureText(const std::wstring& text, const Font& font) {
+    if (!measurerSet.load(std::memory_order_acquire)) return fixedMeasurer()->MeasureText(text, font);
+    return textMeasurer()->MeasureText(text, font);
 }
 
 void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
     std::lock_guard<std::mutex> hold(measurerLock);
     currentMeasurer = std::move(measurer);
+    measurerSet.store(currentMeasurer != nullptr, std::memory_order_release);
 }
 
 }  // namespace forms

@@ -33,6 +33,9 @@ public:
 };
 
 MVDESKTOP_API std::shared_ptr<const TextMeasurer> textMeasurer();
+// The text measured by the desktop's measurer; while none is set, by the fixed metrics without
+// taking the measurer's lock or a reference to it (menu layout measures every entry several times).
+MVDESKTOP_API Size measureText(const std::wstring& text, const Font& font);
 // Null goes back to the fixed metrics.
 MVDESKTOP_API void setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer);
 

@@ -22,7 +22,7 @@ ToolStripItem::~ToolStripItem() = default;
 const forms::Font& ToolStripItem::Font() const { return ownFont_ ? *ownFont_ : forms::Font::menuFont(); }
 
 void ToolStripItem::setFont(const forms::Font& font) {
-    ownFont_ = font;
+    ownFont_ = std::make_unique<forms::Font>(font);
 }
 
 forms::Size ToolStripItem::Size() const { return autoSize_ ? GetPreferredSize() : size_; }
@@ -45,7 +45,7 @@ void ToolStripMenuItem::setDropDown(std::shared_ptr<ContextMenuStrip> dropDown) 
 bool ToolStripMenuItem::HasDropDownItems() const { return dropDown_ && dropDown_->Items().Count() > 0; }
 
 forms::Size ToolStripMenuItem::GetPreferredSize() const {
-    const forms::Size text = textMeasurer()->MeasureText(Text(), Font());
+    const forms::Size text = measureText(Text(), Font());
     return {kCheckMarginWidth + text.Width + kArrowMarginWidth,
             std::max(kMinimumEntryHeight, text.Height + kEntryVerticalPadding)};
 }

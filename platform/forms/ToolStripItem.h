@@ -11,7 +11,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 namespace forms {
 
 class ContextMenuStrip;
+class ToolStripMenuItem;
 
 class MVDESKTOP_API ToolStripItem {
 public:
@@ -37,7 +37,7 @@ public:
 
     const forms::Font& Font() const;
     void setFont(const forms::Font& font);
-    bool hasOwnFont() const { return ownFont_.has_value(); }
+    bool hasOwnFont() const { return ownFont_ != nullptr; }
 
     Color BackColor() const { return backColor_; }
     void setBackColor(const Color& color) { backColor_ = color; }
@@ -55,6 +55,9 @@ public:
     ContextMenuStrip* Owner() const { return owner_; }
 
     virtual bool isSeparator() const { return false; }
+    // The item as a menu item, or null (asked of every item at each layout, paint and close).
+    virtual ToolStripMenuItem* asMenuItem() { return nullptr; }
+    virtual const ToolStripMenuItem* asMenuItem() const { return nullptr; }
     // What the renderer drew into the check area at the last paint.
     const Canvas& checkCanvas() const { return checkCanvas_; }
 
@@ -65,16 +68,18 @@ private:
     friend class ToolStripItemCollection;
     friend class ContextMenuStrip;
 
-    std::wstring text_;
-    std::wstring name_;
+    // What layout reads of every item comes first, so that laying a long menu out touches little
+    // of each item.
+    ContextMenuStrip* owner_ = nullptr;
     bool enabled_ = true;
-    std::optional<forms::Font> ownFont_;  // none: the menu font
-    Color backColor_;
-    Color foreColor_;
     bool autoSize_ = true;
     forms::Size size_;
     Rectangle bounds_;
-    ContextMenuStrip* owner_ = nullptr;
+    std::wstring text_;
+    std::unique_ptr<forms::Font> ownFont_;  // none: the menu font
+    std::wstring name_;
+    Color backColor_;
+    Color foreColor_;
     Canvas checkCanvas_;
 };
 
@@ -92,6 +97,8 @@ public:
     bool HasDropDownItems() const;
 
     forms::Size GetPreferredSize() const override;
+    ToolStripMenuItem* asMenuItem() override { return this; }
+    const ToolStripMenuItem* asMenuItem() const override { return this; }
 
 private:
     bool checked_ = false;

@@ -169,26 +169,27 @@ private:
     };
     static const ucstring& emptyText();
 
-    // Largest first, so that the small fields share the last words of the node.
+    // What every show and release reads of each node comes first, so that a walk over the tree
+    // touches as little of each node as it can.
+    forms::ContextMenuStrip* winMenu_ = nullptr;
+    forms::ToolStripMenuItem* winMenuItem_ = nullptr;
     Apart<ShowFields> show_;
-    Apart<MenuFields> menu_;
     Apart<SeldomFields> seldom_;
+    std::int16_t modifiers_ = 0;
+    std::int16_t style_ = 0;
+    std::int16_t mark_ = 0;
+    bool enabled_ = true;
+    bool inserted_ = false;
     ucstring userName_;
     ucstring userValue_;
     ucstring database_;
     ucstring script_;
     PluginMenuRGB bgColor_;
     PluginMenuRGB fgColor_;
-    forms::ContextMenuStrip* winMenu_ = nullptr;
-    forms::ToolStripMenuItem* winMenuItem_ = nullptr;
+    Apart<MenuFields> menu_;
+    bool persistent_ = false;
     float scale_ = 1.0f;
     std::int32_t itemIndex_ = 0;
-    std::int16_t modifiers_ = 0;
-    std::int16_t style_ = 0;
-    std::int16_t mark_ = 0;
-    bool inserted_ = false;
-    bool enabled_ = true;
-    bool persistent_ = false;
 };
 
 // For readers that fill a new node: the value is written only when it is set (a new node holds

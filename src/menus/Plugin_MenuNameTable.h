@@ -19,10 +19,19 @@ class PluginMenuNameTable {
 public:
     std::size_t size() const { return count_; }
 
-    Entry* find(std::wstring_view name) { return const_cast<Entry*>(std::as_const(*this).find(name)); }
-    const Entry* find(std::wstring_view name) const {
+    // What the table keys a name by; a caller that looks one name up several times may keep it.
+    static std::uint32_t hashOf(std::wstring_view name) {
+        const std::size_t hash = std::hash<std::wstring_view>{}(name);
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
+
+    Entry* find(std::wstring_view name) { return find(name, hashOf(name)); }
+    const Entry* find(std::wstring_view name) const { return find(name, hashOf(name)); }
+    Entry* find(std::wstring_view name, std::uint32_t hash) {
+        return const_cast<Entry*>(std::as_const(*this).find(name, hash));
+    }
+    const Entry* find(std::wstring_view name, std::uint32_t hash) const {
         if (count_ == 0) return nullptr;
-        const std::uint32_t hash = hashOf(name);
         for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
             const Slot& slot = slots_[at];
             if (!slot.entry.used()) return nullptr;
@@ -31,10 +40,10 @@ public:
     }
 
     // The entry with the key of `made`; `made` goes in when there is none.
-    Entry& insert(const Entry& made) {
+    Entry& insert(const Entry& made) { return insert(made, hashOf(made.key())); }
+    Entry& insert(const Entry& made, std::uint32_t hash) {
         if ((count_ + 1) * 4 > slots_.size() * 3) grow(slots_.empty() ? 16 : slots_.size() * 2);
         const std::wstring_view name = made.key();
-        const std::uint32_t hash = hashOf(name);
         std::size_t at = hash & mask_;
         for (;; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
@@ -46,9 +55,9 @@ public:
         return slots_[at].entry;
     }
 
-    void erase(std::wstring_view name) {
+    void erase(std::wstring_view name) { erase(name, hashOf(name)); }
+    void erase(std::wstring_view name, std::uint32_t hash) {
         if (count_ == 0) return;
-        const std::uint32_t hash = hashOf(name);
         std::size_t at = hash & mask_;
         for (;; at = (at + 1) & mask_) {
             if (!slots_[at].entry.used()) return;
@@ -78,11 +87,6 @@ private:
         Entry entry{};
         std::uint32_t hash = 0;
     };
-
-    static std::uint32_t hashOf(std::wstring_view name) {
-        const std::size_t hash = std::hash<std::wstring_view>{}(name);
-        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-    }
 
     void grow(std::size_t size) {
         std::vector<Slot> old(size);

@@ -1,13 +1,16 @@
 // Name escapes and the resolution of menu paths.
 #include "menus/Plugin_Menus.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "text/StrCat.h"
 
 namespace {
 
-bool hasSlashes(const ucstring& text) { return text.find_first_of(L"/\\") != ucstring::npos; }
+bool hasSlashes(const ucstring& text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c == L'/' || c == L'\\'; });
+}
 
 }  // namespace
 

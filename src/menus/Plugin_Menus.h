@@ -28,29 +28,37 @@ class QorXML;
 // The chain of inserted menus that led to the menu being built in one show: the names of the menus
 // being built, in order, counted by name so that the circular test does not scan the chain. The
 // names are the menus' own, which stay in place while the chain serves (the store does not change
-// during a build or a release), so the chain holds views of them rather than copies.
+// during a build or a release), so the chain holds views of them rather than copies, each with its
+// hash, so that taking a name off finds it without hashing it again.
 class PluginMenuInsertions {
 public:
     bool contains(const ucstring& name) const { return counts_.find(name) != nullptr; }
     void push(const ucstring& name) {
-        names_.emplace_back(name);
-        ++counts_.insert(Count{names_.back(), 0}).count;
+        names_.push_back(Named{name, PluginMenuNameTable<Count>::hashOf(name)});
+        ++counts_.insert(Count{name, 0}, names_.back().hash).count;
     }
     void pop() {
-        const std::wstring_view name = names_.back();
-        if (--counts_.find(name)->count == 0) counts_.erase(name);
+        const Named named = names_.back();
+        if (--counts_.find(named.name, named.hash)->count == 0) counts_.erase(named.name, named.hash);
         names_.pop_back();
     }
-    const std::vector<std::wstring_view>& names() const { return names_; }
+    void clear() {
+        names_.clear();
+        counts_.clear();
+    }
 
 private:
+    struct Named {
+        std::wstring_view name;
+        std::uint32_t hash;
+    };
     struct Count {
         std::wstring_view name;
         std::size_t count = 0;
         std::wstring_view key() const { return name; }
         bool used() const { return name.data() != nullptr; }
     };
-    std::vector<std::wstring_view> names_;
+    std::vector<Named> names_;
     PluginMenuNameTable<Count> counts_;
 };
 class QorVariableArray;

@@ -12,6 +12,7 @@
 #include "menus/Plugin_MenuTokens.h"
 #include "menus/Plugin_MenuWinEvents.h"
 #include "menus/Plugin_Menus.h"
+#include "menus/Plugin_ThreadKeptBuffer.h"
 #include "text/StringList.h"
 
 namespace {
@@ -206,8 +207,7 @@ private:
         forms::ContextMenuStrip* strip;
         bool separatorFlag;
         bool inserted;  // entered through an insertion: shares its parent's strip and separator flag
-        ucstring lastGroup;
-        ucstring menuPath;
+        const ucstring* lastGroup;  // the group of the last entry shown; nodes stay put during a build
     };
 
     bool enter(PluginMenuIterator menu, bool separatorFlag, bool inserted) {
@@ -217,25 +217,33 @@ private:
         }
         forms::ContextMenuStrip* strip = menu->winMenu();
         if (strip == nullptr) return false;
-        const ucstring menuPath = menu->menuItemPath().empty() ? PluginMenus::encodeSlash(menu->userName()) : menu->menuItemPath();
-        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, ucstring(), menuPath});
+        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, &noGroup_});
         return true;
+    }
+
+    // The child's path: the menu's own path (its escaped name when it has none), then the child's
+    // escaped name. Written in place: a path built at an earlier show leaves its room for this one.
+    static void writeChildPath(const PluginMenuItem& menu, PluginMenuItem& child) {
+        ucstring& path = child.mutableMenuItemPath();
+        path.clear();
+        if (menu.menuItemPath().empty())
+            PluginMenus::appendEncodedSlash(path, menu.userName());
+        else
+            path += menu.menuItemPath();
+        path += L'/';
+        PluginMenus::appendEncodedSlash(path, child.userName());
     }
 
     // Adds the frame's next child; a submenu or an inserted menu becomes the frame on top.
     void step(Frame& frame) {
         const PluginMenuTree::sibling_iterator child = frame.child++;
-        if (!shownWithKeys(*child, modifiers_, frame.lastGroup)) return;
-        frame.lastGroup = child->groupID();
+        if (!shownWithKeys(*child, modifiers_, *frame.lastGroup)) return;
+        frame.lastGroup = &child->groupID();
         const PluginMenuIterator menu = frame.menu;
         forms::ContextMenuStrip& strip = *frame.strip;
         const bool insertMenu = child->mark() == PluginMenuMarkInsertMenu;
         if (!insertMenu) {
-            // Written in place: a path built at an earlier show leaves its room for this one.
-            ucstring& path = child->mutableMenuItemPath();
-            path.assign(frame.menuPath);
-            path += L'/';
-            PluginMenus::appendEncodedSlash(path, child->userName());
+            writeChildPath(*menu, *child);
             inheritFrom(*child, *menu);
         }
         if (child.number_of_children() > 0) {
@@ -268,15 +276,17 @@ private:
     const std::int16_t modifiers_;
     const float scale_;
     PluginMenuInsertions& chain_;
-    std::vector<Frame> frames_;
+    ThreadKeptBuffer<std::vector<Frame>> keptFrames_;
+    std::vector<Frame>& frames_ = *keptFrames_;
+    const ucstring noGroup_;
 };
 
 }  // namespace
 
 void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
                               PluginMenuInsertions* menuInsertions, bool* lastWasSeparator) {
-    PluginMenuInsertions fresh;
-    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : fresh).run(menu, lastWasSeparator);
+    ThreadKeptBuffer<PluginMenuInsertions> fresh;
+    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : *fresh).run(menu, lastWasSeparator);
 }
 
 namespace {
@@ -311,9 +321,11 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
         PluginMenuTree::sibling_iterator child;
         bool inserted;
     };
-    PluginMenuInsertions fresh;
-    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : fresh;
-    std::vector<Frame> frames{Frame{menu, menu.begin(), false}};
+    ThreadKeptBuffer<PluginMenuInsertions> fresh;
+    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : *fresh;
+    ThreadKeptBuffer<std::vector<Frame>> kept;
+    std::vector<Frame>& frames = *kept;
+    frames.push_back(Frame{menu, menu.begin(), false});
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.child == frame.menu.end()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,54 @@ TEST_F(FormsMenuTest, TheShownMenuIsRecordedAsATextTreeWithWhatTheRendererDrew) 
     pumpUntilClosed(*plain);
     EXPECT_EQ(lastShownMenu()->entries.at(0).mark, L"\u2713");
     EXPECT_EQ(shownMenuCount(), 2u);
+}
+
+// A record is written over the room of the one recorded two shows before; nothing of that menu's
+// entries (marks, colours, fonts, drop-downs, sizes) may show through in a menu of another shape.
+TEST_F(FormsMenuTest, AMenuRecordedOverAnEarlierMenusRoomShowsOnlyItself) {
+    auto rich = std::make_shared<ContextMenuStrip>();
+    auto checked = entry(*rich, L"Checked", L"R/Checked");
+    checked->setChecked(true);
+    checked->setBackColor(Color::FromArgb(255, 0, 0));
+    checked->setFont(Font(checked->Font(), FontStyle::Bold));
+    auto separator = std::make_shared<ToolStripSeparator>();
+    separator->setBackColor(Color::FromArgb(0, 0, 255));
+    rich->Items().Add(separator);
+    auto sub = entry(*rich, L"Sub", L"R/Sub");
+    auto dropDown = std::make_shared<ContextMenuStrip>();
+    entry(*dropDown, L"Deep", L"R/Sub/Deep");
+    sub->setDropDown(dropDown);
+    auto sized = entry(*rich, L"Sized", L"R/Sized");
+    sized->setAutoSize(false);
+    sized->setSize({40, 30});
+    entry(*rich, L"Fifth", L"R/Fifth");
+    auto between = std::make_shared<ContextMenuStrip>();
+    entry(*between, L"Only", L"B/Only");
+    auto plain = std::make_shared<ContextMenuStrip>();
+    for (const wchar_t* text : {L"One", L"Two", L"Three", L"Four"}) entry(*plain, text, std::wstring(L"P/") + text);
+
+    for (ContextMenuStrip* strip : {rich.get(), between.get(), plain.get()}) {
+        queueUserAction(menuOutsideAction());
+        strip->Show(0, 0);
+        pumpUntilClosed(*strip);
+    }
+    const std::optional<MenuSnapshot> shown = lastShownMenu();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->text(),
+              L"menu at 0,0 size 86x88\n"
+              L"  One (P/One)\n"
+              L"  Two (P/Two)\n"
+              L"  Three (P/Three)\n"
+              L"  Four (P/Four)\n");
+    ASSERT_EQ(shown->entries.size(), 4u);
+    for (int number = 1; number <= 4; ++number) {
+        const MenuEntrySnapshot& shownEntry = shown->entries[number - 1];
+        EXPECT_EQ(shownEntry.number, number);
+        EXPECT_FALSE(shownEntry.separator || shownEntry.checked);
+        EXPECT_TRUE(shownEntry.children.empty() && shownEntry.mark.empty() && shownEntry.font.empty());
+        EXPECT_EQ(shownEntry.dropDownSize, Size{});
+        EXPECT_EQ(shownEntry.bounds, (Rectangle{0, 22 * (number - 1), 86, 22}));
+    }
 }
 
 TEST_F(FormsMenuTest, ThePersonIsAskedWhenNoMenuActionIsQueued) {
