@@ -186,6 +186,18 @@ bool holdsMirVelKey(const std::string& bytes) {
     return false;
 }
 
+// Reads one object of the "MirVel" array; answers its message line.
+ucstring readJSONDefinition(PluginMenus& menus, Value object) {
+    if (!object.isArray()) return L"ERROR: Not a JSON Object.";
+    const Value type = object.member(L"type");
+    if (!type) return L"ERROR: Object does not contain a \"type\" value.";
+    if (isWord(type, L"MENU")) return menus.readJSONMenu(object);
+    if (isWord(type, L"UPDATEMENUITEM")) return menus.readJSONUpdateMenuItem(object);
+    if (isWord(type, L"INSERTMENUITEM")) return menus.readJSONInsertMenuItem(object);
+    if (isWord(type, L"DELETEMENUITEM")) return menus.readJSONDeleteMenuItem(object);
+    return L"ERROR: Unknown \"type\" value.";
+}
+
 }  // namespace
 
 // ---- Documents ------------------------------------------------------------------------------------
@@ -241,30 +253,11 @@ void PluginMenus::parseJSON(const QorJSONDocument& document, ucstringlist* messa
         return;
     }
     std::size_t index = 0;
-    for (Value object = definitions.firstChild(); object; object = object.nextSibling()) {
-        const ucstring prefix = StrCatSeed() + L"mirvel[" + numberText(index++) + L"]: ";
-        if (!object.isArray()) {
-            messages->push_back(prefix + L"ERROR: Not a JSON Object.");
-            continue;
-        }
-        const Value type = object.member(L"type");
-        if (!type) {
-            messages->push_back(prefix + L"ERROR: Object does not contain a \"type\" value.");
-            continue;
-        }
-        ucstring line;
-        if (isWord(type, L"MENU")) {
-            line = readJSONMenu(object);
-        } else if (isWord(type, L"UPDATEMENUITEM")) {
-            line = readJSONUpdateMenuItem(object);
-        } else if (isWord(type, L"INSERTMENUITEM")) {
-            line = readJSONInsertMenuItem(object);
-        } else if (isWord(type, L"DELETEMENUITEM")) {
-            line = readJSONDeleteMenuItem(object);
-        } else {
-            line = L"ERROR: Unknown \"type\" value.";
-        }
-        messages->push_back(line.starts_with(L"ERROR") ? prefix + line : line);
+    for (Value object = definitions.firstChild(); object; object = object.nextSibling(), ++index) {
+        ucstring line = readJSONDefinition(*this, object);
+        // An error line names the object it comes from.
+        if (line.starts_with(L"ERROR")) line = StrCatSeed() + L"mirvel[" + numberText(index) + L"]: " + line;
+        messages->push_back(std::move(line));
     }
     messages->push_back(L"Menu JSON Parsed.");
 }
