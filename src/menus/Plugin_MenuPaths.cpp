@@ -15,8 +15,9 @@ bool hasSlashes(const ucstring& text) {
 }  // namespace
 
 ucstring PluginMenus::encodeSlash(const ucstring& text) {
-    if (!hasSlashes(text)) return text;
-    return stringReplaceAll(stringReplaceAll(text, L"/", L"//"), L"\\", L"\\\\");
+    ucstring encoded;
+    appendEncodedSlash(encoded, text);
+    return encoded;
 }
 
 void PluginMenus::appendEncodedSlash(ucstring& out, const ucstring& text) {
