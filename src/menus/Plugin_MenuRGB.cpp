@@ -1,5 +1,7 @@
 #include "menus/Plugin_MenuRGB.h"
 
+#include "text/StringAscii.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -22,10 +24,6 @@ int hexDigitValue(Char c) {
     return -1;
 }
 
-// Narrow white space: only these characters are trimmed or let through between the digits.
-template <class Char>
-bool isNarrowSpace(Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 double componentFromDigits(int high, int low) { return (high * 16 + low) / 255.0; }
 
 template <class Char>
@@ -34,8 +32,8 @@ PluginMenuRGB parseRGBHexText(const Char* text, std::size_t size) {
     std::size_t begin = 0;
     std::size_t end = size;
     auto trim = [&] {
-        while (begin < end && isNarrowSpace(text[begin])) ++begin;
-        while (end > begin && isNarrowSpace(text[end - 1])) --end;
+        while (begin < end && narrowIsSpace(text[begin])) ++begin;
+        while (end > begin && narrowIsSpace(text[end - 1])) --end;
     };
     trim();
     if (begin == end) return color;
@@ -50,7 +48,7 @@ PluginMenuRGB parseRGBHexText(const Char* text, std::size_t size) {
     int digits[6] = {};
     std::size_t count = 0;
     for (std::size_t at = begin; at < end; ++at) {
-        if (isNarrowSpace(text[at])) continue;
+        if (narrowIsSpace(text[at])) continue;
         const int value = hexDigitValue(text[at]);
         if (value < 0) return color;
         if (count < 6) digits[count] = value;

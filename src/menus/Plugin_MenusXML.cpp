@@ -4,10 +4,10 @@
 #include "core/Qor_Debug.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
+#include "text/StringAscii.h"
 #include "files/Qor_Stream.h"
 #include "values/QorXML.h"
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -181,28 +181,8 @@ void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimSc
 // tells whether it holds "<MirVel".
 bool appendUTF8(const ucstring& line, std::string& bytes, bool lookForRoot) {
     const std::size_t start = bytes.size();
-    const std::size_t length = line.size();
-    const wchar_t* in = line.data();
-    bytes.resize(start + length);
-    char* out = bytes.data() + start;
-    // In blocks the compiler can vectorise (out may alias in as far as it can tell).
-    std::uint32_t highBits = 0;
-    std::size_t at = 0;
-    for (; at + 16 <= length; at += 16) {
-        wchar_t block[16];
-        std::memcpy(block, in + at, sizeof block);
-        char narrowed[16];
-        for (int k = 0; k < 16; ++k) {
-            highBits |= static_cast<std::uint32_t>(block[k]);
-            narrowed[k] = static_cast<char>(block[k]);
-        }
-        std::memcpy(out + at, narrowed, sizeof narrowed);
-    }
-    for (; at < length; ++at) {
-        highBits |= static_cast<std::uint32_t>(in[at]);
-        out[at] = static_cast<char>(in[at]);
-    }
-    if (highBits >= 0x80) {
+    bytes.resize(start + line.size());
+    if (!copyCodeUnitsIfAscii(line.data(), line.size(), bytes.data() + start)) {
         bytes.resize(start);
         ucstringToUTF8String(line, &bytes);
     }

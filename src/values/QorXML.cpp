@@ -1,6 +1,7 @@
 #include "values/QorXML.h"
 
 #include "text/StrCat.h"
+#include "text/StringAscii.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -24,30 +25,13 @@ void prepareLibxml() {
     xmlSetGenericErrorFunc(nullptr, swallowGenericError);
 }
 
-// Plain ASCII text (names and most values) is widened byte by byte, in blocks the compiler can
-// vectorise; anything else goes through the UTF-8 decoder.
+// Plain ASCII text (names and most values) is widened byte by byte; anything else goes through the
+// UTF-8 decoder.
 ucstring wideFromXmlChars(const xmlChar* chars) {
     if (chars == nullptr) return ucstring();
     const std::size_t length = std::strlen(reinterpret_cast<const char*>(chars));
     ucstring wide(length, L'\0');
-    wchar_t* out = wide.data();
-    unsigned highBits = 0;
-    std::size_t at = 0;
-    for (; at + 16 <= length; at += 16) {
-        unsigned char block[16];
-        std::memcpy(block, chars + at, sizeof block);
-        wchar_t widened[16];
-        for (int k = 0; k < 16; ++k) {
-            highBits |= block[k];
-            widened[k] = static_cast<wchar_t>(block[k]);
-        }
-        std::memcpy(out + at, widened, sizeof widened);
-    }
-    for (; at < length; ++at) {
-        highBits |= chars[at];
-        out[at] = static_cast<wchar_t>(chars[at]);
-    }
-    if (highBits < 0x80) return wide;
+    if (copyCodeUnitsIfAscii(chars, length, wide.data())) return wide;
     return ucstringFromUTF8CStr(reinterpret_cast<const char*>(chars));
 }
 
