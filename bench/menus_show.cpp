@@ -2,11 +2,14 @@
 // again, and a whole show through the envelope of MirVel_ShowMenu, where the scripted user chooses
 // an entry and the choice is recorded. And a chain of menus each inserted into the one before
 // (1,200 and 12,000 with MIRVEL_BENCH_FULL=1, else 300 and 3,000): showing its last menu, which
-// builds and releases the whole chain, against defining the chain; both should grow linearly.
+// builds and releases the whole chain, against defining the chain; both should grow linearly. The
+// show is timed warm (repeated on the same chain) and from cold caches.
 #include "BenchPairs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostDriver.h"
 #include "HostModel.h"
@@ -122,6 +125,27 @@ void BM_ShowChain(benchmark::State& state) {
     win::resetDesktop();
 }
 
+// The same show from cold caches: a buffer larger than the last-level cache is written before each.
+void BM_ShowChainCold(benchmark::State& state) {
+    win::resetDesktop();
+    const int length = static_cast<int>(state.range(0));
+    PluginMenus menus;
+    ucstringlist messages;
+    menus.parseXMLText(chainDefinition(length), &messages);
+    const PluginMenuIterator last = menus.findMenu(L"Chain " + std::to_wstring(length - 1));
+    std::vector<unsigned char> evict(std::size_t(256) << 20);
+    unsigned char round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(evict.begin(), evict.end(), ++round);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        forms::queueUserAction(forms::menuOutsideAction());
+        benchmark::DoNotOptimize(menus.showMenu(last, 0, 0, 0, 0, 0, 1.0f, true));
+    }
+    win::resetDesktop();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildAndReleasePlatformMenu)->Unit(benchmark::kMillisecond);
@@ -131,6 +155,7 @@ int main(int argc, char** argv) {
     const std::int64_t shortChain = benchpairs::sized(300, 1200);
     const std::int64_t longChain = benchpairs::sized(3000, 12000);
     for (auto* bench : {benchmark::RegisterBenchmark("BM_ShowChain", BM_ShowChain),
+                        benchmark::RegisterBenchmark("BM_ShowChainCold", BM_ShowChainCold),
                         benchmark::RegisterBenchmark("BM_DefineChain", BM_DefineChain)})
         bench->Arg(shortChain)->Arg(longChain)->Unit(benchmark::kMillisecond);
     const std::string s = std::to_string(shortChain), l = std::to_string(longChain);
@@ -138,5 +163,7 @@ int main(int argc, char** argv) {
                            {{"show / define, chain of " + s, "BM_ShowChain/" + s, "BM_DefineChain/" + s, 0},
                             {"show / define, chain of " + l, "BM_ShowChain/" + l, "BM_DefineChain/" + l, 0},
                             {"show, chain of " + l + " / of " + s + " (linear: ~10)", "BM_ShowChain/" + l,
-                             "BM_ShowChain/" + s, 12}});
+                             "BM_ShowChain/" + s, 12},
+                            {"cold show, chain of " + l + " / of " + s, "BM_ShowChainCold/" + l,
+                             "BM_ShowChainCold/" + s, 12}});
 }
