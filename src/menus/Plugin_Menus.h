@@ -55,7 +55,8 @@ private:
     };
     struct Count {
         std::wstring_view name;
-        std::size_t count = 0;
+        std::uint32_t count = 0;  // a chain as deep as that could not be held
+        std::uint32_t hash = 0;   // the table's
         std::wstring_view key() const { return name; }
         bool used() const { return name.data() != nullptr; }
     };
@@ -302,9 +303,11 @@ private:
     // have it. indexNewMenu takes a named menu just put in front of the others; unindexMenu is called
     // before a top-level menu is erased. Other changes of the menus mark the index stale, and the
     // next look-up rebuilds it from the tree.
+    // 16 bytes: the table's places are the index's whole memory.
     struct MenuIndexEntry {
         PluginMenuTree::tree_node* first = nullptr;
-        std::size_t count = 0;
+        std::uint32_t count = 0;  // more menus than that could not be held
+        std::uint32_t hash = 0;   // the table's
         std::wstring_view key() const { return first->data.userName(); }
         bool used() const { return first != nullptr; }
     };
