@@ -74,8 +74,9 @@ std::string bytesOf(const ucstringlist& lines) {
     return bytes;
 }
 
-// Each definition goes into an empty store; freeing the store is not timed. The page faults taken
-// while defining are counted per definition. One untimed definition comes first: the first
+// Each definition goes into an empty store; freeing the store and its messages is not timed (a
+// document of many menus has a message for each, made between the menus' nodes). The page faults
+// taken while defining are counted per definition. One untimed definition comes first: the first
 // definition of a size in a process also pays for growing the heap to that size (fresh pages, each
 // faulted in once), which the big sizes would otherwise count in some of their few repetitions and
 // not in others. With Heap::Trimmed the heap gives every free page back to the system after each
@@ -101,6 +102,7 @@ void defineLoop(benchmark::State& state, const ucstringlist& lines, const wchar_
         if (messages.empty() || messages.front() != firstMessage) state.SkipWithError("definition failed");
         state.PauseTiming();
         menus.reset();
+        messages = ucstringlist();
         if (heap == Heap::Trimmed) malloc_trim(0);
         state.ResumeTiming();
     }
