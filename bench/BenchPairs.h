@@ -8,6 +8,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,16 @@ inline bool fullSizes() {
 template <class T>
 T sized(T small, T full) {
     return fullSizes() ? full : small;
+}
+
+// Minor page faults of this process so far: a benchmark takes the difference around its work and
+// reports it per iteration beside the time (faulting a fresh page in costs several microseconds
+// on a virtual machine, and the heap gives pages back to the system between iterations or keeps
+// them depending on the sizes that ran before).
+inline double minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 // Keeps the median real time of each benchmark (the only time when a benchmark runs once).
@@ -62,15 +73,15 @@ inline void printRatios(const MedianReporter& reporter, const std::vector<Pair>&
         const double a = reporter.timeOf(pair.work);
         const double b = reporter.timeOf(pair.baseline);
         if (a <= 0 || b <= 0) {
-            std::printf("  %-48s not measured (%s / %s)\n", pair.label.c_str(), pair.work.c_str(), pair.baseline.c_str());
+            std::printf("  %-62s not measured (%s / %s)\n", pair.label.c_str(), pair.work.c_str(), pair.baseline.c_str());
             continue;
         }
         const double ratio = a / b;
         if (pair.target > 0)
-            std::printf("  %-48s %7.2fx  target <= %.2fx  %s\n", pair.label.c_str(), ratio, pair.target,
+            std::printf("  %-62s %7.2fx  target <= %.2fx  %s\n", pair.label.c_str(), ratio, pair.target,
                         ratio <= pair.target ? "met" : "NOT MET");
         else
-            std::printf("  %-48s %7.2fx\n", pair.label.c_str(), ratio);
+            std::printf("  %-62s %7.2fx\n", pair.label.c_str(), ratio);
     }
 }
 

@@ -62,6 +62,10 @@ public:
     }
     virtual void setInserted(bool value) { inserted_ = value; }
     virtual bool inserted() const { return inserted_; }
+    // Set while the display builds this menu's entries as an inserted menu: it may not be inserted
+    // again inside itself.
+    void setBeingInserted(bool value) { beingInserted_ = value; }
+    bool beingInserted() const { return beingInserted_; }
     virtual ucstring& mutableUserName() { return userName_; }
     virtual const ucstring& userName() const { return userName_; }
     virtual ucstring& mutableUserValue() { return userValue_; }
@@ -180,6 +184,7 @@ private:
     std::int16_t mark_ = 0;
     bool enabled_ = true;
     bool inserted_ = false;
+    bool beingInserted_ = false;
     ucstring userName_;
     ucstring userValue_;
     ucstring database_;

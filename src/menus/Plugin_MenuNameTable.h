@@ -2,15 +2,19 @@
 // chain of inserted menus. An entry names itself (Entry::key()); the text belongs to whatever the
 // entry points at and must stay in place, unchanged, while the entry is in the table. An entry may
 // be pointed at an equal text elsewhere. A default-constructed entry marks a free place
-// (Entry::used() is false).
+// (Entry::used() is false). An entry with a std::uint32_t member `hash` holds its name's hash there
+// (the table writes it; put it in the entry's padding so that a place stays small); the table keeps
+// the hash beside any other entry.
 // Open addressing with linear probing in one array, so that a look-up touches one place of memory
 // and no entry is allocated on its own; erasing shifts the entries behind it back.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,7 +39,7 @@ public:
         for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
             const Slot& slot = slots_[at];
             if (!slot.entry.used()) return nullptr;
-            if (slot.hash == hash && slot.entry.key() == name) return &slot.entry;
+            if (slot.hash() == hash && slot.entry.key() == name) return &slot.entry;
         }
     }
 
@@ -48,9 +52,10 @@ public:
         for (;; at = (at + 1) & mask_) {
             Slot& slot = slots_[at];
             if (!slot.entry.used()) break;
-            if (slot.hash == hash && slot.entry.key() == name) return slot.entry;
+            if (slot.hash() == hash && slot.entry.key() == name) return slot.entry;
         }
-        slots_[at] = Slot{made, hash};
+        slots_[at].entry = made;
+        slots_[at].hash() = hash;
         ++count_;
         return slots_[at].entry;
     }
@@ -61,12 +66,12 @@ public:
         std::size_t at = hash & mask_;
         for (;; at = (at + 1) & mask_) {
             if (!slots_[at].entry.used()) return;
-            if (slots_[at].hash == hash && slots_[at].entry.key() == name) break;
+            if (slots_[at].hash() == hash && slots_[at].entry.key() == name) break;
         }
         // Every entry behind the hole that may not stay past it moves into it.
         std::size_t hole = at;
         for (std::size_t next = (hole + 1) & mask_; slots_[next].entry.used(); next = (next + 1) & mask_) {
-            const std::size_t home = slots_[next].hash & mask_;
+            const std::size_t home = slots_[next].hash() & mask_;
             if (((next - home) & mask_) >= ((next - hole) & mask_)) {
                 slots_[hole] = slots_[next];
                 hole = next;
@@ -83,10 +88,21 @@ public:
     }
 
 private:
-    struct Slot {
-        Entry entry{};
-        std::uint32_t hash = 0;
+    static constexpr bool kEntryHoldsHash = requires(Entry entry) {
+        { entry.hash } -> std::same_as<std::uint32_t&>;
     };
+    struct HashBeside {
+        Entry entry{};
+        std::uint32_t held = 0;
+        std::uint32_t& hash() { return held; }
+        std::uint32_t hash() const { return held; }
+    };
+    struct HashInside {
+        Entry entry{};
+        std::uint32_t& hash() { return entry.hash; }
+        std::uint32_t hash() const { return entry.hash; }
+    };
+    using Slot = std::conditional_t<kEntryHoldsHash, HashInside, HashBeside>;
 
     void grow(std::size_t size) {
         std::vector<Slot> old(size);
@@ -94,7 +110,7 @@ private:
         mask_ = size - 1;
         for (const Slot& slot : old) {
             if (!slot.entry.used()) continue;
-            std::size_t at = slot.hash & mask_;
+            std::size_t at = slot.hash() & mask_;
             while (slots_[at].entry.used()) at = (at + 1) & mask_;
             slots_[at] = slot;
         }

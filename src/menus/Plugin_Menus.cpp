@@ -15,6 +15,8 @@ void PluginMenus::clear() {
     menuItems_.clear();
     menuIndex_.clear();
     menuIndexStale_ = false;
+    builtMenu_ = nullptr;
+    builtInsertions_.clear();
     winEventHandler_.reset();
     workingItem_ = menuItems_.end();
     editItemMode_ = -1;

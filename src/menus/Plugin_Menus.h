@@ -32,7 +32,8 @@ class QorXML;
 // hash, so that taking a name off finds it without hashing it again.
 class PluginMenuInsertions {
 public:
-    bool contains(const ucstring& name) const { return counts_.find(name) != nullptr; }
+    bool empty() const { return names_.empty(); }
+    bool contains(const ucstring& name) const { return !empty() && counts_.find(name) != nullptr; }
     void push(const ucstring& name) {
         names_.push_back(Named{name, PluginMenuNameTable<Count>::hashOf(name)});
         ++counts_.insert(Count{name, 0}, names_.back().hash).count;
@@ -54,7 +55,8 @@ private:
     };
     struct Count {
         std::wstring_view name;
-        std::size_t count = 0;
+        std::uint32_t count = 0;  // a chain as deep as that could not be held
+        std::uint32_t hash = 0;   // the table's
         std::wstring_view key() const { return name; }
         bool used() const { return name.data() != nullptr; }
     };
@@ -239,6 +241,12 @@ public:
                      bool* lastWasSeparator);
     // Releases the platform objects of a show and resets its per-show fields.
     void clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions);
+    // An inserted-menu node for which a build inserted a menu, with that menu. A build keeps them in
+    // the order it met them, so that the release follows them instead of looking the names up again.
+    struct BuiltInsertion {
+        PluginMenuTree::tree_node* reference;
+        PluginMenuTree::tree_node* menu;
+    };
 
     // ---- Editor's context menu (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) -----------------
     // Shows every node of a menu with its settings and, under each menu and submenu, the entries
@@ -295,9 +303,11 @@ private:
     // have it. indexNewMenu takes a named menu just put in front of the others; unindexMenu is called
     // before a top-level menu is erased. Other changes of the menus mark the index stale, and the
     // next look-up rebuilds it from the tree.
+    // 16 bytes: the table's places are the index's whole memory.
     struct MenuIndexEntry {
         PluginMenuTree::tree_node* first = nullptr;
-        std::size_t count = 0;
+        std::uint32_t count = 0;  // more menus than that could not be held
+        std::uint32_t hash = 0;   // the table's
         std::wstring_view key() const { return first->data.userName(); }
         bool used() const { return first != nullptr; }
     };
@@ -306,6 +316,11 @@ private:
     // After a menu moved among the others.
     void menuMoved(PluginMenuIterator menu);
     void rebuildMenuIndex() const;
+
+    // The inserted-menu nodes for which the last build of builtMenu_ inserted a menu (see
+    // BuiltInsertion). Only the release of that same menu uses them.
+    PluginMenuTree::tree_node* builtMenu_ = nullptr;
+    std::vector<BuiltInsertion> builtInsertions_;
 
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).

@@ -144,22 +144,27 @@ bool buildSubmenuEntry(PluginMenus& store, PluginMenuIterator submenu, forms::Co
     return true;
 }
 
-// A menu may be inserted only when it is not being built already: neither the menu that the
-// insertion point belongs to nor any menu on the chain of insertions that led there. Answers the
-// menu to insert, or nothing (with an error entry) when there is none.
-std::optional<PluginMenuIterator> insertableMenu(PluginMenus& store, PluginMenuIterator menu, PluginMenuIterator reference,
-                                                 forms::ContextMenuStrip& strip, const PluginMenuInsertions& chain) {
+// A menu may be inserted only when it is not being built already: neither the menu being shown nor
+// any menu on the chain of insertions that led to the insertion point (each marked being inserted
+// while it is built), nor a menu named in the caller's chain. A menu on the chain is the first of its
+// name, so its mark tells whether the reference's name is on the chain. Answers the menu to insert,
+// or nothing (with an error entry) when there is none.
+std::optional<PluginMenuIterator> insertableMenu(PluginMenus& store, const ucstring& shownName,
+                                                 PluginMenuIterator reference, forms::ContextMenuStrip& strip,
+                                                 const PluginMenuInsertions& chain) {
     const ucstring& name = reference->userName();
-    if (name == store.topLevelMenu(menu)->userName() || chain.contains(name)) {
+    const auto circular = [&] {
         addErrorEntry(strip, L"Error: Circular insertmenu reference");
         return std::nullopt;
-    }
+    };
+    if (name == shownName || chain.contains(name)) return circular();
     bool found = false;
     const PluginMenuIterator inserted = store.findMenu(name, &found);
     if (!found) {
         addErrorEntry(strip, L"Error: insertmenu not found");
         return std::nullopt;
     }
+    if (inserted->beingInserted()) return circular();
     return inserted;
 }
 
@@ -177,10 +182,19 @@ void addSeparator(forms::ContextMenuStrip& strip, const PluginMenuItem& node) {
 // that a long chain of inserted menus cannot run the thread out of stack.
 class OSMenuBuild {
 public:
-    OSMenuBuild(PluginMenus& store, std::int16_t modifiers, float scale, PluginMenuInsertions& chain)
-        : store_(store), modifiers_(modifiers), scale_(scale), chain_(chain) {}
+    OSMenuBuild(PluginMenus& store, std::int16_t modifiers, float scale, const PluginMenuInsertions& chain,
+                std::vector<PluginMenus::BuiltInsertion>& insertions)
+        : store_(store), modifiers_(modifiers), scale_(scale), chain_(chain), insertions_(insertions) {}
+    OSMenuBuild(const OSMenuBuild&) = delete;
+    OSMenuBuild& operator=(const OSMenuBuild&) = delete;
+    // A build left by an exception takes its marks off the menus it was inserting.
+    ~OSMenuBuild() {
+        for (const Frame& frame : frames_)
+            if (frame.inserted) frame.menu->setBeingInserted(false);
+    }
 
     void run(PluginMenuIterator menu, bool* lastWasSeparator) {
+        shownName_ = &store_.topLevelMenu(menu)->userName();
         // A separator that would come first is left out.
         if (!enter(menu, lastWasSeparator != nullptr ? *lastWasSeparator : true, false)) return;
         while (true) {
@@ -191,7 +205,7 @@ public:
             }
             const Frame done = std::move(frames_.back());
             frames_.pop_back();
-            if (done.inserted) chain_.pop();
+            if (done.inserted) done.menu->setBeingInserted(false);
             if (frames_.empty()) {
                 if (lastWasSeparator != nullptr) *lastWasSeparator = done.separatorFlag;
                 return;
@@ -262,20 +276,21 @@ private:
     }
 
     void insert(Frame& frame, PluginMenuIterator reference) {
-        const auto inserted = insertableMenu(store_, frame.menu, reference, *frame.strip, chain_);
+        const auto inserted = insertableMenu(store_, *shownName_, reference, *frame.strip, chain_);
         if (!inserted) return;
         (*inserted)->setInserted(true);
         (*inserted)->setWinMenu(frame.strip);
         inheritFrom(**inserted, *frame.menu);
-        const bool separatorFlag = frame.separatorFlag;
-        chain_.push(store_.topLevelMenu(frame.menu)->userName());
-        if (!enter(*inserted, separatorFlag, true)) chain_.pop();  // `frame` may have moved
+        insertions_.push_back({reference.node, inserted->node});
+        if (enter(*inserted, frame.separatorFlag, true)) (*inserted)->setBeingInserted(true);
     }
 
     PluginMenus& store_;
     const std::int16_t modifiers_;
     const float scale_;
-    PluginMenuInsertions& chain_;
+    const PluginMenuInsertions& chain_;
+    std::vector<PluginMenus::BuiltInsertion>& insertions_;
+    const ucstring* shownName_ = nullptr;  // the name of the shown menu, which stays put during a build
     ThreadKeptBuffer<std::vector<Frame>> keptFrames_;
     std::vector<Frame>& frames_ = *keptFrames_;
     const ucstring noGroup_;
@@ -285,8 +300,11 @@ private:
 
 void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
                               PluginMenuInsertions* menuInsertions, bool* lastWasSeparator) {
-    ThreadKeptBuffer<PluginMenuInsertions> fresh;
-    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : *fresh).run(menu, lastWasSeparator);
+    static const PluginMenuInsertions noInsertions;
+    builtMenu_ = menu.node;
+    builtInsertions_.clear();
+    OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : noInsertions, builtInsertions_)
+        .run(menu, lastWasSeparator);
 }
 
 namespace {
@@ -314,13 +332,16 @@ void releaseMenu(PluginMenuIterator menu) {
 
 // A node without children is released too: an empty menu inserted into another would otherwise keep
 // that menu's strip, inserted mark and inherited values, and start its script when shown alone.
-// Walked with a stack of its own, as the build is.
+// Walked with a stack of its own, as the build is. After a build of this same menu, the inserted
+// menus are the ones the build inserted, met in the same order; otherwise they are looked up by name.
 void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions) {
     struct Frame {
         PluginMenuIterator menu;
         PluginMenuTree::sibling_iterator child;
-        bool inserted;
+        bool chained;  // entered through a look-up that extended the chain
     };
+    const bool recorded = builtMenu_ != nullptr && builtMenu_ == menu.node;
+    std::size_t nextInsertion = 0;
     ThreadKeptBuffer<PluginMenuInsertions> fresh;
     PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : *fresh;
     ThreadKeptBuffer<std::vector<Frame>> kept;
@@ -331,7 +352,7 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
         if (frame.child == frame.menu.end()) {
             const Frame done = frames.back();
             frames.pop_back();
-            if (done.inserted) chain.pop();
+            if (done.chained) chain.pop();
             releaseMenu(done.menu);
             if (!frames.empty()) (frames.back().child++)->setWinMenuItem(nullptr);
             continue;
@@ -342,19 +363,31 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
             continue;
         }
         if (child->mark() == PluginMenuMarkInsertMenu) {
-            const ucstring& building = topLevelMenu(frame.menu)->userName();
-            if (child->userName() != building && !chain.contains(child->userName())) {
-                bool found = false;
-                const PluginMenuIterator inserted = findMenu(child->userName(), &found);
-                if (found) {
-                    chain.push(building);
-                    frames.push_back(Frame{inserted, inserted.begin(), true});
+            if (recorded) {
+                if (nextInsertion < builtInsertions_.size() && builtInsertions_[nextInsertion].reference == child.node) {
+                    const PluginMenuIterator inserted(builtInsertions_[nextInsertion++].menu);
+                    frames.push_back(Frame{inserted, inserted.begin(), false});
                     continue;
+                }
+            } else {
+                const ucstring& building = topLevelMenu(frame.menu)->userName();
+                if (child->userName() != building && !chain.contains(child->userName())) {
+                    bool found = false;
+                    const PluginMenuIterator inserted = findMenu(child->userName(), &found);
+                    if (found) {
+                        chain.push(building);
+                        frames.push_back(Frame{inserted, inserted.begin(), true});
+                        continue;
+                    }
                 }
             }
         }
         child->setWinMenuItem(nullptr);
         ++frame.child;
+    }
+    if (recorded) {
+        builtMenu_ = nullptr;
+        builtInsertions_.clear();
     }
 }
 
@@ -405,6 +438,7 @@ std::shared_ptr<forms::ToolStripMenuItem> makeEditEntry(forms::ContextMenuStrip&
 }  // namespace
 
 void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
+    builtMenu_ = nullptr;  // its release looks the inserted menus up by name
     if (menu.number_of_children() == 0) {
         MV_DEBUG("buildMenu_Edit: (sub)menu doesn't have any items...");
         return;

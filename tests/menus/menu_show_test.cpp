@@ -91,6 +91,26 @@ TEST_F(MenuShowTest, InsertedMenusAreShownInPlaceAndCircularInsertionIsRefused) 
     EXPECT_EQ(shownEntries(), (Entries{L"Leaf", L"L1"}));
 }
 
+// A menu whose building has ended may be inserted again further on; each place's insertions are
+// released, and the next show finds no trace of the last one.
+TEST_F(MenuShowTest, AMenuIsCircularOnlyWhileItIsBeingInserted) {
+    define(L"<menu name='Top'><insertmenu name='C'/><insertmenu name='B'/><menuitem name='t'/></menu>");
+    define(L"<menu name='C'><menuitem name='c'/><insertmenu name='B'/></menu>");
+    define(L"<menu name='B'><menuitem name='b'/><submenu name='S'><insertmenu name='C'/></submenu></menu>");
+    const Entries expected{L"c", L"b", L"S", L"Error: Circular insertmenu reference",
+                           L"b", L"S", L"c", L"Error: Circular insertmenu reference", L"t"};
+    for (int round = 0; round < 2; ++round) {
+        show(L"Top", {forms::menuOutsideAction()});
+        EXPECT_EQ(shownEntries(), expected) << "round " << round;
+        EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
+        for (const wchar_t* name : {L"B", L"C"}) {
+            EXPECT_FALSE(node(name)->inserted()) << name;
+            EXPECT_EQ(node(name)->winMenu(), nullptr) << name;
+        }
+        EXPECT_EQ(node(L"B/S")->winMenu(), nullptr);
+    }
+}
+
 TEST_F(MenuShowTest, AnEntryOfAnInsertedMenuTakesItsScriptFromThePlaceOfInsertion) {
     define(L"<menu name='Outer' defaultdb='Sales' defaultscript='Go' defaultvalue='v'><insertmenu name='Inner'/></menu>");
     define(L"<menu name='Inner'><menuitem name='I'/></menu>");
