@@ -108,6 +108,9 @@ public:
     virtual forms::ToolStripMenuItem* winMenuItem() const { return winMenuItem_; }
     virtual ~PluginMenuItem() = default;
 
+    // The fields a show writes (path, inherited values and colours) back to empty and unset.
+    void clearShowFields() { show_.reset(); }
+
     // Every field back to its starting value, except itemIndex. The platform objects are not
     // disposed of: they belong to the display.
     void clear();
@@ -164,6 +167,7 @@ private:
             if (!held_) held_ = std::make_unique<Fields>();
             return *held_;
         }
+        void reset() { held_.reset(); }
 
     private:
         static std::unique_ptr<Fields> copyOf(const Apart& other) {

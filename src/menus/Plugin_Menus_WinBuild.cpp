@@ -91,13 +91,16 @@ bool shownWithKeys(const PluginMenuItem& node, std::int16_t pressed, const ucstr
     return node.modifiers() == 0 && (node.groupID().empty() || node.groupID() == lastGroup);
 }
 
-// The parent's effective values and default colours, copied down for the time of the show.
+// The parent's effective values and default colours, copied down for the time of the show. Each is
+// written only where it changes, so that a node that inherits nothing gets no per-show fields.
 void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
-    node.mutableInheritedUserValue() = parent.userValue();
-    node.mutableInheritedDatabase() = parent.database();
-    node.mutableInheritedScript() = parent.script();
-    node.mutableInheritedDefaultBGColor() = parent.defaultBGColor();
-    node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
+    if (node.inheritedUserValue() != parent.userValue()) node.mutableInheritedUserValue() = parent.userValue();
+    if (node.inheritedDatabase() != parent.database()) node.mutableInheritedDatabase() = parent.database();
+    if (node.inheritedScript() != parent.script()) node.mutableInheritedScript() = parent.script();
+    if (node.inheritedDefaultBGColor() != parent.defaultBGColor())
+        node.mutableInheritedDefaultBGColor() = parent.defaultBGColor();
+    if (node.inheritedDefaultFGColor() != parent.defaultFGColor())
+        node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
 }
 
 void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, float scale) {
@@ -320,12 +323,7 @@ void releaseMenu(PluginMenuIterator menu) {
         menu->setInserted(false);
     }
     menu->setWinMenu(nullptr);
-    menu->mutableMenuItemPath().clear();
-    menu->mutableInheritedUserValue().clear();
-    menu->mutableInheritedDatabase().clear();
-    menu->mutableInheritedScript().clear();
-    menu->mutableInheritedDefaultBGColor() = _menuRGB_Unset;
-    menu->mutableInheritedDefaultFGColor() = _menuRGB_Unset;
+    menu->clearShowFields();
 }
 
 }  // namespace
