@@ -28,6 +28,18 @@ double componentFromDigits(int high, int low) { return (high * 16 + low) / 255.0
 
 template <class Char>
 PluginMenuRGB parseRGBHexText(const Char* text, std::size_t size) {
+    // The usual form, "#rrggbb", is read directly.
+    if (size == 7 && text[0] == '#') {
+        int digits[6];
+        bool hex = true;
+        for (int i = 0; i < 6; ++i) {
+            digits[i] = hexDigitValue(text[i + 1]);
+            hex &= digits[i] >= 0;
+        }
+        if (hex)
+            return PluginMenuRGB(componentFromDigits(digits[0], digits[1]), componentFromDigits(digits[2], digits[3]),
+                                 componentFromDigits(digits[4], digits[5]));
+    }
     PluginMenuRGB color = _menuRGB_Unset;
     std::size_t begin = 0;
     std::size_t end = size;

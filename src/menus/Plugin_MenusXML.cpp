@@ -26,8 +26,12 @@ ucstring errorLine(const ucstring& message, std::int32_t line, const wchar_t* li
 bool readAttribute(const QorXML* xml, std::wstring_view name, ucstring* value) { return xml->attribute(name, value); }
 
 // The text without white space at either end; most texts have none and are passed on as they are.
+bool hasEndSpace(const ucstring& text) {
+    return !text.empty() && (charIsSpace(text.front()) || charIsSpace(text.back()));
+}
+
 ucstring trimmed(ucstring&& text) {
-    if (text.empty() || (!charIsSpace(text.front()) && !charIsSpace(text.back()))) return std::move(text);
+    if (!hasEndSpace(text)) return std::move(text);
     return stringTrim(text);
 }
 
@@ -43,10 +47,14 @@ PluginMenuRGB colorAttribute(const QorXML* xml, std::wstring_view name) {
 }
 
 // A name as read, unescaped; names without escapes are taken over as they are.
-ucstring unescapedName(ucstring&& name) {
+bool hasEscapes(const ucstring& name) {
     bool escapes = false;
     for (wchar_t c : name) escapes |= c == L'/' || c == L'\\';
-    if (!escapes) return std::move(name);
+    return escapes;
+}
+
+ucstring unescapedName(ucstring&& name) {
+    if (!hasEscapes(name)) return std::move(name);
     return PluginMenus::decodeSlash(name);
 }
 
@@ -77,34 +85,38 @@ void skipToMenuEnd(QorXML* xml) {
 
 // ---- The elements inside a menu -----------------------------------------------------------------
 
+ucstring wideText(std::string_view bytes) { return ucstringFromUTF8Bytes(bytes.data(), bytes.size()); }
+
 bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    // Items are most of a menu: their attributes are read in one pass.
+    // Items are most of a menu: their attributes are found in one pass and the texts are written
+    // straight into the node; a node that fails is dropped by the caller.
     enum { Name, GroupID, Modifiers, Value, Database, Script, BGColor, FGColor, Enabled, Style, Mark, Count };
-    ucstring values[Count];
-    std::string colors[Count];  // the colours are only parsed: read as their bytes
+    std::string_view texts[Count];
     const std::uint32_t present =
-        xml->attributes({L"name"sv, L"groupid"sv, L"modifierkeys"sv, L"value"sv, L"db"sv, L"script"sv, L"bgcolor"sv,
-                         L"fgcolor"sv, L"enabled"sv, L"style"sv, L"mark"sv},
-                        values, (1u << BGColor) | (1u << FGColor), colors);
+        xml->attributeTexts({"name"sv, "groupid"sv, "modifierkeys"sv, "value"sv, "db"sv, "script"sv, "bgcolor"sv,
+                             "fgcolor"sv, "enabled"sv, "style"sv, "mark"sv},
+                            texts);
     auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
-    ucstring name = trimmed(std::move(values[Name]));
+    ucstring& name = node.mutableUserName();
+    name = wideText(texts[Name]);
+    if (hasEndSpace(name)) name = stringTrim(name);
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
-    const bool separator = name == L"-";
-    node.mutableUserName() = unescapedName(std::move(name));
-    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(std::move(values[GroupID])));
-    node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(values[Modifiers]) : 0);
+    const bool separator = name.size() == 1 && name[0] == L'-';
+    if (hasEscapes(name)) name = PluginMenus::decodeSlash(name);
+    if (has(GroupID)) writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(wideText(texts[GroupID])));
+    node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(wideText(texts[Modifiers])) : 0);
     if (separator) return true;
-    node.mutableUserValue() = std::move(values[Value]);
-    node.mutableDatabase() = trimmed(std::move(values[Database]));
-    node.mutableScript() = std::move(values[Script]);
-    if (has(BGColor)) node.mutableBGColor() = parseRGBHexUTF8(std::string_view(colors[BGColor]));
-    if (has(FGColor)) node.mutableFGColor() = parseRGBHexUTF8(std::string_view(colors[FGColor]));
-    node.setEnabled(!has(Enabled) || stringParseBoolean(values[Enabled]));
-    node.setStyle(has(Style) ? menuStyleFromTokens(values[Style]) : 0);
-    node.setMark(has(Mark) ? menuMarkFromToken(values[Mark]) : 0);
+    node.mutableUserValue() = wideText(texts[Value]);
+    if (has(Database)) node.mutableDatabase() = trimmed(wideText(texts[Database]));
+    node.mutableScript() = wideText(texts[Script]);
+    if (has(BGColor)) node.mutableBGColor() = parseRGBHexUTF8(texts[BGColor]);
+    if (has(FGColor)) node.mutableFGColor() = parseRGBHexUTF8(texts[FGColor]);
+    node.setEnabled(!has(Enabled) || stringParseBoolean(wideText(texts[Enabled])));
+    node.setStyle(has(Style) ? menuStyleFromTokens(wideText(texts[Style])) : 0);
+    node.setMark(has(Mark) ? menuMarkFromToken(wideText(texts[Mark])) : 0);
     return true;
 }
 

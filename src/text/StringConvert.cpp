@@ -120,7 +120,22 @@ void appendDecodedUTF8(const unsigned char* in, std::size_t size, bool lazy, ucs
     result->resize(start + static_cast<std::size_t>(out - first));
 }
 
+// Whether every byte is ASCII; stops at the first block that holds another.
+bool allAscii(const unsigned char* in, std::size_t size) {
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16) {
+        std::uint64_t words[2];
+        std::memcpy(words, in + at, sizeof words);
+        if (((words[0] | words[1]) & 0x8080808080808080u) != 0) return false;
+    }
+    unsigned char high = 0;
+    for (; at < size; ++at) high |= in[at];
+    return high < 0x80;
+}
+
 ucstring decodeUTF8(const unsigned char* in, std::size_t size, bool lazy) {
+    // Plain ASCII, the usual case, is widened in one allocation without filling the text first.
+    if (allAscii(in, size)) return ucstring(in, in + size);
     ucstring result;
     appendDecodedUTF8(in, size, lazy, &result);
     return result;
@@ -239,6 +254,11 @@ ucstring ucstringFromUTF8CStr(const char* convert, bool lazy) {
         return ucstring();
     return decodeUTF8(reinterpret_cast<const unsigned char*>(convert), std::char_traits<char>::length(convert),
                       lazy);
+}
+
+ucstring ucstringFromUTF8Bytes(const char* bytes, std::size_t size, bool lazy) {
+    if (bytes == nullptr) return ucstring();
+    return decodeUTF8(reinterpret_cast<const unsigned char*>(bytes), size, lazy);
 }
 
 void ucstringAppendFromUTF8(const char* bytes, std::size_t size, ucstring* outResult, bool lazy) {

@@ -60,6 +60,7 @@ enum StringCharSet : std::int16_t {
 // Latin-1 reading); one byte is consumed and the rest is read afresh.
 ucstring ucstringFromUTF8String(const std::string& convert, bool lazy = false);
 ucstring ucstringFromUTF8CStr(const char* convert, bool lazy = false);  // null gives empty text
+ucstring ucstringFromUTF8Bytes(const char* bytes, std::size_t size, bool lazy = false);  // `size` bytes at `bytes`
 // Appends the decoding of `size` bytes to *outResult, as ucstringFromUTF8String decodes them.
 void ucstringAppendFromUTF8(const char* bytes, std::size_t size, ucstring* outResult, bool lazy = false);
 

@@ -1,7 +1,6 @@
 #include "values/QorXML.h"
 
 #include "text/StrCat.h"
-#include "text/StringAscii.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -25,15 +25,7 @@ void prepareLibxml() {
     xmlSetGenericErrorFunc(nullptr, swallowGenericError);
 }
 
-// Plain ASCII text (names and most values) is widened byte by byte; anything else goes through the
-// UTF-8 decoder.
-ucstring wideFromXmlChars(const xmlChar* chars) {
-    if (chars == nullptr) return ucstring();
-    const std::size_t length = std::strlen(reinterpret_cast<const char*>(chars));
-    ucstring wide(length, L'\0');
-    if (copyCodeUnitsIfAscii(chars, length, wide.data())) return wide;
-    return ucstringFromUTF8CStr(reinterpret_cast<const char*>(chars));
-}
+ucstring wideFromXmlChars(const xmlChar* chars) { return ucstringFromUTF8CStr(reinterpret_cast<const char*>(chars)); }
 
 // Whether an attribute name is plain ASCII without a prefix and is no namespace declaration: such a
 // name is matched directly against the element's own attributes.
@@ -48,11 +40,30 @@ bool isPlainAsciiName(std::wstring_view name) {
     return bits < 0x80 && !special;
 }
 
-bool equalsAscii(const xmlChar* own, std::wstring_view name) {
+template <class Char>
+bool equalsAscii(const xmlChar* own, std::basic_string_view<Char> name) {
     std::size_t at = 0;
     for (; at < name.size(); ++at)
-        if (own[at] != name[at]) return false;
+        if (own[at] != static_cast<std::make_unsigned_t<Char>>(name[at])) return false;
     return own[at] == 0;
+}
+
+// Hands each attribute of the element that has no namespace and is named in `names` (the first of
+// each name) to take(i, attr); the answer has bit i set for each name found.
+template <class Char, class Take>
+std::uint32_t forNamedAttributes(xmlNodePtr node, const std::basic_string_view<Char>* names, std::size_t count,
+                                 Take take) {
+    std::uint32_t found = 0;
+    for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+        if (attr->ns != nullptr) continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((found & (1u << i)) != 0 || !equalsAscii(attr->name, names[i])) continue;
+            found |= 1u << i;
+            take(i, attr);
+            break;
+        }
+    }
+    return found;
 }
 
 // Hands an attribute's text to `take` (null for none): its one text node as it stands, else its
@@ -413,6 +424,13 @@ bool QorXML::declarationAttribute(const std::string& attrName, ucstring* value) 
     return true;
 }
 
+// The current node when it is an element, else null.
+_xmlNode* QorXML::currentElement() const {
+    if (type() != QorXMLNodeTypeElement) return nullptr;
+    xmlNodePtr node = xmlTextReaderCurrentNode(reader_);
+    return node != nullptr && node->type == XML_ELEMENT_NODE ? node : nullptr;
+}
+
 // Finds an attribute of the current element by its name as written; `value` may be null.
 bool QorXML::findAttribute(std::wstring_view attrName, ucstring* value) const {
     const QorXMLNodeType kind = type();
@@ -427,8 +445,8 @@ bool QorXML::findAttribute(std::wstring_view attrName, ucstring* value) const {
         xmlFree(found);
         return true;
     }
-    xmlNodePtr node = xmlTextReaderCurrentNode(reader_);
-    if (node == nullptr || node->type != XML_ELEMENT_NODE) return false;
+    xmlNodePtr node = currentElement();
+    if (node == nullptr) return false;
     for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
         if (attr->ns != nullptr || !equalsAscii(attr->name, attrName)) continue;
         if (value != nullptr) *value = attributeValue(node, attr);
@@ -447,8 +465,8 @@ std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNa
     std::uint32_t found = 0;
     const std::size_t count = std::min<std::size_t>(attrNames.size(), 32);
     const std::wstring_view* names = attrNames.begin();
-    xmlNodePtr node = type() == QorXMLNodeTypeElement ? xmlTextReaderCurrentNode(reader_) : nullptr;
-    if (node == nullptr || node->type != XML_ELEMENT_NODE) {
+    xmlNodePtr node = currentElement();
+    if (node == nullptr) {
         // The declaration, or no element: one look-up per name.
         for (std::size_t i = 0; i < count; ++i) {
             const bool utf8 = (utf8Slots & (1u << i)) != 0;
@@ -462,19 +480,39 @@ std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNa
         }
         return found;
     }
-    for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
-        if (attr->ns != nullptr) continue;
+    return forNamedAttributes(node, names, count, [&](std::size_t i, xmlAttrPtr attr) {
+        if ((utf8Slots & (1u << i)) != 0)
+            utf8Values[i] = attributeBytes(node, attr);
+        else
+            values[i] = attributeValue(node, attr);
+    });
+}
+
+std::uint32_t QorXML::attributeTexts(std::initializer_list<std::string_view> attrNames, std::string_view* values) const {
+    builtTexts_.clear();
+    std::uint32_t found = 0;
+    const std::size_t count = std::min<std::size_t>(attrNames.size(), 32);
+    const std::string_view* names = attrNames.begin();
+    xmlNodePtr node = currentElement();
+    if (node == nullptr) {
         for (std::size_t i = 0; i < count; ++i) {
-            if ((found & (1u << i)) != 0 || !equalsAscii(attr->name, names[i])) continue;
+            ucstring value;
+            if (!findAttribute(ucstring(names[i].begin(), names[i].end()), &value)) continue;
             found |= 1u << i;
-            if ((utf8Slots & (1u << i)) != 0)
-                utf8Values[i] = attributeBytes(node, attr);
-            else
-                values[i] = attributeValue(node, attr);
-            break;
+            values[i] = builtTexts_.emplace_back(ucstringToUTF8String(value));
         }
+        return found;
     }
-    return found;
+    return forNamedAttributes(node, names, count, [&](std::size_t i, xmlAttrPtr attr) {
+        // A value in one piece is viewed where libxml2 keeps it; one in pieces is joined.
+        const xmlNode* text = attr->children;
+        if (text == nullptr)
+            values[i] = std::string_view();
+        else if (text->next == nullptr && text->type == XML_TEXT_NODE)
+            values[i] = reinterpret_cast<const char*>(text->content);
+        else
+            values[i] = builtTexts_.emplace_back(attributeBytes(node, attr));
+    });
 }
 
 bool QorXML::hasAttribute(std::wstring_view attrName) const { return findAttribute(attrName, nullptr); }

@@ -26,12 +26,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
 struct _xmlTextReader;
+struct _xmlNode;
 
 enum QorXMLNodeType : std::int32_t {
     QorXMLNodeTypeNone = 0,
@@ -95,6 +97,10 @@ public:
     // then left alone.
     std::uint32_t attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values,
                              std::uint32_t utf8Slots, std::string* utf8Values) const;
+    // The same pass for callers that convert the values themselves: each value found goes to
+    // values[i] as its UTF-8 bytes, a view of the reader's own text that stays valid until the next
+    // call or until the reader moves on.
+    std::uint32_t attributeTexts(std::initializer_list<std::string_view> attrNames, std::string_view* values) const;
     std::int32_t lineNumber() const;
     void close();
 
@@ -116,8 +122,11 @@ private:
     void trackLines();
     bool declarationAttribute(const std::string& attrName, ucstring* value) const;
     bool findAttribute(std::wstring_view attrName, ucstring* value) const;
+    _xmlNode* currentElement() const;
 
     std::unique_ptr<std::string> inputBuffer_;
+    // Values that attributeTexts had to build (joined from pieces, or of the declaration).
+    mutable std::deque<std::string> builtTexts_;
     _xmlTextReader* reader_ = nullptr;
 
     ucstring errorString_;

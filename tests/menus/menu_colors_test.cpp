@@ -35,6 +35,9 @@ TEST(MenuColors, ParseRGBHex) {
         {L"#12 34 56", 0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0},
         {L"#\u0166\u0166\u0166", unset, 0, 0},  // only ASCII digits count
         {L"#\u00A0F00", unset, 0, 0},          // and only ASCII blanks
+        {L"#a0B1c2", 0xA0 / 255.0, 0xB1 / 255.0, 0xC2 / 255.0},
+        {L"#12345g", unset, 0, 0},
+        {L"#12 456", 0x12 / 255.0, 0x45 / 255.0, 1.0},
     };
     for (const ColorCase& c : cases) {
         const PluginMenuRGB color = parseRGBHex(c.text);

@@ -39,7 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"encoded_pair_joins", "\xED\xA0\xBD\xED\xB8\x80", L"\U0001F600", L"\U0001F600"},
         DecodeCase{"lone_encoded_surrogate", std::string("\xED\xA0\xBD") + "x",
                    ucstring{wchar_t(0xD83D), L'x'}, ucstring{wchar_t(0xD83D), L'x'}},
-        DecodeCase{"embedded_nul", std::string("a\0b", 3), ucstring(L"a\0b", 3), ucstring(L"a\0b", 3)}),
+        DecodeCase{"embedded_nul", std::string("a\0b", 3), ucstring(L"a\0b", 3), ucstring(L"a\0b", 3)},
+        // Plain ASCII is taken whole in blocks of sixteen bytes: a longer character after a block,
+        // or in the tail after one, still decodes.
+        DecodeCase{"ascii_blocks", "0123456789abcdef0123456789abcdefXY", L"0123456789abcdef0123456789abcdefXY",
+                   L"0123456789abcdef0123456789abcdefXY"},
+        DecodeCase{"accent_in_second_block", "0123456789abcdef012\xC3\xA9" "456789abcdef",
+                   L"0123456789abcdef012\u00E9456789abcdef", L"0123456789abcdef012\u00E9456789abcdef"},
+        DecodeCase{"bad_byte_in_tail", "0123456789abcdef\xFF", L"0123456789abcdef?", L"0123456789abcdef\u00FF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EncodeCase {
@@ -93,6 +100,12 @@ TEST(Utf8, CStringFormStopsAtNulAndAcceptsNull) {
     EXPECT_EQ(ucstringFromUTF8CStr("Caf\xC3\xA9"), L"Caf\u00E9");
     EXPECT_EQ(ucstringFromUTF8CStr("\xC3", true), L"\u00C3");
     EXPECT_EQ(ucstringFromUTF8CStr(nullptr), L"");
+}
+
+TEST(Utf8, BytesFormTakesItsSizeAndAcceptsNull) {
+    EXPECT_EQ(ucstringFromUTF8Bytes("a\0\xC3\xA9z", 4), ucstring(L"a\0\u00E9", 3));
+    EXPECT_EQ(ucstringFromUTF8Bytes("\xC3", 1, true), L"\u00C3");
+    EXPECT_EQ(ucstringFromUTF8Bytes(nullptr, 3), L"");
 }
 
 TEST(NarrowConversion, MapsBytesToUnitsAndBack) {

@@ -168,6 +168,25 @@ TEST(QorXMLReader, ManyAttributesInOnePassAnswerAsOneByOne) {
     EXPECT_EQ(texts[2], L"t2");
 }
 
+TEST(QorXMLReader, AttributeTextsViewTheValuesAsBytes) {
+    QorXML xml;
+    ASSERT_TRUE(xml.openStream(std::string("<?xml version='1.0' standalone='yes'?>"
+                                           "<a amp='x &amp; y' empty='' p:x='2' xmlns:p='urn:p' x='caf\xC3\xA9'/>")));
+    ASSERT_TRUE(xml.readNext());
+    std::string_view declared[3] = {"stale", "stale", "stale"};
+    EXPECT_EQ(xml.attributeTexts({"version", "missing", "standalone"}, declared), 0b101u);
+    EXPECT_EQ(declared[0], "1.0");
+    EXPECT_EQ(declared[1], "stale");
+    EXPECT_EQ(declared[2], "yes") << "the declaration's values stay readable together";
+    ASSERT_TRUE(xml.readNext());
+    std::string_view values[4];
+    EXPECT_EQ(xml.attributeTexts({"x", "amp", "empty", "missing"}, values), 0b0111u);
+    EXPECT_EQ(values[0], "caf\xC3\xA9") << "the attribute without a prefix";
+    EXPECT_EQ(values[1], "x & y");
+    EXPECT_EQ(values[2], "");
+    EXPECT_TRUE(values[3].empty());
+}
+
 TEST(QorXMLReader, NameIs) {
     QorXML xml;
     ASSERT_TRUE(xml.openStream(std::string("<menu><caf\xC3\xA9/>text</menu>")));
