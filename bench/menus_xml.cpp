@@ -202,7 +202,11 @@ int finishHeldHeapRun(const HeldHeapRun& run) {
 
 int main(int argc, char** argv) {
     const HeldHeapRun heldHeap = forkHeldHeapRun();
-    if (heldHeap.inChild) {
+    if (!heldHeap.inChild) {
+        std::printf("The steps first with glibc's heap as it comes: whether the freed store of a big size is given\n"
+                    "back to the system, and faulted in again by the next definition (page_faults), depends on the\n"
+                    "heap's history in this process.\n\n");
+    } else {
         benchmark::ClearRegisteredBenchmarks();
         std::printf("\nThe steps again with the heap held: this benchmark process keeps freed memory (glibc's trim\n"
                     "threshold 1 GiB, mmap threshold 32 MiB); the plug-in leaves the host's allocator as it is.\n"
