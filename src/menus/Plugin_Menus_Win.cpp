@@ -128,9 +128,13 @@ ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::
     if (allowSubmenuClicksPref()) setAllowSubmenuClicks(true);
 
     buildOSMenu(menu, modifiers, scale, nullptr, nullptr);
-    strip->PerformLayout();
-    stretchToMinimumWidth(menu, *strip, minWidth);
-    xPos = alignedLeft(xPos, alignment, strip->Size().Width);
+    // Showing lays the strip out again; its layout is needed before only for a minimum width or for
+    // an alignment by the width, and a long menu is not walked twice for nothing.
+    if (minWidth > 0 || alignment == PluginMenuAlignRight || alignment == PluginMenuAlignCenter) {
+        strip->PerformLayout();
+        stretchToMinimumWidth(menu, *strip, minWidth);
+        xPos = alignedLeft(xPos, alignment, strip->Size().Width);
+    }
 
     runShowStrip(*this, *strip, xPos, yPos);
 
