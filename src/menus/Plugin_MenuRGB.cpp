@@ -2,6 +2,7 @@
 
 #include "text/StringAscii.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -24,7 +25,14 @@ int hexDigitValue(Char c) {
     return -1;
 }
 
-double componentFromDigits(int high, int low) { return (high * 16 + low) / 255.0; }
+// Each byte's share of 255, worked out once.
+constexpr auto kComponents = [] {
+    std::array<double, 256> shares{};
+    for (int i = 0; i < 256; ++i) shares[i] = i / 255.0;
+    return shares;
+}();
+
+double componentFromDigits(int high, int low) { return kComponents[high * 16 + low]; }
 
 template <class Char>
 PluginMenuRGB parseRGBHexText(const Char* text, std::size_t size) {

@@ -88,13 +88,13 @@ void skipToMenuEnd(QorXML* xml) {
 ucstring wideText(std::string_view bytes) { return ucstringFromUTF8Bytes(bytes.data(), bytes.size()); }
 
 bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    // Items are most of a menu: their attributes are found in one pass and the texts are written
-    // straight into the node; a node that fails is dropped by the caller.
-    enum { Name, GroupID, Modifiers, Value, Database, Script, BGColor, FGColor, Enabled, Style, Mark, Count };
+    // Items are most of a menu: their attributes are found in one pass (the usual ones asked first)
+    // and the texts are written straight into the node; a node that fails is dropped by the caller.
+    enum { Name, Value, Script, BGColor, Database, FGColor, GroupID, Modifiers, Enabled, Style, Mark, Count };
     std::string_view texts[Count];
     const std::uint32_t present =
-        xml->attributeTexts({"name"sv, "groupid"sv, "modifierkeys"sv, "value"sv, "db"sv, "script"sv, "bgcolor"sv,
-                             "fgcolor"sv, "enabled"sv, "style"sv, "mark"sv},
+        xml->attributeTexts({"name"sv, "value"sv, "script"sv, "bgcolor"sv, "db"sv, "fgcolor"sv, "groupid"sv,
+                             "modifierkeys"sv, "enabled"sv, "style"sv, "mark"sv},
                             texts);
     auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
     ucstring& name = node.mutableUserName();

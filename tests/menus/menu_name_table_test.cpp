@@ -89,7 +89,9 @@ TEST(MenuNameTable, EntryHeldHashesSurviveErasureAcrossTheWrap) {
     PluginMenuNameTable<SelfHashed> table;
     for (const std::wstring& name : last) table.insert(SelfHashed{name}).count = 1;
     table.insert(SelfHashed{first}).count = 2;
-    ASSERT_EQ(table.find(last[2])->hash, PluginMenuNameTable<SelfHashed>::hashOf(last[2]));
+    const SelfHashed* wrapped = table.find(last[2]);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->hash, PluginMenuNameTable<SelfHashed>::hashOf(last[2]));
     table.erase(last[0]);
     EXPECT_EQ(table.find(last[0]), nullptr);
     for (const std::wstring* name : {&last[1], &last[2], &first}) {
