@@ -24,6 +24,9 @@ bool isDialogKind(FormsObjectKind kind) {
 }
 std::mutex faultLock;
 std::map<FormsObjectKind, CreationFault> faults;
+// Whether any fault is armed, so that a creation while none is (every one outside fault tests)
+// takes no lock: a long menu makes thousands of entries.
+std::atomic<bool> faultsArmed{false};
 
 }  // namespace
 
@@ -34,17 +37,19 @@ long liveDialogObjectCount() { return liveDialogObjects.load(); }
 void failCreation(FormsObjectKind kind, int nth, const std::wstring& message, bool fromThenOn) {
     std::lock_guard<std::mutex> hold(faultLock);
     faults[kind] = CreationFault{nth, message, fromThenOn};
+    faultsArmed.store(true);
 }
 
 void clearCreationFaults() {
     std::lock_guard<std::mutex> hold(faultLock);
     faults.clear();
+    faultsArmed.store(false);
 }
 
 namespace detail {
 
 void noteCreation(FormsObjectKind kind) {
-    {
+    if (faultsArmed.load()) {
         std::lock_guard<std::mutex> hold(faultLock);
         auto found = faults.find(kind);
         if (found != faults.end()) {
@@ -54,6 +59,7 @@ void noteCreation(FormsObjectKind kind) {
             } else {
                 const std::wstring message = fault.message;
                 if (!fault.fromThenOn) faults.erase(found);
+                if (faults.empty()) faultsArmed.store(false);
                 throw Exception(message);
             }
         }
