@@ -70,7 +70,7 @@ std::shared_ptr<ToolStripRenderer> ContextMenuStrip::effectiveRenderer() const {
     return professional;
 }
 
-void ContextMenuStrip::PerformLayout() {
+int ContextMenuStrip::measureItems() {
     // Each item is measured once: its bounds hold its own size until the strip's width is known.
     int width = minimumSize_.Width;
     int height = 0;
@@ -81,6 +81,11 @@ void ContextMenuStrip::PerformLayout() {
         height += itemSize.Height;
     }
     size_ = {width, std::max(height, minimumSize_.Height)};
+    return width;
+}
+
+void ContextMenuStrip::PerformLayout() {
+    const int width = measureItems();
     int top = 0;
     for (const auto& item : items_) {
         const int itemHeight = item->bounds_.Height;
@@ -91,23 +96,43 @@ void ContextMenuStrip::PerformLayout() {
     }
 }
 
-void ContextMenuStrip::paint() {
+// The check of a checked entry is drawn anew; any other entry's check area is left empty.
+void ContextMenuStrip::paintItem(ToolStripItem& item, ToolStripRenderer& renderer) {
+    item.checkCanvas_.clear();
+    auto* menuItem = item.asMenuItem();
+    if (menuItem == nullptr || !menuItem->Checked()) return;
+    const Bitmap checkImage(kCheckImageRectangle.Width, kCheckImageRectangle.Height);
+    Graphics graphics(item.checkCanvas_);
+    ToolStripItemImageRenderEventArgs args(graphics, item, checkImage, kCheckImageRectangle);
+    try {
+        renderer.DrawItemCheck(args);
+    } catch (const Exception&) {
+        // A failing renderer leaves the check as far as it got.
+    }
+}
+
+// What PerformLayout, then painting every entry, then MenuSnapshot::retake do, in one walk over the
+// entries, so that a long menu is read once rather than three times. Each entry is placed and painted,
+// its drop-down is done likewise, and then its snapshot is written, numbered before its drop-down's.
+void ContextMenuStrip::layOutPaintAndSnapshot(std::vector<MenuEntrySnapshot>& entries, int& number) {
+    const int width = measureItems();
     const std::shared_ptr<ToolStripRenderer> renderer = effectiveRenderer();
+    entries.resize(static_cast<std::size_t>(items_.Count()));
+    auto entry = entries.begin();
+    int top = 0;
     for (const auto& item : items_) {
-        item->checkCanvas_.clear();
+        const int itemHeight = item->bounds_.Height;
+        item->bounds_ = {0, top, width, itemHeight};
+        top += itemHeight;
+        paintItem(*item, *renderer);
+        MenuEntrySnapshot& snapshot = *entry++;
+        snapshot.number = ++number;
         auto* menuItem = item->asMenuItem();
-        if (menuItem == nullptr) continue;
-        if (menuItem->Checked()) {
-            const Bitmap checkImage(kCheckImageRectangle.Width, kCheckImageRectangle.Height);
-            Graphics graphics(item->checkCanvas_);
-            ToolStripItemImageRenderEventArgs args(graphics, *item, checkImage, kCheckImageRectangle);
-            try {
-                renderer->DrawItemCheck(args);
-            } catch (const Exception&) {
-                // A failing renderer leaves the check as far as it got.
-            }
-        }
-        if (menuItem->DropDown()) menuItem->DropDown()->paint();
+        if (menuItem != nullptr && menuItem->DropDown())
+            menuItem->DropDown()->layOutPaintAndSnapshot(snapshot.children, number);
+        else
+            snapshot.children.clear();
+        snapshotEntryFields(*item, snapshot);
     }
 }
 
@@ -115,10 +140,11 @@ void ContextMenuStrip::Show(int x, int y) {
     throwIfDisposed();
     if (visible_) Close(ToolStripDropDownCloseReason::CloseCalled);
     location_ = {x, y};
-    PerformLayout();
-    paint();
     MenuSnapshot shown = takeSpareMenuSnapshot();
-    shown.retake(*this);
+    int number = 0;
+    layOutPaintAndSnapshot(shown.entries, number);
+    shown.location = location_;
+    shown.size = size_;
     recordShownMenu(std::move(shown));
     registerWindow();
     visible_ = true;

@@ -38,6 +38,7 @@
 namespace forms {
 
 class ContextMenuStrip;
+struct MenuEntrySnapshot;
 
 enum class ToolStripDropDownCloseReason { AppFocusChange = 0, AppClicked = 1, ItemClicked = 2, Keyboard = 3,
                                           CloseCalled = 4 };
@@ -125,7 +126,10 @@ private:
     friend class ToolStripMenuItem;
 
     void throwIfDisposed() const;
-    void paint();
+    // The items' own sizes, and the strip's; answers the strip's width.
+    int measureItems();
+    static void paintItem(ToolStripItem& item, ToolStripRenderer& renderer);
+    void layOutPaintAndSnapshot(std::vector<MenuEntrySnapshot>& entries, int& number);
     void postNextUserAction();
     void performPendingAction();
     void clickEntry(ToolStripItem* item);

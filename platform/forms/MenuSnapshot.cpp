@@ -4,19 +4,7 @@
 
 namespace forms {
 
-namespace {
-
-// Every field is written, so that an entry left from an earlier snapshot keeps only its room.
-void snapshotEntry(const ToolStripItem& item, MenuEntrySnapshot& entry, int& number);
-
-void snapshotEntries(const ContextMenuStrip& strip, std::vector<MenuEntrySnapshot>& out, int& number) {
-    out.resize(static_cast<std::size_t>(strip.Items().Count()));
-    auto entry = out.begin();
-    for (const auto& item : strip.Items()) snapshotEntry(*item, *entry++, number);
-}
-
-void snapshotEntry(const ToolStripItem& item, MenuEntrySnapshot& entry, int& number) {
-    entry.number = ++number;
+void snapshotEntryFields(const ToolStripItem& item, MenuEntrySnapshot& entry) {
     entry.separator = item.isSeparator();
     entry.text = item.Text();
     entry.name = item.Name();
@@ -38,10 +26,23 @@ void snapshotEntry(const ToolStripItem& item, MenuEntrySnapshot& entry, int& num
         entry.mark.clear();
     const ContextMenuStrip* dropDown = menuItem != nullptr ? menuItem->DropDown().get() : nullptr;
     entry.dropDownSize = dropDown != nullptr ? dropDown->Size() : Size{};
-    if (dropDown != nullptr)
-        snapshotEntries(*dropDown, entry.children, number);
-    else
-        entry.children.clear();
+}
+
+namespace {
+
+void snapshotEntries(const ContextMenuStrip& strip, std::vector<MenuEntrySnapshot>& out, int& number) {
+    out.resize(static_cast<std::size_t>(strip.Items().Count()));
+    auto entry = out.begin();
+    for (const auto& item : strip.Items()) {
+        MenuEntrySnapshot& snapshot = *entry++;
+        snapshot.number = ++number;
+        const auto* menuItem = item->asMenuItem();
+        if (menuItem != nullptr && menuItem->DropDown())
+            snapshotEntries(*menuItem->DropDown(), snapshot.children, number);
+        else
+            snapshot.children.clear();
+        snapshotEntryFields(*item, snapshot);
+    }
 }
 
 std::wstring sizeText(Size size) { return std::to_wstring(size.Width) + L"x" + std::to_wstring(size.Height); }

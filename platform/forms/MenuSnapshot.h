@@ -40,6 +40,12 @@ struct MenuEntrySnapshot {
     std::vector<MenuEntrySnapshot> children;
 };
 
+class ToolStripItem;
+
+// Writes every field of the entry's snapshot from the item but its number and its drop-down's
+// entries, so that an entry left from an earlier snapshot keeps only its room.
+MVDESKTOP_API void snapshotEntryFields(const ToolStripItem& item, MenuEntrySnapshot& entry);
+
 struct MVDESKTOP_API MenuSnapshot {
     Point location;
     Size size;
