@@ -189,14 +189,18 @@ void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimSc
     if (readAttribute(xml, fgColorName, &value)) node.mutableFGColor() = parseRGBHex(value);
 }
 
-// Appends the line in UTF-8 (plain ASCII lines, the usual case, byte for byte) and, when asked,
-// tells whether it holds "<MirVel".
-bool appendUTF8(const ucstring& line, std::string& bytes, bool lookForRoot) {
+// Appends the line in UTF-8 (plain ASCII lines, the usual case, byte for byte) and CR LF and, when
+// asked, tells whether it holds "<MirVel".
+bool appendUTF8Line(const ucstring& line, std::string& bytes, bool lookForRoot) {
     const std::size_t start = bytes.size();
-    bytes.resize(start + line.size());
-    if (!copyCodeUnitsIfAscii(line.data(), line.size(), bytes.data() + start)) {
+    bytes.resize(start + line.size() + 2);
+    if (copyCodeUnitsIfAscii(line.data(), line.size(), bytes.data() + start)) {
+        bytes[start + line.size()] = '\r';
+        bytes[start + line.size() + 1] = '\n';
+    } else {
         bytes.resize(start);
         ucstringToUTF8String(line, &bytes);
+        bytes += "\r\n";
     }
     return lookForRoot && line.find(L"<MirVel"sv) != ucstring::npos;
 }
@@ -243,8 +247,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         bytes.reserve(capacity + kOpenRoot.size());
         bytes.assign(kOpenRoot.size(), ' ');
         for (const ucstring& line : definition) {
-            if (appendUTF8(line, bytes, !hasRoot)) hasRoot = true;
-            bytes += "\r\n";
+            if (appendUTF8Line(line, bytes, !hasRoot)) hasRoot = true;
         }
         if (!hasRoot) {
             bytes.replace(0, kOpenRoot.size(), kOpenRoot);
