@@ -190,11 +190,11 @@ private:
     bool inserted_ = false;
     bool beingInserted_ = false;
     ucstring userName_;
+    PluginMenuRGB bgColor_;
+    PluginMenuRGB fgColor_;
     ucstring userValue_;
     ucstring database_;
     ucstring script_;
-    PluginMenuRGB bgColor_;
-    PluginMenuRGB fgColor_;
     Apart<MenuFields> menu_;
     bool persistent_ = false;
     float scale_ = 1.0f;
