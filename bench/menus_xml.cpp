@@ -129,7 +129,8 @@ void BM_PlainReaderPass(benchmark::State& state) {
         xmlTextReaderPtr reader =
             xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
         std::size_t seen = 0;
-        while (xmlTextReaderRead(reader) == 1) {
+        int step = 0;
+        while ((step = xmlTextReaderRead(reader)) == 1) {
             const xmlChar* name = xmlTextReaderConstName(reader);
             const xmlChar* value = xmlTextReaderConstValue(reader);
             seen += (name != nullptr) + (value != nullptr);
@@ -141,6 +142,8 @@ void BM_PlainReaderPass(benchmark::State& state) {
         }
         xmlFreeTextReader(reader);
         benchmark::DoNotOptimize(seen);
+        // A pass that stopped early would make the baseline too cheap.
+        if (step != 0) state.SkipWithError("reader pass failed");
     }
 }
 BENCHMARK(BM_PlainReaderPass)->Unit(benchmark::kMillisecond);
