@@ -106,15 +106,24 @@ void BM_DefineChain(benchmark::State& state) {
     }
 }
 
-// The show of the chain's last menu, closed by the scripted user without a choice.
-void BM_ShowChain(benchmark::State& state) {
+// The show of the chain's last menu, closed by the scripted user without a choice. From cold
+// caches, a buffer larger than the last-level cache is written (untimed) before each show.
+void showChain(benchmark::State& state, bool fromColdCaches) {
     win::resetDesktop();
     const int length = static_cast<int>(state.range(0));
     PluginMenus menus;
     ucstringlist messages;
     menus.parseXMLText(chainDefinition(length), &messages);
     const PluginMenuIterator last = menus.findMenu(L"Chain " + std::to_wstring(length - 1));
+    std::vector<unsigned char> evict(fromColdCaches ? std::size_t(256) << 20 : 0);
+    unsigned char round = 0;
     for (auto _ : state) {
+        if (fromColdCaches) {
+            state.PauseTiming();
+            std::fill(evict.begin(), evict.end(), ++round);
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
         forms::queueUserAction(forms::menuOutsideAction());
         benchmark::DoNotOptimize(menus.showMenu(last, 0, 0, 0, 0, 0, 1.0f, true));
     }
@@ -122,27 +131,6 @@ void BM_ShowChain(benchmark::State& state) {
     const auto shown = forms::lastShownMenu();
     if (!shown || shown->entries.size() != static_cast<std::size_t>(length))
         state.SkipWithError("the chain was not shown whole");
-    win::resetDesktop();
-}
-
-// The same show from cold caches: a buffer larger than the last-level cache is written before each.
-void BM_ShowChainCold(benchmark::State& state) {
-    win::resetDesktop();
-    const int length = static_cast<int>(state.range(0));
-    PluginMenus menus;
-    ucstringlist messages;
-    menus.parseXMLText(chainDefinition(length), &messages);
-    const PluginMenuIterator last = menus.findMenu(L"Chain " + std::to_wstring(length - 1));
-    std::vector<unsigned char> evict(std::size_t(256) << 20);
-    unsigned char round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::fill(evict.begin(), evict.end(), ++round);
-        benchmark::ClobberMemory();
-        state.ResumeTiming();
-        forms::queueUserAction(forms::menuOutsideAction());
-        benchmark::DoNotOptimize(menus.showMenu(last, 0, 0, 0, 0, 0, 1.0f, true));
-    }
     win::resetDesktop();
 }
 
@@ -154,8 +142,8 @@ BENCHMARK(BM_ShowAndChooseThroughTheEnvelope)->Arg(1)->Arg(100)->Unit(benchmark:
 int main(int argc, char** argv) {
     const std::int64_t shortChain = benchpairs::sized(300, 1200);
     const std::int64_t longChain = benchpairs::sized(3000, 12000);
-    for (auto* bench : {benchmark::RegisterBenchmark("BM_ShowChain", BM_ShowChain),
-                        benchmark::RegisterBenchmark("BM_ShowChainCold", BM_ShowChainCold),
+    for (auto* bench : {benchmark::RegisterBenchmark("BM_ShowChain", showChain, false),
+                        benchmark::RegisterBenchmark("BM_ShowChainCold", showChain, true),
                         benchmark::RegisterBenchmark("BM_DefineChain", BM_DefineChain)})
         bench->Arg(shortChain)->Arg(longChain)->Unit(benchmark::kMillisecond);
     const std::string s = std::to_string(shortChain), l = std::to_string(longChain);
