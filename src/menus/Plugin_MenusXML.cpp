@@ -26,12 +26,8 @@ ucstring errorLine(const ucstring& message, std::int32_t line, const wchar_t* li
 bool readAttribute(const QorXML* xml, std::wstring_view name, ucstring* value) { return xml->attribute(name, value); }
 
 // The text without white space at either end; most texts have none and are passed on as they are.
-bool hasEndSpace(const ucstring& text) {
-    return !text.empty() && (charIsSpace(text.front()) || charIsSpace(text.back()));
-}
-
 ucstring trimmed(ucstring&& text) {
-    if (!hasEndSpace(text)) return std::move(text);
+    if (text.empty() || (!charIsSpace(text.front()) && !charIsSpace(text.back()))) return std::move(text);
     return stringTrim(text);
 }
 
@@ -44,18 +40,6 @@ ucstring trimmedAttribute(const QorXML* xml, std::wstring_view name) {
 PluginMenuRGB colorAttribute(const QorXML* xml, std::wstring_view name) {
     ucstring value;
     return xml->attribute(name, &value) ? parseRGBHex(value) : _menuRGB_Unset;
-}
-
-// A name as read, unescaped; names without escapes are taken over as they are.
-bool hasEscapes(const ucstring& name) {
-    bool escapes = false;
-    for (wchar_t c : name) escapes |= c == L'/' || c == L'\\';
-    return escapes;
-}
-
-ucstring unescapedName(ucstring&& name) {
-    if (!hasEscapes(name)) return std::move(name);
-    return PluginMenus::decodeSlash(name);
 }
 
 std::int16_t modifiersAttribute(const QorXML* xml) {
@@ -98,14 +82,13 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
                             texts);
     auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
     ucstring& name = node.mutableUserName();
-    name = wideText(texts[Name]);
-    if (hasEndSpace(name)) name = stringTrim(name);
+    name = trimmed(wideText(texts[Name]));
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
     const bool separator = name.size() == 1 && name[0] == L'-';
-    if (hasEscapes(name)) name = PluginMenus::decodeSlash(name);
+    name = PluginMenus::decodeSlash(std::move(name));
     if (has(GroupID)) writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(wideText(texts[GroupID])));
     node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(wideText(texts[Modifiers])) : 0);
     if (separator) return true;
@@ -128,7 +111,7 @@ bool readRequiredName(const QorXML* xml, PluginMenuItem& node, const wchar_t* mi
         *error = name.empty() ? missingMessage : dashMessage;
         return false;
     }
-    node.mutableUserName() = unescapedName(std::move(name));
+    node.mutableUserName() = PluginMenus::decodeSlash(std::move(name));
     return true;
 }
 
