@@ -50,9 +50,8 @@ bool equalsAscii(const xmlChar* own, std::basic_string_view<Char> name) {
 
 // Hands each attribute of the element that has no namespace and is named in `names` (the first of
 // each name) to take(i, attr); the answer has bit i set for each name found.
-template <class Char, class Take>
-std::uint32_t forNamedAttributes(xmlNodePtr node, const std::basic_string_view<Char>* names, std::size_t count,
-                                 Take take) {
+template <class Take>
+std::uint32_t forNamedAttributes(xmlNodePtr node, const std::string_view* names, std::size_t count, Take take) {
     std::uint32_t found = 0;
     for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
         if (attr->ns != nullptr) continue;
@@ -453,39 +452,6 @@ bool QorXML::findAttribute(std::wstring_view attrName, ucstring* value) const {
         return true;
     }
     return false;
-}
-
-std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values) const {
-    return attributes(attrNames, values, 0, nullptr);
-}
-
-std::uint32_t QorXML::attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values,
-                                 std::uint32_t utf8Slots, std::string* utf8Values) const {
-    if (utf8Values == nullptr) utf8Slots = 0;
-    std::uint32_t found = 0;
-    const std::size_t count = std::min<std::size_t>(attrNames.size(), 32);
-    const std::wstring_view* names = attrNames.begin();
-    xmlNodePtr node = currentElement();
-    if (node == nullptr) {
-        // The declaration, or no element: one look-up per name.
-        for (std::size_t i = 0; i < count; ++i) {
-            const bool utf8 = (utf8Slots & (1u << i)) != 0;
-            ucstring value;
-            if (!findAttribute(names[i], &value)) continue;
-            found |= 1u << i;
-            if (utf8)
-                utf8Values[i] = ucstringToUTF8String(value);
-            else
-                values[i] = std::move(value);
-        }
-        return found;
-    }
-    return forNamedAttributes(node, names, count, [&](std::size_t i, xmlAttrPtr attr) {
-        if ((utf8Slots & (1u << i)) != 0)
-            utf8Values[i] = attributeBytes(node, attr);
-        else
-            values[i] = attributeValue(node, attr);
-    });
 }
 
 std::uint32_t QorXML::attributeTexts(std::initializer_list<std::string_view> attrNames, std::string_view* values) const {

@@ -88,18 +88,11 @@ public:
     ucstring attribute(std::wstring_view attrName) const;
     // Whether the current element has the attribute, with its value; one look-up for both answers.
     bool attribute(std::wstring_view attrName, ucstring* value) const;
-    // Many attributes in one pass over the element's own: the value of each attribute named in
-    // `attrNames` (plain ASCII names without prefix, not "xmlns"; at most 32) goes to the slot of the same index in `values`; the
-    // answer has bit i set when attrNames[i] was found. The same answers as attribute() per name.
-    std::uint32_t attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values) const;
-    // The same, where the slots whose bit is set in `utf8Slots` take their value as UTF-8 bytes in
-    // utf8Values[i] (short values, such as colours, without a text of their own); values[i] is
-    // then left alone.
-    std::uint32_t attributes(std::initializer_list<std::wstring_view> attrNames, ucstring* values,
-                             std::uint32_t utf8Slots, std::string* utf8Values) const;
-    // The same pass for callers that convert the values themselves: each value found goes to
-    // values[i] as its UTF-8 bytes, a view of the reader's own text that stays valid until the next
-    // call or until the reader moves on.
+    // Many attributes in one pass over the element's own: each attribute named in `attrNames` (plain
+    // ASCII names without prefix, not "xmlns"; at most 32) that the element has goes to values[i] as
+    // its UTF-8 bytes, a view of the reader's own text that stays valid until the next call or until
+    // the reader moves on; the answer has bit i set when attrNames[i] was found. The same answers as
+    // attribute() per name.
     std::uint32_t attributeTexts(std::initializer_list<std::string_view> attrNames, std::string_view* values) const;
     std::int32_t lineNumber() const;
     void close();

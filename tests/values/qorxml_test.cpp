@@ -1,4 +1,5 @@
 #include "values/QorXML.h"
+#include "text/StringFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -133,39 +134,26 @@ TEST(QorXMLReader, ManyAttributesInOnePassAnswerAsOneByOne) {
     ASSERT_TRUE(xml.openStream(std::string("<?xml version='1.0'?><a amp='x &amp; y' empty='' xmlns:p='urn:p' p:y='2' "
                                            "Name='upper' x='1'/>")));
     ASSERT_TRUE(xml.readNext());
-    std::wstring declared[2] = {L"stale", L"stale"};
-    EXPECT_EQ(xml.attributes({L"version", L"missing"}, declared), 1u) << "the declaration, name by name";
-    EXPECT_EQ(declared[0], L"1.0");
-    std::string declaredBytes[1];
-    EXPECT_EQ(xml.attributes({L"version"}, declared, 1u, declaredBytes), 1u);
-    EXPECT_EQ(declaredBytes[0], "1.0");
+    std::string_view declared[2] = {"stale", "stale"};
+    EXPECT_EQ(xml.attributeTexts({"version", "missing"}, declared), 1u) << "the declaration, name by name";
+    EXPECT_EQ(declared[0], "1.0");
     ASSERT_TRUE(xml.readNext());
-    const std::wstring_view names[] = {L"x", L"amp", L"empty", L"y", L"name", L"Name", L"missing"};
-    std::wstring values[7];
-    values[6] = L"kept";
+    const std::string_view names[] = {"x", "amp", "empty", "y", "name", "Name", "missing"};
+    std::string_view values[7];
+    values[6] = "kept";
     const std::uint32_t found =
-        xml.attributes({names[0], names[1], names[2], names[3], names[4], names[5], names[6]}, values);
+        xml.attributeTexts({names[0], names[1], names[2], names[3], names[4], names[5], names[6]}, values);
     for (std::size_t i = 0; i < 7; ++i) {
         std::wstring one;
-        const std::wstring name(names[i]);
-        EXPECT_EQ((found >> i & 1u) != 0, xml.attribute(names[i], &one)) << name;
+        const std::wstring name(names[i].begin(), names[i].end());
+        EXPECT_EQ((found >> i & 1u) != 0, xml.attribute(name, &one)) << name;
         if ((found >> i & 1u) != 0) {
-            EXPECT_EQ(values[i], one) << name;
+            EXPECT_EQ(ucstringFromUTF8Bytes(values[i].data(), values[i].size()), one) << name;
         }
     }
     EXPECT_EQ(found, 0b0100111u);
-    EXPECT_EQ(values[1], L"x & y");
-    EXPECT_EQ(values[6], L"kept") << "a missing attribute leaves its slot alone";
-
-    // Slots asked as UTF-8 take the bytes instead, and leave their text alone.
-    std::wstring texts[3] = {L"t0", L"t1", L"t2"};
-    std::string bytes[3];
-    EXPECT_EQ(xml.attributes({L"amp", L"x", L"empty"}, texts, 0b101u, bytes), 0b111u);
-    EXPECT_EQ(bytes[0], "x & y");
-    EXPECT_EQ(texts[0], L"t0");
-    EXPECT_EQ(texts[1], L"1");
-    EXPECT_EQ(bytes[2], "");
-    EXPECT_EQ(texts[2], L"t2");
+    EXPECT_EQ(values[1], "x & y");
+    EXPECT_EQ(values[6], "kept") << "a missing attribute leaves its slot alone";
 }
 
 TEST(QorXMLReader, AttributeTextsViewTheValuesAsBytes) {
