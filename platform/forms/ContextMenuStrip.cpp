@@ -111,7 +111,7 @@ void ContextMenuStrip::paintItem(ToolStripItem& item, ToolStripRenderer& rendere
     }
 }
 
-// What PerformLayout, then painting every entry, then MenuSnapshot::retake do, in one walk over the
+// What PerformLayout, then painting every entry, then MenuSnapshot::of do, in one walk over the
 // entries, so that a long menu is read once rather than three times. Each entry is placed and painted,
 // its drop-down is done likewise, and then its snapshot is written, numbered before its drop-down's.
 void ContextMenuStrip::layOutPaintAndSnapshot(std::vector<MenuEntrySnapshot>& entries, int& number) {

@@ -95,15 +95,11 @@ int countEntries(const std::vector<MenuEntrySnapshot>& entries) {
 
 MenuSnapshot MenuSnapshot::of(const ContextMenuStrip& strip) {
     MenuSnapshot snapshot;
-    snapshot.retake(strip);
-    return snapshot;
-}
-
-void MenuSnapshot::retake(const ContextMenuStrip& strip) {
-    location = strip.Location();
-    size = strip.Size();
+    snapshot.location = strip.Location();
+    snapshot.size = strip.Size();
     int number = 0;
-    snapshotEntries(strip, entries, number);
+    snapshotEntries(strip, snapshot.entries, number);
+    return snapshot;
 }
 
 std::wstring MenuSnapshot::text() const {

@@ -52,8 +52,6 @@ struct MVDESKTOP_API MenuSnapshot {
     std::vector<MenuEntrySnapshot> entries;
 
     static MenuSnapshot of(const ContextMenuStrip& strip);
-    // Writes the strip's snapshot over this one, reusing the room its entries and texts have.
-    void retake(const ContextMenuStrip& strip);
     std::wstring text() const;
     // The entry with that number, or null.
     const MenuEntrySnapshot* entry(int number) const;

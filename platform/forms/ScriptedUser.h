@@ -94,8 +94,8 @@ MVDESKTOP_API std::vector<std::wstring> userMisses();
 MVDESKTOP_API void recordShownModal(const std::wstring& textTree);
 MVDESKTOP_API std::wstring lastShownModalText();
 MVDESKTOP_API void recordShownMenu(MenuSnapshot menu);
-// The snapshot recorded before the last one, taken out for the next menu shown to be written over
-// (MenuSnapshot::retake), so that showing a big menu again reuses its room; empty when there is none.
+// The snapshot recorded before the last one, taken out for the next menu shown to be written over,
+// so that showing a big menu again reuses its room; empty when there is none.
 MVDESKTOP_API MenuSnapshot takeSpareMenuSnapshot();
 MVDESKTOP_API std::optional<MenuSnapshot> lastShownMenu();
 // A dialog is recorded when it opens and again as it changes; an update counts only while that
