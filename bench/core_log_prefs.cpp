@@ -22,7 +22,7 @@
 #include "BenchPairs.h"
 #include "HostDriver.h"
 #include "HostModel.h"
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_FMXText.h"
 #include "core/Plugin_Prefs.h"

@@ -3,8 +3,8 @@
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -34,11 +34,11 @@ ucstring entryDate(const QorVariableArray& values) {
 }  // namespace
 
 ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"Path");
+    const ucstring path = namedTextParameter(params, L"Path");
     if (path.empty()) return L"You must specify the path to list ('Path' parameter).";
 
     StringRegEx wildcard;
-    const ucstring pattern = stringNormalize(menuTextParameter(params, L"Wildcard"));
+    const ucstring pattern = stringNormalize(namedTextParameter(params, L"Wildcard"));
     if (!pattern.empty()) {
         ucstring expression = stringReplaceAll(pattern, ucstring(L"."), ucstring(L"\\."));
         stringReplaceAllInPlace(expression, ucstring(L"*"), ucstring(L".*"));

@@ -1,11 +1,11 @@
 // The configuration dialog shown: its window, the snapshot of the menus that Cancel gives back, the
 // MenuBuilder buttons and the Debug tab's switches.
-#include "dialogs/Plugin_CfgDlg.h"
+#include "config/Plugin_CfgDlg.h"
 
 #include <memory>
 #include <new>
 
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"

@@ -1,4 +1,4 @@
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 
 #include <array>
 #include <vector>
