@@ -52,8 +52,7 @@ ucstring convertWriteOptions(QorVariableArray& params) {
     } else if (ending == L"NONE") {
         lineEnding = StringLineEndingTypeNone;
     } else {
-        return L"Invalid LineEndingType; specify \"System\", \"Mac\", \"Win\", \"Unix\", \"CR\", \"CRLF\", \"LF\", or "
-               L"\"None\".";
+        return kInvalidLineEndingType;
     }
 
     params.addIntegerVariable(L"FileExistsAction", existsAction, true);
