@@ -3,6 +3,7 @@
 
 #include "core/Plugin_PrefsCrypto.h"
 #include "core/Qor_Debug.h"
+#include "files/Qor_FileKeepUnread.h"
 #include "files/Qor_FileRefEx.h"
 #include "files/Qor_FileRefServices.h"
 #include "files/StringListFiles.h"
@@ -52,13 +53,7 @@ bool isPasswordPreferenceName(const ucstring& name) {
     return stringNormalize(name).find(L"PASSWORD") != ucstring::npos;
 }
 
-ucstring preferenceNameError(const ucstring& name) {
-    const ucstring trimmed = stringTrim(name);
-    if (trimmed.empty()) return L"A preference needs a name.";
-    if (trimmed.find_first_of(L"=?\r\n") != ucstring::npos)
-        return L"A preference name may not hold '=', '?', CR or LF: " + trimmed;
-    return ucstring();
-}
+ucstring preferenceNameError(const ucstring& name) { return variableTextLineNameError(name, L"preference"); }
 
 PluginPrefs::PluginPrefs() : loadTime_(dateTimeAt(2000, 1, 1)) { MV_DEBUG_SCOPE(scope, "PluginPrefs Constructor"); }
 
@@ -260,16 +255,35 @@ bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) 
 }
 
 void PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel) {
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
     ucstringlist lines;
     const ucstring readError = stringlistLoadFromFile(&lines, file);
     if (!readError.empty()) {
         MV_DEBUG(L"PluginPrefs: Could not read Prefs: " + readError);
+        unreadFile_ = path;
         return;
     }
+    unreadFile_.clear();
     if (lines.empty()) return;
     systemPrefs_.clear();
     const ucstring parseError = systemPrefs_.parseVariables(lines, true, false, true);
-    if (!parseError.empty()) MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
+    if (parseError.empty()) return;
+    MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
+    unreadFile_ = path;
+}
+
+bool PluginPrefs::keepUnreadFile(QorFileRef& file) {
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    if (unreadFile_ != path || !file.fileExists(nullptr)) return true;
+    ucstring error;
+    const ucstring copy = qorFileKeepUnreadCopy(path, &error);
+    if (copy.empty()) {
+        MV_DEBUG(L"Could not Save Prefs: the file did not read whole. " + error);
+        return false;
+    }
+    MV_DEBUG(L"The Prefs file did not read whole; it is kept as it was in " + copy);
+    unreadFile_.clear();
+    return true;
 }
 
 bool PluginPrefs::load(bool forceLoad) {
@@ -320,13 +334,12 @@ bool PluginPrefs::save() {
     ucstringlist lines;
     systemPrefs_.copyVariablesToList(&lines, true, false);
     QorFileRef file(systemPathRef_);
-    const ucstring fileName(kPrefsFileName);
+    file.addItem(kPrefsFileName);
+    if (!keepUnreadFile(file)) return false;
     bool ok = true;
     if (stringlistIsBlank(lines)) {
-        if (file.fileExists(&fileName)) ok = file.removeFile(&fileName);
-        file.addItem(fileName);
+        if (file.fileExists(nullptr)) ok = file.removeFile(nullptr);
     } else {
-        file.addItem(fileName);
         const ucstring error = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true);
         if (!error.empty()) {
             ok = false;

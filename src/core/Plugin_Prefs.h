@@ -7,7 +7,9 @@
 // It is reloaded when due: not while less than 60 seconds of the clock have passed since the
 // modification time of the content last loaded; after that when the file's modification time (in
 // whole seconds) is later. Saving writes a new file beside the old one and renames it over it, so a
-// failed save keeps the old file; the file is readable by the user only.
+// failed save keeps the old file; the file is readable by the user only. A file that did not read
+// whole (unreadable text, a line the reader stops at) is kept as it was beside itself, as
+// "Mir Vel Prefs.unread" (numbered when that is taken), before the next save replaces it.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
@@ -62,7 +64,11 @@ public:
 
 protected:
     // Reads the file's lines into the system set; a parse error is logged behind `parseErrorLabel`.
+    // A file that could not be read or parsed to its end is remembered for keepUnreadFile.
     void readPrefsFile(const QorFileRef& file, const char* parseErrorLabel);
+    // Before the file is replaced or deleted: when it is the file that did not read whole, keeps it
+    // as it was beside itself (files/Qor_FileKeepUnread.h). False when that copy could not be made.
+    bool keepUnreadFile(QorFileRef& file);
     // Turns values of the older scrambled form into encrypted ones before they are written.
     virtual void protectPasswords() {}
 
@@ -76,6 +82,8 @@ private:
 
     QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
+    // The file (Windows path form) whose last reading stopped early; empty when it read whole.
+    ucstring unreadFile_;
     ucstring systemPath_;
     QorFileRef systemPathRef_;
     QorDateTime loadTime_;
@@ -123,7 +131,8 @@ private:
 
 // Whether the name (in any letter case) holds "PASSWORD".
 bool isPasswordPreferenceName(const ucstring& name);
-// Why a name cannot name a preference ("=", "?", CR, LF or nothing in it), empty when it can.
+// Why a name cannot name a preference, empty when it can: the names that read back from the file
+// (values/QorVariableNameRule.h).
 ucstring preferenceNameError(const ucstring& name);
 
 // The preference object a "PluginPrefs" store entry points to; null when it holds none.
