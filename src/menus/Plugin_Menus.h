@@ -225,7 +225,8 @@ public:
     // menu to write, nothing is written.
     void save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const;
     // Rewrites the persistent-menus file; removes it when no menu is persistent.
-    void savePersistentMenus() const;
+    // Answers the failure, empty when the file was written (or removed with the last persistent menu).
+    ucstring savePersistentMenus() const;
     // Where the persistent-menus file lives: beside the plug-in's own file, or in the folder set
     // below. False when the plug-in's file cannot be found.
     bool persistentMenusFile(QorFileRef* outFile) const;
@@ -329,6 +330,10 @@ private:
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).
     bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
+    // parseJSONText and parseJSONFile without the rewrite; false when the text did not parse or the
+    // file could not be read.
+    bool readJSONText(const ucstringlist& definition, ucstringlist* messages);
+    bool readJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
     bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
                          bool* endOfInput);
 

@@ -2,6 +2,8 @@
 // of submenu A, with prefix characters (tags) that set the node's flags.
 #include "menus/Plugin_Menus.h"
 
+#include "text/StrCat.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -184,6 +186,9 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
     }
 
     keepOnlySeparatorFields(menu);
-    if (newPersistent) savePersistentMenus();
+    const ucstring failure = newPersistent ? savePersistentMenus() : ucstring();
+    if (!failure.empty())
+        return StrCatSeed() + L"Menu '" + encodeSlash(newMenuName) + L"' was defined but could not be kept for the next start: " +
+               failure;
     return ucstring();
 }

@@ -2,6 +2,7 @@
 #include "menus/Plugin_Menus.h"
 
 #include "core/Qor_Debug.h"
+#include "menus/Plugin_MenuMessages.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "menus/Plugin_MenuXMLEscape.h"
 #include "text/StrCat.h"
@@ -219,21 +220,16 @@ bool appendUTF8Line(const ucstring& line, std::string& bytes, bool lookForRoot) 
     return lookForRoot && line.find(L"<MirVel"sv) != ucstring::npos;
 }
 
-void reportFailure(ucstringlist* messages, const ucstring& message) {
-    MV_DEBUG(message);
-    if (messages != nullptr) messages->push_back(message);
-}
-
 // Opens the reader on the bytes, reads them into the store and rewrites the persistent-menus file.
 void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* messages) {
     QorXML xml;
     if (!xml.openStream(std::move(bytes))) {
         MV_DEBUG(xml.errorString());
-        reportFailure(messages, L"Could not load XML Stream.");
+        reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
     menus.parseXML(&xml, messages);
-    menus.savePersistentMenus();
+    keepPersistentMenus(menus, messages);
 }
 
 }  // namespace
@@ -241,15 +237,12 @@ void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* message
 // ---- Documents ------------------------------------------------------------------------------------
 
 void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* messages) {
-    if (messages == nullptr) {
-        reportFailure(messages, L"Output is NULL.");
-        return;
-    }
+    if (!menuOutputGiven(messages)) return;
     std::size_t capacity = 30;
     for (const ucstring& line : definition) capacity += line.size() + 2;
     if (capacity > QorXMLMaxInputBytes) {
         MV_DEBUG(std::string("XML definition is larger than the reader accepts."));
-        reportFailure(messages, L"Could not load XML Stream.");
+        reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
     // The lines are written after room for an opening root tag, which goes in front when no line
@@ -270,7 +263,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
             bytes.erase(0, kOpenRoot.size());
         }
     } catch (const std::bad_alloc&) {
-        reportFailure(messages, L"Could not allocate memory for XML Stream.");
+        reportMenuFailure(messages, L"Could not allocate memory for XML Stream.");
         return;
     }
     readXMLBytes(*this, std::move(bytes), messages);
@@ -278,23 +271,20 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
 
 void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
     if (input == nullptr) {
-        reportFailure(messages, L"Input is NULL");
+        reportMenuFailure(messages, L"Input is NULL");
         return;
     }
-    if (messages == nullptr) {
-        reportFailure(messages, L"Output is NULL.");
-        return;
-    }
+    if (!menuOutputGiven(messages)) return;
     const std::int64_t remaining = input->size() - input->position();
     if (remaining < 0 || static_cast<std::uint64_t>(remaining) > QorXMLMaxInputBytes) {
-        reportFailure(messages, L"Could not load XML Stream.");
+        reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
     std::string bytes;
     try {
         bytes.resize(static_cast<std::size_t>(remaining));
     } catch (const std::bad_alloc&) {
-        reportFailure(messages, L"Could not allocate memory for XML Data.");
+        reportMenuFailure(messages, L"Could not allocate memory for XML Data.");
         return;
     }
     const std::int32_t read =
