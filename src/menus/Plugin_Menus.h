@@ -15,6 +15,7 @@
 #include "menus/Plugin_MenuItem.h"
 #include "menus/Plugin_MenuNameTable.h"
 #include "text/StringList.h"
+#include "values/QorXML.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,9 +83,12 @@ enum MenuEditAction : std::int32_t {
 };
 typedef PluginMenuTree::pre_order_iterator PluginMenuIterator;
 
-// Paths with more names than this are refused, so that no path can build a tree deeper than the
-// walkers of the store are meant for.
-inline constexpr std::size_t PluginMenuMaxPathDepth = 256;
+// A menu holds at most this many levels of submenus, and every definition refuses more, so that the
+// persistent-menus file can hold whatever was defined: there an item inside n submenus stands n + 3
+// elements deep (root, menu, submenus, item), and the XML reader reads QorXMLMaxDepth levels.
+inline constexpr std::size_t PluginMenuMaxSubmenuDepth = QorXMLMaxDepth - 3;
+// Paths with more names (a menu, its submenus, one node) than this are refused.
+inline constexpr std::size_t PluginMenuMaxPathDepth = PluginMenuMaxSubmenuDepth + 2;
 
 // JSON definitions longer than this (in UTF-8 bytes) are refused before they are parsed.
 inline constexpr std::size_t PluginMenuJSONMaxInputBytes = 16u * 1024u * 1024u;

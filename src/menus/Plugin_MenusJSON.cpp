@@ -126,7 +126,7 @@ bool readSubmenuObject(Value object, PluginMenuItem& node, ucstring* error) {
         return false;
     }
     node.mutableUserValue() = text(object, L"defaultvalue");
-    writeIfSet(node, &PluginMenuItem::mutableGroupID, text(object, L"groupid"));
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedText(object, L"groupid"));
     node.mutableDatabase() = trimmedText(object, L"defaultdb");
     node.mutableScript() = text(object, L"defaultscript");
     writeIfSet(node, &PluginMenuItem::mutableDefaultBGColor, color(object, L"defaultbgcolor"));
@@ -158,7 +158,7 @@ void applyPresentKeys(Value object, PluginMenuItem& node) {
     if (const Value v = object.member(L"modifierkeys")) node.setModifiers(menuModifiersFromTokens(v.text()));
     if (node.userName() == L"-") return;
     if (const Value v = object.member(L"value")) node.mutableUserValue() = v.text();
-    if (const Value v = object.member(L"db")) node.mutableDatabase() = v.text();
+    if (const Value v = object.member(L"db")) node.mutableDatabase() = stringTrim(v.text());
     if (const Value v = object.member(L"script")) node.mutableScript() = v.text();
     if (const Value v = object.member(L"enabled")) node.setEnabled(v.flag());
     if (const Value v = object.member(L"style")) node.setStyle(menuStyleFromTokens(v.text()));
