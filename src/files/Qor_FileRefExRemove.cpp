@@ -8,9 +8,9 @@
 
 namespace {
 
-// Empties `folder` entry by entry, each taken as the listing describes it: a link is removed, never
-// followed; a folder is emptied first and then removed unless `keepDir`. Answers the error text.
-ucstring removeContents(QorFileRefEx& folder, bool keepDir) {
+// Empties `folder` entry by entry, each taken as the listing describes it (a link is removed, never
+// followed; a folder is emptied the same way), then removes it unless `keepDir`. Answers the error.
+ucstring removeTree(QorFileRefEx& folder, bool keepDir) {
     std::vector<QorFileRefEntry> entries;
     if (!folder.listEntries(&entries, QorFileRefPathStyleInternal))
         return L"Could not list files in directory: " + folder.errorString();
@@ -26,13 +26,13 @@ ucstring removeContents(QorFileRefEx& folder, bool keepDir) {
                        qorPlatformText(std::current_exception());
             }
         } else if (item.isDir) {
-            ucstring error = removeContents(entry, keepDir);
-            if (error.empty() && !keepDir && !entry.removeDir(nullptr)) error = L"Could not remove direcory: " + entry.errorString();
+            const ucstring error = removeTree(entry, keepDir);
             if (!error.empty()) return L"Could not remove subdirectory: " + error;
         } else if (!entry.removeFile(nullptr)) {
             return L"Could not remove file from directory: " + entry.errorString();
         }
     }
+    if (!keepDir && !folder.removeDir(nullptr)) return L"Could not remove direcory: " + folder.errorString();
     return {};
 }
 
@@ -79,8 +79,7 @@ bool QorFileRefEx::removeDirAndFiles(const ucstring* addDirName, bool keepDir) {
                     qorPlatformText(std::current_exception());
         }
     } else if (error.empty()) {
-        error = removeContents(folder, keepDir);
-        if (error.empty() && !keepDir && !folder.removeDir(nullptr)) error = L"Could not remove direcory: " + folder.errorString();
+        error = removeTree(folder, keepDir);
     }
     QOR_FILEREF_DEBUG(L"QorFileRefEx::removeDirAndFiles: " + (error.empty() ? ucstring(L"Success") : error));
     return error.empty();
