@@ -340,6 +340,21 @@ fmx::errcode VersionScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
                                  });
 }
 
+namespace {
+
+const PluginFunctionRow kVersionFunctionRow = {100,
+                                               "MirVel_Version",
+                                               "MirVel_Version",
+                                               "Version MirVel Mir Vel|",
+                                               "Returns the version of the plug-in.",
+                                               "",
+                                               0,
+                                               kPluginNoParameterLimit,
+                                               kPluginFunctionFlagsCore,
+                                               VersionFunctionCallback};
+
+}  // namespace
+
 std::span<const PluginFunctionRow> coreFunctionRows() {
     static const PluginFunctionRow rows[] = {
         {kLeftMouseButtonID, "MirVel_LeftMouseButton", "MirVel_LeftMouseButton", nullptr, nullptr, nullptr, 0, 0,
@@ -359,8 +374,7 @@ std::span<const PluginFunctionRow> coreFunctionRows() {
          "    PrefName = The name of the preference to get or set.\r\n"
          "    PrefValue = The value of the preference to set.",
          0, kPluginNoParameterLimit, kPluginFunctionFlagsCore, ConfigureFunctionCallback},
-        {100, "MirVel_Version", "MirVel_Version", "Version MirVel Mir Vel|", "Returns the version of the plug-in.",
-         "", 0, kPluginNoParameterLimit, kPluginFunctionFlagsCore, VersionFunctionCallback},
+        kVersionFunctionRow,
         {1003, "MirVel_VersionAutoUpdate", "MirVel_VersionAutoUpdate", "Version Auto Update vau MirVel Mir Vel|",
          "Returns the version of the plug-in in number only format that can easily be used in auto updating "
          "plug-ins.",
@@ -388,7 +402,7 @@ std::span<const PluginScriptStepRow> coreScriptStepRows() {
          "Show Configure Dialog Preferences scd MirVel Mir Vel|Shows the plug-in's configuration dialog.",
          ShowConfigureDialogScriptStepCallback},
         {6050, "MirVel Version", pluginStepDefinition({stepTarget("text"), stepBool("Number Only")}),
-         "Version MirVel Mir Vel|Returns the version of the plug-in.", VersionScriptStepCallback},
+         pluginFunctionDescription(kVersionFunctionRow), VersionScriptStepCallback},
     };
     return rows;
 }

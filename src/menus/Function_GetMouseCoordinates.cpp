@@ -97,7 +97,7 @@ const PluginScriptStepRow& getMouseCoordinatesScriptStepRow() {
     static const PluginScriptStepRow row = {
         5090, "MirVel Get Mouse Coordinates",
         pluginStepDefinition({stepTarget("text"), stepList("Scope", "0", true, {{1, "Layout"}, {2, "Screen"}})}),
-        "Get Mouse Coordinates gmc MirVel Mir Vel|Returns the coordinates of the mouse location.",
+        pluginFunctionDescription(getMouseCoordinatesFunctionRow()),
         GetMouseCoordinatesScriptStepCallback};
     return row;
 }

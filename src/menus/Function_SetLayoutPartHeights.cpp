@@ -64,8 +64,7 @@ const PluginScriptStepRow& setLayoutPartHeightsScriptStepRow() {
         5120, "MirVel Set Layout Part Heights",
         pluginStepDefinition({stepCalc("Header", "number", true), stepCalc("Body", "number", true),
                               stepCalc("Footer", "number", true)}),
-        "Set Layout Part Heights slph MirVel Mir Vel|Define the sizes of the layout parts to help Mir Vel properly "
-        "place menus.",
+        pluginFunctionDescription(setLayoutPartHeightsFunctionRow()),
         SetLayoutPartHeightsScriptStepCallback};
     return row;
 }
