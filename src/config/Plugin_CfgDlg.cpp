@@ -262,14 +262,11 @@ void ConfigurationDialog::checkBoxChange(std::int32_t checkBoxID) {
     DWLayoutIterator check = layout().findLayoutObjectWithID(checkBoxID, &found);
     if (!found) return;
     if (checkBoxID == ConfigDialogDebugMode) {
-        if (check->value() > 0) {
-            setDebugMode(DebugModeOn, L"Mir Vel", ucstringFromUTF8CStr(kPluginVersionString),
-                         ucstringFromUTF8CStr(kPluginCoreVersionString));
+        setPluginDebugMode(check->value() > 0);
+        if (check->value() > 0)
             configDialog()->enableLayoutObject(ConfigDialogExtraDebugInfo);
-        } else {
-            setDebugMode(DebugModeOff, L"", L"", L"");
+        else
             configDialog()->disableLayoutObject(ConfigDialogExtraDebugInfo);
-        }
         configDialog()->updateEditText(ConfigDialogDebugFolder, debugLogFolderName());
     } else if (checkBoxID == ConfigDialogExtraDebugInfo) {
         setExtraDebugInfo(check->value() > 0);

@@ -17,6 +17,10 @@ extern const char* const kPluginVersionText;      // "Mir Vel v.2.0.0 (Qor Core 
 extern const char* const kPluginVersionString;    // "2.0.0"
 extern const char* const kPluginCoreVersionString;  // "5.5.2.6"
 
+// Switches the debug log on under the plug-in's name and versions ("Mir Vel", "2.0.0", "5.5.2.6"),
+// or off.
+void setPluginDebugMode(bool on);
+
 // The version parts each written as two digits: "02000000".
 std::string pluginAutoUpdateNumber();
 

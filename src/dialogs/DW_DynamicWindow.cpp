@@ -71,6 +71,13 @@ std::vector<int> fillEntries(ListControl& control, DWLayoutObject& object) {
     return position;
 }
 
+// A password field's text goes to the debug log as its length only.
+ucstring loggedText(const DWLayoutObject& object) {
+    if (object.type() == DWLOType::Edit && object.hasFeature(EditPassword))
+        return L"[" + std::to_wstring(object.text().size()) + L" characters]";
+    return object.text();
+}
+
 }  // namespace
 
 DynamicWindow::~DynamicWindow() { destroyWindow(); }
@@ -189,7 +196,8 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
         if (toolTips_ != nullptr && !object.hint().empty()) toolTips_->SetToolTip(&control, object.hint());
     };
     auto refused = [&](const wchar_t* what, bool withText) {
-        logNotCreated(what + ucstring(L" Control"), idText, withText ? &object.text() : nullptr, winError());
+        const ucstring text = withText ? loggedText(object) : ucstring();
+        logNotCreated(what + ucstring(L" Control"), idText, withText ? &text : nullptr, winError());
     };
     auto children = [&](forms::Control* container) {
         for (auto* child = layoutObject.node->first_child; child != nullptr; child = child->next_sibling) {
