@@ -25,7 +25,7 @@ ucstring readBytes(QorFileStream& stream, std::int64_t start, std::int64_t amoun
     const std::int64_t size = stream.size();
     if (start < 0) start += size;
     if (start < 0) start = 0;
-    if (amount == 0 || start + amount > size) amount = size - start;
+    if (amount == 0 || amount > size - start) amount = size - start;  // never start + amount: it may overflow
     if (amount <= 0) return {};
     if (amount > INT_MAX) return L"Could not allocate memory for buffer.";
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(amount)]);
