@@ -21,16 +21,10 @@ ucstring separator(const QorVariableArray& params, const wchar_t* name, const wc
     return found->variableAsString(StringLineEndingTypeCR);
 }
 
-// The value of a listing entry's key as text, or the fallback when the entry lacks it.
-ucstring entryText(const QorVariableArray& values, const wchar_t* key, const wchar_t* fallback) {
-    QorVariableArray::const_iterator found;
-    return values.variableWithName(key, found) ? found->variableAsString(StringLineEndingTypeCR) : ucstring(fallback);
-}
-
-ucstring entryDate(const QorVariableArray& values) {
-    QorVariableArray::const_iterator found;
-    if (!values.variableWithName(L"ModDate", found)) return L"01/01/2000 00:00:00";
-    return ucstringFromUTF8String(found->timestampValue().dateTimeString(false));
+ucstring modificationText(const io::DateTime& when) {
+    QorDateTime date;
+    date.setDateTime(when);
+    return ucstringFromUTF8String(date.dateTimeString(false));
 }
 
 }  // namespace
@@ -57,39 +51,39 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
     QorFileRefEx folder;
     folder.parsePath(path);
     if (!folder.dirExists(nullptr)) return L"Path is not valid: " + folder.errorString();
-    QorVariableArray entries;
-    const std::int32_t allAttributes = 31;
-    if (!folder.listItems(&entries, false, allAttributes, QorFileRefPathStyleInternal)) {
+    std::vector<QorFileRefEntry> entries;
+    if (!folder.listItemsFlat(&entries, QorFileRefPathStyleInternal)) {
         return L"Could not list files: " + folder.errorString();
     }
 
-    // The entries the wildcard lets through, then room for each of their rows at its longest (type, a
-    // 20-digit size, the date), so that the text is laid out once: memory reserved and never written
-    // costs nothing.
-    std::vector<const QorVariable*> listed;
-    for (const QorVariable& entry : entries) {
-        if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) {
+    // Entries are named as a variable is: trimmed, and matched upper-cased. The entries the wildcard
+    // lets through, then room for each of their rows at its longest (type, a 20-digit size, the date),
+    // so that the text is laid out once: memory reserved and never written costs nothing.
+    std::vector<const QorFileRefEntry*> listed;
+    listed.reserve(entries.size());
+    for (QorFileRefEntry& entry : entries) {
+        entry.name = stringTrim(std::move(entry.name));
+        if (!pattern.empty() && !wildcard.match(stringUpperCase(entry.name))) {
             // A wildcard that Boost gives up on would cost as much on every entry: the listing stops.
             if (wildcard.matchGaveUp()) return L"Could not match the wildcard: " + ucstringFromUTF8String(wildcard.errorString());
             continue;
         }
-        if (entry.type() == QorVariableTypeArray) listed.push_back(&entry);
+        listed.push_back(&entry);
     }
     std::size_t longest = 0;
-    for (const QorVariable* entry : listed) {
-        longest += entry->name().size() + 3 * fieldSeparator.size() + 7 + 20 + 19 + rowSeparator.size();
+    for (const QorFileRefEntry* entry : listed) {
+        longest += entry->name.size() + 3 * fieldSeparator.size() + 7 + 20 + 19 + rowSeparator.size();
     }
     ucstring rows;
     rows.reserve(longest);
-    for (const QorVariable* entry : listed) {
-        const QorVariableArray& values = entry->arrayValue();
-        rows += entry->name();
+    for (const QorFileRefEntry* entry : listed) {
+        rows += entry->name;
         rows += fieldSeparator;
-        rows += entryText(values, L"Type", L"unknown");
+        rows += entry->isDir ? L"dir" : L"file";
         rows += fieldSeparator;
-        rows += entryText(values, L"Size", L"0");
+        rows += std::to_wstring(entry->size);
         rows += fieldSeparator;
-        rows += entryDate(values);
+        rows += modificationText(entry->modified);
         rows += rowSeparator;
     }
     result.setStringValue(std::move(rows));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "files/Qor_FileRef.h"
+#include "io/FileSystem.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,8 @@ struct QorFileRefEntry {
     ucstring name;        // in the path style asked for
     bool isDir = false;   // a folder, or a link to one
     bool isLink = false;  // a symbolic link
+    std::int64_t size = 0;  // a file's length; 0 for a folder
+    io::DateTime modified;  // the last-write time
 };
 
 // Bits of attrsWanted for the nested listing.
@@ -44,6 +47,9 @@ public:
     bool listItems(std::vector<ucstring>* outItems, QorFileRefPathStyle pathStyle);
     bool listEntries(std::vector<QorFileRefEntry>* outEntries, QorFileRefPathStyle pathStyle);
     bool listItems(QorVariableArray* outItems, bool recursive, std::int32_t attrsWanted, QorFileRefPathStyle pathStyle);
+    // The flat nested listing (every attribute, not recursive) as plain entries: the same checks,
+    // messages and debug lines, without a named array per entry.
+    bool listItemsFlat(std::vector<QorFileRefEntry>* outEntries, QorFileRefPathStyle pathStyle);
 
     // Rewrites file-type requests (a format name, an extension, or description|extensions|...) in
     // place into the choosers' entries; unknown requests become "X Files|.X||" or are dropped.

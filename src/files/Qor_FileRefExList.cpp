@@ -58,6 +58,16 @@ bool readFolder(const ucstring& path, std::vector<io::FileSystemInfo>* out, ucst
     }
 }
 
+QorFileRefEntry flatEntry(const io::FileSystemInfo& info, QorFileRefPathStyle style) {
+    QorFileRefEntry entry;
+    entry.name = entryName(info.Name, style);
+    entry.isDir = (info.Attributes & io::FileAttributeDirectory) != 0;
+    entry.isLink = (info.Attributes & io::FileAttributeReparsePoint) != 0;
+    entry.size = entry.isDir ? 0 : info.Length;
+    entry.modified = info.LastWriteTime;
+    return entry;
+}
+
 QorDateTime asDate(const io::DateTime& when) {
     QorDateTime value;
     value.setDateTime(when);
@@ -149,12 +159,9 @@ bool QorFileRefEx::listEntries(std::vector<QorFileRefEntry>* outEntries, QorFile
     if (checkFolder(*this, &path, &error)) {
         scope.output(__LINE__, L"Examining Path: " + path);
         if (readFolder(path, &items, &error)) {
+            outEntries->reserve(items.size());
             for (const io::FileSystemInfo& info : items) {
-                QorFileRefEntry entry;
-                entry.name = entryName(info.Name, pathStyle);
-                entry.isDir = (info.Attributes & io::FileAttributeDirectory) != 0;
-                entry.isLink = (info.Attributes & io::FileAttributeReparsePoint) != 0;
-                outEntries->push_back(std::move(entry));
+                outEntries->push_back(flatEntry(info, pathStyle));
                 scope.output(__LINE__, outEntries->back().name);
             }
             scope.output(__LINE__, L"Found " + std::to_wstring(outEntries->size()) + L" Files.");
@@ -197,5 +204,25 @@ bool QorFileRefEx::listItems(QorVariableArray* outItems, bool recursive, std::in
         return false;
     }
     scope.output(__LINE__, L"Found " + std::to_wstring(context.items->size()) + L" Files (in the first directory).");
+    return true;
+}
+
+bool QorFileRefEx::listItemsFlat(std::vector<QorFileRefEntry>* outEntries, QorFileRefPathStyle pathStyle) {
+    QorFileRefDebugScope scope(__FILE__, __LINE__, "QorFileRefEx::listItems (QorVariableArray result)");
+    ucstring& error = mutableErrorString();
+    error.clear();
+    if (outEntries == nullptr) {
+        error = L"Output Item List is NULL.";
+        return false;
+    }
+    outEntries->clear();
+    ucstring path;
+    if (!checkFolder(*this, &path, &error)) return false;
+    scope.output(__LINE__, L"Examining Path: " + path);
+    std::vector<io::FileSystemInfo> items;
+    if (!readFolder(path, &items, &error)) return false;
+    outEntries->reserve(items.size());
+    for (const io::FileSystemInfo& info : items) outEntries->push_back(flatEntry(info, pathStyle));
+    scope.output(__LINE__, L"Found " + std::to_wstring(items.size()) + L" Files (in the first directory).");
     return true;
 }

@@ -117,4 +117,36 @@ TEST_F(FileListTest, AFailureDeeperEndsTheWalk) {
     EXPECT_EQ(top.errorString(), L"Error during recursion: Could not get Directory Items.");
 }
 
+// The plain-entry form of the flat listing carries what the nested one holds, entry for entry.
+TEST_F(FileListTest, PlainEntriesMatchTheFlatNestedListing) {
+    QorFileRefEx top(L"D:\\top");
+    QorVariableArray nested;
+    ASSERT_TRUE(top.listItems(&nested, false, 31, QorFileRefPathStyleInternal));
+    std::vector<QorFileRefEntry> plain(1);
+    ASSERT_TRUE(top.listItemsFlat(&plain, QorFileRefPathStyleInternal));
+    ASSERT_EQ(plain.size(), nested.size());
+    auto entry = plain.begin();
+    for (const QorVariable& row : nested) {
+        SCOPED_TRACE(narrow(row.name()));
+        EXPECT_EQ(entry->name, row.name());
+        EXPECT_EQ(entry->isDir ? L"dir" : L"file", find(row.arrayValue(), L"Type")->stringValue());
+        EXPECT_EQ(entry->size, find(row.arrayValue(), L"Size")->integerValue());
+        QorDateTime modified;
+        modified.setDateTime(entry->modified);
+        EXPECT_EQ(modified.dateTimeString(true), find(row.arrayValue(), L"ModDate")->timestampValue().dateTimeString(true));
+        ++entry;
+    }
+    EXPECT_EQ(plain[1].name, L"100%25.txt");
+    EXPECT_EQ(plain[3].size, 3);
+    EXPECT_TRUE(plain[5].isDir && plain[5].isLink);
+
+    QorFileRefEx file(L"D:\\top\\b.txt");
+    EXPECT_FALSE(file.listItemsFlat(&plain, QorFileRefPathStyleInternal));
+    EXPECT_EQ(file.errorString(), L"Folder is not a Folder (it's a File): b.txt");
+    EXPECT_TRUE(plain.empty());
+    io::injectFileFault({"DirectoryInfo.GetFileSystemInfos", L"Access is denied.", 1, false});
+    EXPECT_FALSE(top.listItemsFlat(&plain, QorFileRefPathStyleInternal));
+    EXPECT_EQ(top.errorString(), L"Could not get Directory Info; WinError: Access is denied.");
+}
+
 }  // namespace
