@@ -101,9 +101,6 @@ enum PluginMenuSaveFormat : std::int32_t {
 
 // The file beside the plug-in that keeps the persistent menus from one load to the next.
 inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persistent Menus.xml";
-// A persistent-menus file that does not read cleanly is copied beside itself under its name with this
-// appended, before a later rewrite can leave out what could not be read.
-inline constexpr const wchar_t* PluginPersistentMenusKeptSuffix = L".unread";
 
 // The store is also the event handler of the menu editor's dialogs.
 class PluginMenus : public DWEvents {
