@@ -46,6 +46,15 @@ ucstring layoutObjectText(DynamicWindow& window, std::int32_t id) {
     return object->text();
 }
 
+// What earlier shows copied down into the node and below it may no longer hold after an edit; the
+// next show copies it again, and until then nothing stale can be taken for the nodes' own.
+void forgetShownValues(PluginMenuIterator node) {
+    PluginMenuIterator end = node;
+    end.skip_children();
+    ++end;
+    for (PluginMenuIterator at = node; at != end; ++at) at->clearShowFields();
+}
+
 }  // namespace
 
 void PluginMenus::setAddItemDialog(DynamicWindow* value) { addItemDialog_.reset(value); }
@@ -76,8 +85,10 @@ std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
     layoutEditItemDialog(&layout, *this, item, mode);
     setWorkingItem(item);
     setEditItemMode(mode);
-    if (showEditorWindow(editItemDialog_, layout, this, L"Edit Item Dialog") && editResult() == EditItemResultAccepted)
+    if (showEditorWindow(editItemDialog_, layout, this, L"Edit Item Dialog") && editResult() == EditItemResultAccepted) {
         writeBackEditItem(layout, &*item);
+        forgetShownValues(item);
+    }
     if (isTopLevelMenu(item)) menuIndexStale_ = true;  // a menu may have been renamed
     freeEditItemDialog();
     setWorkingItem(menuItems().end());

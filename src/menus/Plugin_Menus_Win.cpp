@@ -169,7 +169,12 @@ ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::
 
 namespace {
 
-const wchar_t* const kEditMarkers[] = {L"**EDIT_MENU**", L"**ADD_ITEM**", L"**EDIT_ORDER**"};
+// The action an editor entry stands for: editing its node, or what its marker says.
+std::int32_t editAction(PluginMenus& store, std::int32_t marker) {
+    if (marker == 1) return store.showAddItemDialog();
+    if (marker == 2) return MenuEditActionItemOrder;
+    return MenuEditActionEdit;
+}
 
 }  // namespace
 
@@ -185,44 +190,27 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
         if (outAction != nullptr) *outAction = action;
         return answer;
     }
-    buildOSMenu_Edit(menu);
+    // Each entry keeps its node while the menu is open: nodes of the same name (a group's entries
+    // under other modifier keys, an item beside a submenu) share a path, not a node.
+    PluginMenuEditEntries entries;
+    entries.recordClicksOn(*strip);
+    buildOSMenu_Edit(menu, &entries);
     runShowStrip(*this, *strip, xPos, yPos);
     const ucstring chosen = selectedMenuItemPath();
+    std::optional<PluginMenuEditEntries::Entry> hit;
+    if (const PluginMenuEditEntries::Entry* entry = entries.find(entries.clicked); entry != nullptr) hit = *entry;
     // The platform objects go now; the paths the build gave the nodes stay until the next build.
-    const ucstring menuName = encodeSlash(menu->userName());
     clearOSMenu(menu, nullptr);
     if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
     strip.reset();
 
     if (!chosen.empty()) {
         MV_DEBUG(L"An item was selected: " + chosen);
-        int marker = -1;
-        for (int i = 0; i < 3; ++i)
-            if (stringEndsWith(chosen, kEditMarkers[i])) marker = i;
-        bool found = false;
-        ucstring error;
-        if (marker >= 0) {
-            // The rest names the menu or one of its submenus. The menu itself is recognised by its
-            // escaped name, so that a name holding a slash or a backslash is found as well.
-            const ucstring owner = chosen.substr(0, chosen.rfind(L'/'));
-            if (owner == menuName) {
-                answer = menu;
-                found = true;
-            } else {
-                answer = findMenuItem(owner, &found, &error);
-            }
-            if (found) {
-                if (marker == 0) action = MenuEditActionEdit;
-                if (marker == 1) action = showAddItemDialog();
-                if (marker == 2) action = MenuEditActionItemOrder;
-            }
+        if (hit) {
+            answer = hit->node;
+            action = editAction(*this, hit->marker);
         } else {
-            answer = findMenuItem(chosen, &found, &error);
-            if (found) action = MenuEditActionEdit;
-        }
-        if (!found) {
-            answer = menuItems().end();
-            showMenuErrorDialog(L"The selected menu item could not be found:\r" + error);
+            showMenuErrorDialog(L"The selected menu item could not be found:\r");
         }
     }
     if (outAction != nullptr) *outAction = action;

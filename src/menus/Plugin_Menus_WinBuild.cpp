@@ -435,7 +435,19 @@ std::shared_ptr<forms::ToolStripMenuItem> makeEditEntry(forms::ContextMenuStrip&
 
 }  // namespace
 
-void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
+const PluginMenuEditEntries::Entry* PluginMenuEditEntries::find(const forms::ToolStripItem* entry) const {
+    for (const Entry& candidate : entries)
+        if (candidate.entry == entry) return &candidate;
+    return nullptr;
+}
+
+void PluginMenuEditEntries::recordClicksOn(forms::ContextMenuStrip& strip) {
+    strip.ItemClicked += [this](forms::ContextMenuStrip*, forms::ToolStripItemClickedEventArgs& e) {
+        clicked = e.ClickedItem();
+    };
+}
+
+void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu, PluginMenuEditEntries* entries) {
     builtMenu_ = nullptr;  // its release looks the inserted menus up by name
     if (menu.number_of_children() == 0) {
         MV_DEBUG("buildMenu_Edit: (sub)menu doesn't have any items...");
@@ -444,12 +456,16 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
     forms::ContextMenuStrip* strip = menu->winMenu();
     if (strip == nullptr) return;
     const ucstring menuPath = menu->menuItemPath().empty() ? PluginMenus::encodeSlash(menu->userName()) : menu->menuItemPath();
+    const auto record = [entries](const forms::ToolStripItem* entry, PluginMenuIterator node, std::int32_t marker) {
+        if (entries != nullptr && entry != nullptr) entries->entries.push_back({entry, node, marker});
+    };
 
     for (auto child = menu.begin(); child != menu.end(); ++child) {
         // Inserted-menu references get a path too, so that choosing one opens the item editor on
-        // the reference; the inserted menu itself is never expanded here.
+        // the reference; the inserted menu itself is never expanded here. Nothing is inherited:
+        // what a show copies down would outlive the editor in the nodes.
+        const PluginMenuIterator node(child.node);
         child->mutableMenuItemPath() = menuPath + L"/" + PluginMenus::encodeSlash(child->userName());
-        if (child->mark() != PluginMenuMarkInsertMenu) inheritFrom(*child, *menu);
         const ucstring label = editEntryLabel(*child);
         if (child.number_of_children() > 0) {
             auto entry = makeEditEntry(*strip, label, child->menuItemPath(), L"Error: No memory for submenu name",
@@ -463,18 +479,22 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
             entry->setDropDown(dropDown);
             strip->Items().Add(entry);
             PluginMenuWinEvents::attachItemClick(*dropDown, winEventHandler());
+            if (entries != nullptr) entries->recordClicksOn(*dropDown);
             child->setWinMenuItem(entry.get());
             child->setWinMenu(dropDown.get());
-            buildOSMenu_Edit(PluginMenuIterator(child));
+            record(entry.get(), node, -1);
+            buildOSMenu_Edit(node, entries);
         } else if (child->mark() == PluginMenuMarkInsertMenu) {
             auto entry = makeEditEntry(*strip, L"Inserted Menu: " + label, child->menuItemPath(),
                                       L"Error: No memory for inserted menu name",
                                       L"Error: Could not create inserted menu item: ");
             if (entry) child->setWinMenuItem(entry.get());
+            record(entry.get(), node, -1);
         } else {
             auto entry = makeEditEntry(*strip, label, child->menuItemPath(), L"Error: No memory for menu item name",
                                       L"Error: Could not create menu item: ");
             if (entry) child->setWinMenuItem(entry.get());
+            record(entry.get(), node, -1);
         }
     }
 
@@ -485,11 +505,12 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
     } editorEntries[] = {{L"Edit This Menu", L"**EDIT_MENU**"},
                          {L"Add Menu Item", L"**ADD_ITEM**"},
                          {L"Edit Item Order", L"**EDIT_ORDER**"}};
-    for (const auto& editorEntry : editorEntries) {
+    for (std::int32_t marker = 0; marker < 3; ++marker) {
         platformStep([&] {
-            auto entry = std::make_shared<forms::ToolStripMenuItem>(ucstring(editorEntry.text));
-            entry->setName(menuPath + L"/" + editorEntry.marker);
+            auto entry = std::make_shared<forms::ToolStripMenuItem>(ucstring(editorEntries[marker].text));
+            entry->setName(menuPath + L"/" + editorEntries[marker].marker);
             strip->Items().Add(entry);
+            record(entry.get(), menu, marker);
         });
     }
 }
