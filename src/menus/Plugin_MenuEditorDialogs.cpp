@@ -155,6 +155,11 @@ void PluginMenus::buttonClick(std::int32_t buttonID, bool* canClose) {
             if (editor != nullptr) {
                 close = false;
                 const ucstring name = editItemNameFromText(layoutObjectText(*editor, MenuEditorName));
+                if (const ucstring refusal = editItemNameRefusal(static_cast<EditItemMode>(editItemMode()), name);
+                    !refusal.empty()) {
+                    messageDialog(refusal);
+                    return;
+                }
                 bool taken = false;
                 if (editItemMode() == EditItemModeMenu && name != workingItem()->userName()) findMenu(name, &taken);
                 if (taken) {

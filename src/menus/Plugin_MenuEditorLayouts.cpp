@@ -316,6 +316,15 @@ ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText) {
     return question + L"?";
 }
 
+ucstring editItemNameRefusal(EditItemMode mode, const ucstring& name) {
+    if (mode < EditItemModeMenu || mode > EditItemModeInsertedMenu) return ucstring();
+    const ucstring label = kNameLabel[mode];
+    if (name.empty()) return L"The " + label + L" you have chosen is empty.  Please choose another name.";
+    if (name == L"-" && (mode == EditItemModeSubmenu || mode == EditItemModeInsertedMenu))
+        return L"The " + label + L" cannot be -.  Please choose another name.";
+    return ucstring();
+}
+
 ucstring itemOrderEntry(PluginMenuIterator child) {
     if (child->userName() == L"-") return L"<seperator>";
     if (child.number_of_children() > 0) return L"Submenu: " + child->userName();
