@@ -6,8 +6,8 @@
 #include "core/Qor_Debug.h"
 #include "dialogs/DW_DynamicWindow.h"
 #include "dialogs/DW_MessageDialog.h"
-#include "files/Qor_MemoryStream.h"
 #include "menus/Plugin_MenuEditor.h"
+#include "menus/Plugin_MenuTreeCopy.h"
 #include "text/StrCat.h"
 
 namespace {
@@ -103,26 +103,18 @@ void PluginMenus::showEditItemOrderDialog(PluginMenuIterator menu) {
     setWorkingItem(menu);
     setEditResult(EditItemResultCancelled);
 
-    // The whole menu as it stands, to give back unless the user accepts the moves; and where the
-    // menus stand, since reading a menu back puts it first.
-    std::unique_ptr<QorMemoryStream> snapshot;
-    ucstringlist order;
+    // The whole menu as it stands, to give back unless the user accepts the moves.
+    std::unique_ptr<PluginMenuTreeCopy> snapshot;
     try {
-        snapshot = std::make_unique<QorMemoryStream>();
-        save(topLevelMenu(menu), snapshot.get(), PluginMenuSaveFormatXML, true, false, ucstring());
-        getMenuList(&order);
+        snapshot = std::make_unique<PluginMenuTreeCopy>(topLevelMenu(menu));
     } catch (const std::bad_alloc&) {
-        snapshot.reset();
         MV_DEBUG("Edit Item Order: no memory for the snapshot; the moves cannot be undone.");
     }
 
     showEditorWindow(editItemOrderDialog_, layout, this, L"Edit Item Order Dialog");
 
     if (editResult() != EditItemResultAccepted && snapshot) {
-        snapshot->setPosition(0);
-        ucstringlist messages;
-        parseXMLStream(snapshot.get(), &messages);
-        orderMenus(order);
+        snapshot->restore(*this);
         savePersistentMenus();
     }
     freeEditItemOrderDialog();

@@ -297,9 +297,6 @@ public:
     void freeEditItemOrderDialog();
     void freeShowMenuDialog();
 
-    // Puts the menus named in the list first, in the list's order; other menus follow as they stand.
-    void orderMenus(const ucstringlist& names);
-
 protected:
     virtual void setAddItemDialog(DynamicWindow* value);
     virtual DynamicWindow* addItemDialog() const { return addItemDialog_.get(); }
