@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "HostModel.h"
 
 namespace fmhost {
@@ -16,6 +18,18 @@ void prepareHost(const Options& options) {
     }
 }
 
+namespace {
+
+// The plug-in finds its own folder (and the files it keeps there) by the path it was loaded from, so
+// it is loaded by an absolute one; a bare name would also send the loader searching library paths.
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
 bool loadPlugin(host::HostDriver& driver, const std::string& path, std::string& message) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
@@ -27,7 +41,7 @@ bool loadPlugin(host::HostDriver& driver, const std::string& path, std::string& 
         return false;
     }
     std::string reason;
-    if (!driver.load(path, reason)) {
+    if (!driver.load(absolutePath(path), reason)) {
         message = "cannot load the plug-in " + path + ": " + reason;
         return false;
     }

@@ -7,12 +7,15 @@
 // It is reloaded when due: not while less than 60 seconds of the clock have passed since the
 // modification time of the content last loaded; after that when the file's modification time (in
 // whole seconds) is later. Saving writes a new file beside the old one and renames it over it, so a
-// failed save keeps the old file; the file is readable by the user only.
+// failed save keeps the old file; the file is readable by the user only. A file that did not read
+// whole (unreadable text, a line the reader stops at) is kept as it was beside itself, as
+// "Mir Vel Prefs.unread" (numbered when that is taken), before the next save replaces it.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
 #pragma once
 
+#include "core/Plugin_PrefsWatch.h"
 #include "files/Qor_FileRef.h"
 #include "text/StringFunctions.h"
 #include "values/QorDateTime.h"
@@ -62,7 +65,11 @@ public:
 
 protected:
     // Reads the file's lines into the system set; a parse error is logged behind `parseErrorLabel`.
+    // A file that could not be read or parsed to its end is remembered for keepUnreadFile.
     void readPrefsFile(const QorFileRef& file, const char* parseErrorLabel);
+    // Before the file is replaced or deleted: when it is the file that did not read whole, keeps it
+    // as it was beside itself (files/Qor_FileKeepUnread.h). False when that copy could not be made.
+    bool keepUnreadFile(QorFileRef& file);
     // Turns values of the older scrambled form into encrypted ones before they are written.
     virtual void protectPasswords() {}
 
@@ -72,10 +79,11 @@ private:
     bool quickLook(QorDateTime* modified);
     // After a full look: the file it found (null for none) and the file's modification time.
     void rememberFullLook(const QorFileRef* file, const QorDateTime& modified);
-    void closeQuickWatch();
 
     QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
+    // The file (Windows path form) whose last reading stopped early; empty when it read whole.
+    ucstring unreadFile_;
     ucstring systemPath_;
     QorFileRef systemPathRef_;
     QorDateTime loadTime_;
@@ -85,11 +93,9 @@ private:
     // own path; empty when it found none or only the older name.
     ucstring quickFolder_;
     ucstring quickFile_;
-    // A change notification on quickFolder_ (a handle of the Windows layer; null when none could be
-    // made) and what the looks so far saw: while it stays unsignalled, the file is as last seen. It is
-    // trusted once a look has run after it was made.
-    void* quickWatch_ = nullptr;
-    bool quickWatchTrusted_ = false;
+    // A change notification on quickFolder_ and what the looks so far saw: while it stays unsignalled,
+    // the file is as last seen.
+    PrefsChangeWatch quickWatch_;
     QorDateTime quickModified_;
     // The raw last-write time quickModified_ was converted from; 0 when unknown.
     int64_t quickRawTime_ = 0;
@@ -116,14 +122,33 @@ protected:
     void protectPasswords() override;
 
 private:
+    bool loadOrTakeOver(bool forceLoad);
     bool takeOverOlderVersion();
+    // The state a load left when it found no file and nothing to take over: while nothing changed
+    // where either could appear, and nothing in this object, a load answers the same.
+    bool nothingToLoadStill();
+    void rememberNothingToLoad();
+    // Where the preference folder would be made: the deepest folder on its way that exists. False
+    // when none can be named, or when a folder elsewhere could change the way (an older product
+    // folder is on it).
+    bool folderOnTheWay(ucstring* outWindowsFolder);
 
     ucstring importedVersion_;
+    // The watch covers the product folder with the folders below it (the version folders), or,
+    // without a preference folder, the folder on its way. What else the answer rests on is kept
+    // beside it.
+    PrefsChangeWatch nothingWatch_;
+    ucstring nothingSystemPath_;
+    ucstring nothingSystemFolder_;
+    QorDateTime nothingLoadTime_;
+    uint32_t nothingCheckTime_ = 0;
+    bool nothingFoundLastTime_ = false;
 };
 
 // Whether the name (in any letter case) holds "PASSWORD".
 bool isPasswordPreferenceName(const ucstring& name);
-// Why a name cannot name a preference ("=", "?", CR, LF or nothing in it), empty when it can.
+// Why a name cannot name a preference, empty when it can: the names that read back from the file
+// (values/QorVariableNameRule.h).
 ucstring preferenceNameError(const ucstring& name);
 
 // The preference object a "PluginPrefs" store entry points to; null when it holds none.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "files/Qor_FileRef.h"
@@ -30,12 +31,6 @@ constexpr int kFillerCount = 36;
 int modulo26(int value) { return ((value % 26) + 26) % 26; }
 
 using Key = std::array<unsigned char, kKeySize>;
-
-std::string linuxPathOfChild(const QorFileRef& folder, const wchar_t* name) {
-    std::string path;
-    if (!io::linuxPathOf(folder.childWindowsPath(name), &path)) return std::string();
-    return path;
-}
 
 bool readAll(int fd, unsigned char* bytes, size_t count) {
     size_t done = 0;
@@ -57,40 +52,64 @@ bool writeAll(int fd, const unsigned char* bytes, size_t count) {
     return true;
 }
 
-// Reads the user's key, making it when there is none yet. A key file others can read is refused.
+ucstring systemMessage(int error) { return ucstringFromUTF8String(std::generic_category().message(error)); }
+
+// Why an opened key file is not used, empty when it is the user's own private key: each cause with
+// what the user can do about it.
+ucstring unusableKeyFile(const struct stat& info) {
+    const ucstring makeNew = L" so that a new key can be made (passwords stored with the old one must then be set again)";
+    if (S_ISDIR(info.st_mode)) return L"The password key file is a folder; remove it so that a key can be made";
+    if (!S_ISREG(info.st_mode)) return L"The password key file is not a plain file; remove it so that a key can be made";
+    if (info.st_uid != geteuid()) return L"The password key file belongs to another user; it is not used. Remove it" + makeNew;
+    if ((info.st_mode & 077) != 0)
+        return L"The password key file can be read by other users; it is not used. Make it readable by you alone, "
+               L"or remove it" + makeNew;
+    if (info.st_size != static_cast<off_t>(kKeySize))
+        return L"The password key file is damaged (it does not hold a key of " + std::to_wstring(kKeySize) +
+               L" bytes); remove it" + makeNew;
+    return ucstring();
+}
+
+// Reads the user's key, making it when there is none yet. A key file that is not the user's own
+// private file of the key's size is refused.
 ucstring loadKey(const QorFileRef& folder, bool create, Key* outKey) {
-    const std::string path = linuxPathOfChild(folder, kPasswordKeyFileName);
-    if (path.empty()) return L"The preference folder has no place on disk.";
+    const ucstring shownPath = folder.childWindowsPath(kPasswordKeyFileName);
+    std::string path;
+    if (!io::linuxPathOf(shownPath, &path)) return L"The preference folder has no place on disk.";
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
             struct stat info {};
-            const bool privateFile = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-                                     (info.st_mode & 077) == 0;
-            const bool read = privateFile && readAll(fd, outKey->data(), kKeySize);
+            ucstring refusal = fstat(fd, &info) == 0 ? unusableKeyFile(info) : L"The password key file could not be examined";
+            if (refusal.empty() && !readAll(fd, outKey->data(), kKeySize))
+                refusal = L"The password key file could not be read";
             ::close(fd);
-            if (!privateFile) return L"The password key file can be read by other users; it is not used.";
-            return read ? ucstring() : ucstring(L"The password key file could not be read.");
+            return refusal.empty() ? refusal : refusal + L": " + shownPath;
         }
-        if (errno != ENOENT) return L"The password key file could not be opened.";
+        const int error = errno;
+        if (error == ELOOP)
+            return L"The password key file is a link, which is not followed; put the key file itself there or "
+                   L"remove the link so that a key can be made: " + shownPath;
+        if (error != ENOENT)
+            return L"The password key file could not be opened (" + systemMessage(error) + L"): " + shownPath;
         if (!create) return L"There is no password key.";
         Key fresh{};
         if (RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1) return L"No random key could be made.";
         const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (made < 0) {
             if (errno == EEXIST) continue;  // made by another process meanwhile: read that one
-            return L"The password key file could not be created.";
+            return L"The password key file could not be created (" + systemMessage(errno) + L"): " + shownPath;
         }
         const bool written = writeAll(made, fresh.data(), fresh.size()) && ::fsync(made) == 0;
         const bool closed = ::close(made) == 0;
         if (!written || !closed) {
             ::unlink(path.c_str());
-            return L"The password key file could not be written.";
+            return L"The password key file could not be written: " + shownPath;
         }
         *outKey = fresh;
         return ucstring();
     }
-    return L"The password key file could not be read.";
+    return L"The password key file could not be read: " + shownPath;
 }
 
 std::string associatedData(const ucstring& name) { return ucstringToUTF8String(stringNormalize(name)); }

@@ -56,11 +56,17 @@ struct DebugVariables {
     bool busy = false;
     std::wstring logFileName;
     int8_t indentDepth = 0;
+    // Where the thread's lines went last, resolved once: the log folder as chosen and the file in it
+    // (Windows paths); empty until a line was written.
+    std::wstring logFolderPath;
+    std::wstring logFilePath;
 
     void clear() {
         busy = false;
         logFileName.clear();
         indentDepth = 0;
+        logFolderPath.clear();
+        logFilePath.clear();
     }
 };
 

@@ -64,6 +64,13 @@ std::vector<int> fillEntries(ListControl& control, DWLayoutObject& object) {
     return position;
 }
 
+// A password field's text goes to the debug log as its length only.
+ucstring loggedText(const DWLayoutObject& object) {
+    if (object.type() == DWLOType::Edit && object.hasFeature(EditPassword))
+        return L"[" + std::to_wstring(object.text().size()) + L" characters]";
+    return object.text();
+}
+
 }  // namespace
 
 DynamicWindow::~DynamicWindow() { destroyWindow(); }
@@ -184,7 +191,7 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
         if (toolTips_ != nullptr && !object.hint().empty()) toolTips_->SetToolTip(&control, object.hint());
     };
     auto refused = [&](const wchar_t* what, bool withText) {
-        MV_DEBUG(ucstring(L"Could not create ") + what + L" Control: " + idText + (withText ? L"; " + object.text() : L"") +
+        MV_DEBUG(ucstring(L"Could not create ") + what + L" Control: " + idText + (withText ? L"; " + loggedText(object) : L"") +
                  L"; WinError: " + thrownMessage(std::current_exception()));
     };
     auto children = [&](forms::Control* container) {

@@ -185,16 +185,17 @@ ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
     }
     const ucstring path = fileParamText(params, L"File");
     std::int64_t action = fileParamInteger(params, L"FileExistsAction", kAbort);
-    if (action == 0) action = kAbort;
+    if (action < kAbort || action > kUnique) action = kAbort;  // 0, and any number no list offers
     std::int64_t charSetNumber = fileParamInteger(params, L"CharacterSet", 2);
     if (charSetNumber == 0) charSetNumber = 2;
     request.charSet = static_cast<std::int16_t>(charSetNumber - 1);
     std::int64_t lineEnding = fileParamInteger(params, L"LineEndingType", StringLineEndingTypeCRLF);
     if (lineEnding == 100) lineEnding = StringLineEndingTypeCRLF;
-    request.lineEnding = static_cast<StringLineEndingType>(lineEnding);
     request.byteOrderMark = fileParamBoolean(params, L"IncludeUnicodeBOM", false);
 
     if (path.empty()) return L"You must specify the file to write ('File' parameter).";
+    if (lineEnding < StringLineEndingTypeNone || lineEnding > StringLineEndingTypeCRLF) return kInvalidLineEndingType;
+    request.lineEnding = static_cast<StringLineEndingType>(lineEnding);
     QorFileRefEx fileRef;
     fileRef.parsePath(path);
     bool isDir = false, isFile = false;

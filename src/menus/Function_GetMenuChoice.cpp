@@ -1,9 +1,9 @@
 // MirVel_GetMenuChoice: the path of the last entry chosen in any session, or its last name.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuFunctions.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -20,7 +20,7 @@ ucstring lastPathSegment(const ucstring& path) {
 }  // namespace
 
 ucstring GetMenuChoiceImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
-    const bool fullPath = menuBooleanParameter(params, L"GetFullPath");
+    const bool fullPath = namedBooleanParameter(params, L"GetFullPath");
     ucstring path;
     const ucstring error = readMenuConfigText(L"FMPScriptLastUserName", &path);
     if (!error.empty()) return error;

@@ -130,16 +130,17 @@ bool PluginMenus::persistentMenusFile(QorFileRef* outFile) const {
 
 // The file is replaced whole: the new document is written beside it and renamed over it, so that a
 // failed write keeps every persistent menu of the old file.
-void PluginMenus::savePersistentMenus() const {
+ucstring PluginMenus::savePersistentMenus() const {
     QorFileRef file;
-    if (!persistentMenusFile(&file)) return;
+    if (!persistentMenusFile(&file)) return ucstring();
     ucstringlist lines;
-    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines) > 0) {
-        const ucstring failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
-        if (!failure.empty()) MV_DEBUG(failure);
-        return;
-    }
-    if (file.fileExists(nullptr) && !file.removeFile(nullptr)) MV_DEBUG(file.errorString());
+    ucstring failure;
+    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines) > 0)
+        failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
+    else if (file.fileExists(nullptr) && !file.removeFile(nullptr))
+        failure = file.errorString();
+    if (!failure.empty()) MV_DEBUG(failure);
+    return failure;
 }
 
 void PluginMenus::loadPersistentMenus() {

@@ -37,21 +37,7 @@ ucstringlist linesFromText(const ucstring& text)
     return lines;
 }
 
-constexpr std::string_view forbiddenNameCharacters = "$;'\"{}";
-
-template <class Char>
-bool holdsForbidden(std::basic_string_view<Char> name)
-{
-    for (const Char c : name)
-        if (static_cast<unsigned>(c) < 0x80 && forbiddenNameCharacters.find(static_cast<char>(c)) != std::string_view::npos)
-            return true;
-    return false;
-}
-
 }  // namespace
-
-bool holdsForbiddenNameCharacter(std::wstring_view name) { return holdsForbidden(name); }
-bool holdsForbiddenNameCharacter(std::string_view utf8) { return holdsForbidden(utf8); }
 
 QorVariableArray::QorVariableArray() = default;
 QorVariableArray::QorVariableArray(const QorVariableArray& other) = default;

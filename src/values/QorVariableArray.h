@@ -8,6 +8,7 @@
 
 #include "text/StringFunctions.h"
 #include "text/StringList.h"
+#include "values/QorVariableNameRule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +17,6 @@
 
 class QorVariable;
 class QorDateTime;
-
-// Whether a name holds a character the variable name rule refuses ($ ; ' " { }, all ASCII), in
-// wide text or in its UTF-8 bytes.
-bool holdsForbiddenNameCharacter(std::wstring_view name);
-bool holdsForbiddenNameCharacter(std::string_view utf8);
 
 class QorVariableArray {
 public:

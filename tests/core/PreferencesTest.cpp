@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cwchar>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -14,14 +16,45 @@
 #include "core/Plugin_PrefsCrypto.h"
 #include "core/Qor_Debug.h"
 #include "io/FileStream.h"
+#include "io/FileSystem.h"
 #include "io/KnownFolders.h"
 #include "support/UserSandbox.h"
 #include "win/Desktop.h"
 #include "win/DesktopClock.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
+
+// What a preference set holds, entry by entry, for comparing one set with another.
+struct PrefEntry {
+    ucstring name;
+    QorVariableType type;
+    ucstring text;
+    bool operator==(const PrefEntry& other) const {
+        return name == other.name && type == other.type && text == other.text;
+    }
+};
+
+void PrintTo(const PrefEntry& entry, std::ostream* out) {
+    *out << "{" << ucstringToUTF8String(entry.name) << " (" << entry.name.size() << ") type " << entry.type << ": "
+         << ucstringToUTF8String(entry.text).substr(0, 80) << " (" << entry.text.size() << ")}";
+}
+
+std::vector<PrefEntry> entriesOf(const QorVariableArray& set) {
+    std::vector<PrefEntry> entries;
+    for (const QorVariable& entry : set) entries.push_back({entry.name(), entry.type(), entry.variableAsString(StringLineEndingTypeCR)});
+    return entries;
+}
+
+// Stores the value as Configure's SET does: a value holding CR as a list of lines, else as text.
+void setAsConfigureDoes(PluginPrefs& prefs, const ucstring& name, const ucstring& value) {
+    if (value.find(L'\r') != ucstring::npos)
+        prefs.setListPref(name, value);
+    else
+        prefs.setStringPref(name, value);
+}
 
 TEST(PasswordScrambleTest, BothDirections) {
     struct Case {
@@ -177,6 +210,76 @@ TEST_F(PreferencesTest, EveryChangePastTheMinuteIsSeenByTheNextCall) {
     EXPECT_EQ(colour(), L"still seen");
 }
 
+// Without a file to read or take over, calls answer from a change notification once it is set up;
+// a file or folder that comes, changes or goes between two calls is still seen by the second.
+TEST_F(PreferencesTest, WithoutAFileEveryChangeIsSeenByTheNextCall) {
+    const fs::path product = root_ / "Qor" / "Mir Vel";
+    fs::create_directories(versionFolder());
+    PluginPrefsEx prefs;
+    auto colour = [&prefs] {
+        for (int i = 0; i < 3; ++i) prefs.load(false);
+        QorVariable none;
+        none.setStringValue(L"none");
+        return prefs.pref(L"Colour", none).stringValue();
+    };
+    ASSERT_EQ(colour(), L"none");
+
+    // An older version's folder, empty at first, then with a file to take over.
+    fs::create_directories(product / "1.5");
+    EXPECT_EQ(colour(), L"none");
+    writeFile(product / "1.5" / "Mir_Vel Prefs", "Colour=\"older\"\r\n", -100);
+    prefs.load(false);
+    EXPECT_EQ(prefs.importedVersion(), L"1.5") << "taken over at the first call after it came";
+    EXPECT_EQ(colour(), L"older");
+    ASSERT_TRUE(fs::exists(versionFolder() / "Mir Vel Prefs"));
+
+    fs::remove(versionFolder() / "Mir Vel Prefs");
+    EXPECT_EQ(colour(), L"none");
+    writeFile(versionFolder() / "Mir Vel Prefs", "Colour=\"made\"\r\n", -100);
+    EXPECT_EQ(colour(), L"made");
+    fs::remove(versionFolder() / "Mir Vel Prefs");
+    EXPECT_EQ(colour(), L"none");
+
+    // The version folder itself going and coming back.
+    fs::remove_all(product);
+    EXPECT_EQ(colour(), L"none");
+    writeFile(versionFolder() / "Mir Vel Prefs", "Colour=\"back\"\r\n", -90);
+    EXPECT_EQ(colour(), L"back");
+}
+
+// Without a preference folder (none can be made: the application-data folder lies under a file),
+// calls see the way cleared, and the application-data folder moved, at once.
+TEST_F(PreferencesTest, WithoutAPreferenceFolderTheWayClearedIsSeenByTheNextCall) {
+    const fs::path blocker = root_ / "blocker";
+    writeFile(blocker, "not a folder", -100);
+    io::setSpecialFolder(io::DesktopFolder::LocalApplicationData, (blocker / "data").string());
+    PluginPrefsEx prefs;
+    auto colour = [&prefs] {
+        for (int i = 0; i < 3; ++i) prefs.load(false);
+        QorVariable none;
+        none.setStringValue(L"none");
+        return prefs.pref(L"Colour", none).stringValue();
+    };
+    ASSERT_EQ(colour(), L"none");
+    EXPECT_FALSE(fs::exists(blocker / "data"));
+
+    fs::remove(blocker);
+    writeFile(blocker / "data" / "Qor" / "Mir Vel" / "2.0" / "Mir Vel Prefs", "Colour=\"cleared\"\r\n", -100);
+    EXPECT_EQ(colour(), L"cleared");
+
+    // Blocked again, then the application-data folder set elsewhere without any change on the disk.
+    PluginPrefsEx fresh;
+    writeFile(root_ / "moved" / "Qor" / "Mir Vel" / "2.0" / "Mir Vel Prefs", "Colour=\"moved\"\r\n", -100);
+    io::setSpecialFolder(io::DesktopFolder::LocalApplicationData, (root_ / "missing" / "x").string());
+    fs::create_directories(root_ / "missing");
+    writeFile(root_ / "missing" / "x", "a file", -100);
+    for (int i = 0; i < 3; ++i) fresh.load(false);
+    EXPECT_FALSE(fresh.prefExists(L"Colour"));
+    io::setSpecialFolder(io::DesktopFolder::LocalApplicationData, (root_ / "moved").string());
+    fresh.load(false);
+    EXPECT_EQ(fresh.pref(L"Colour", QorVariable()).stringValue(), L"moved");
+}
+
 TEST_F(PreferencesTest, TakesOverTheNewestOlderVersionOnceWithoutItsDebugMode) {
     writeFile(root_ / "Qor" / "Mir Vel" / "1.0" / "Mir Vel Prefs", "Colour=\"old\"\r\n", -100);
     writeFile(root_ / "Qor" / "Mir Vel" / "1.5" / "Mir_Vel Prefs", "Colour=\"newer\"\r\nDebugMode=\"On\"\r\n", -100);
@@ -248,6 +351,149 @@ TEST_F(PreferencesTest, SavingBlankPreferencesDeletesTheFile) {
     prefs.mutableSystemPrefs().clear();
     ASSERT_TRUE(prefs.save());
     EXPECT_FALSE(fs::exists(versionFolder() / "Mir Vel Prefs"));
+}
+
+// Every name a SET accepts reads back after a restart, under the name as stored; the names the file
+// cannot carry are refused. Awkward characters are tried inside a name, at its start and at its end
+// (where the blanks and line breaks that trimming takes off do not count).
+TEST_F(PreferencesTest, EveryAcceptedNameReadsBackAndTheOthersAreRefused) {
+    std::vector<wchar_t> awkward = {L'\t', L'\v', L'\f', L'\r', L'\n', L'\0', L'\x7f', L'\x85', L'\xa0',
+                                    L'\u2028', L'\ufeff', L'\u00e9', L'\u540d', L'\U0001F600'};
+    for (wchar_t c = 0x21; c < 0x7f; ++c)
+        if (!iswalnum(c)) awkward.push_back(c);
+    const ucstring refused(L"=?\"'${};\r\n");
+
+    PluginPrefsEx prefs;
+    int accepted = 0;
+    for (const wchar_t c : awkward) {
+        for (const ucstring& name : {L"in" + ucstring(1, c) + L"side", ucstring(1, c) + L"lead", L"trail" + ucstring(1, c)}) {
+            const ucstring error = preferenceNameError(name);
+            EXPECT_EQ(error.empty(), stringTrim(name).find_first_of(refused) == ucstring::npos) << "U+" << std::hex << unsigned(c);
+            if (error.empty())
+                prefs.setStringPref(name, L"value " + std::to_wstring(++accepted));
+            else
+                EXPECT_EQ(error.rfind(L"A preference name may not hold '=', '?', '\"', ''', '$', '{', '}', ';', CR or LF: ", 0), 0u);
+        }
+    }
+    prefs.setStringPref(L"Size {big}", L"12");
+    prefs.setStringPref(L"After", L"still here");
+    ASSERT_TRUE(prefs.save());
+
+    PluginPrefsEx again;
+    ASSERT_TRUE(again.load(true));
+    EXPECT_EQ(entriesOf(again.systemPrefs()), entriesOf(prefs.systemPrefs()));
+    EXPECT_EQ(again.pref(L"After", QorVariable()).stringValue(), L"still here");
+}
+
+// Every value reads back as stored, each under a name of its own.
+TEST_F(PreferencesTest, AwkwardValuesReadBackAsStored) {
+    std::vector<ucstring> values = {L"", L" ", L"  padded  ", L"a\rb", L"a\nb", L"a\r\nb\r", L"\r", L"tab\there",
+                                    L"v\vt", L"<CR>", L"<#13>", L"<#60><", L"ends in \\", L"\\\\?\\", L"'quoted'",
+                                    L"\"quoted\"", L"'", L"12", L"-1.5", L"{a=1}", L"Gr\u00f6\u00dfe \u540d \U0001F600",
+                                    L"nul\0inside"s, ucstring(100000, L'x') + L"?\"\\"};
+    for (wchar_t c = 0x21; c < 0x7f; ++c)
+        if (!iswalnum(c)) values.push_back(ucstring(1, c) + L"mid" + ucstring(1, c) + L"dle" + ucstring(1, c));
+
+    PluginPrefsEx prefs;
+    for (size_t i = 0; i < values.size(); ++i) setAsConfigureDoes(prefs, L"Value " + std::to_wstring(i), values[i]);
+    ASSERT_TRUE(prefs.save());
+
+    PluginPrefsEx again;
+    ASSERT_TRUE(again.load(true));
+    EXPECT_EQ(entriesOf(again.systemPrefs()), entriesOf(prefs.systemPrefs()));
+}
+
+// A file that stops reading part way is copied beside itself before the next save rewrites it
+// without what was not read; a later copy never replaces an earlier one.
+TEST_F(PreferencesTest, FileThatDidNotReadWholeIsKeptBeforeTheNextSave) {
+    struct Case {
+        const char* what;
+        std::string badLine;
+    };
+    const Case cases[] = {{"a Latin-1 byte", "Town=\"Z\xfcrich\""},
+                          {"an unterminated quote", "Town=\"Zurich"},
+                          {"a duplicate name", "First=\"again\""}};
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    for (const Case& c : cases) {
+        fs::remove_all(versionFolder());
+        const std::string text = "\xEF\xBB\xBF" "First=\"one\"\r\n" + c.badLine + "\r\nLast=\"hidden\"\r\n";
+        writeFile(file, text, -100);
+        for (const char* kept : {"Mir Vel Prefs.unread", "Mir Vel Prefs.unread.2"}) {
+            PluginPrefsEx prefs;
+            prefs.load(false);
+            EXPECT_TRUE(prefs.prefExists(L"First")) << c.what;
+            prefs.setStringPref(L"Added", L"new");
+            ASSERT_TRUE(prefs.save()) << c.what;
+            EXPECT_EQ(fileText(versionFolder() / kept), text) << c.what << ": " << kept;
+            writeFile(file, text, -100);
+        }
+        EXPECT_EQ(fileText(versionFolder() / "Mir Vel Prefs.unread"), text) << c.what << ": the first copy stays";
+    }
+
+    // A file that reads whole is not copied.
+    fs::remove_all(versionFolder());
+    writeFile(file, "First=\"one\"\r\n", -100);
+    PluginPrefsEx prefs;
+    prefs.load(false);
+    prefs.setStringPref(L"Added", L"new");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(fs::exists(versionFolder() / "Mir Vel Prefs.unread"));
+}
+
+TEST_F(PreferencesTest, FileThatCannotBeKeptIsNotRewritten) {
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    const std::string text = "First=\"one\"\r\nTown=\"Zurich\r\nLast=\"hidden\"\r\n";
+    writeFile(file, text, -100);
+    PluginPrefsEx prefs;
+    prefs.load(false);
+    prefs.setStringPref(L"Added", L"new");
+    io::injectFileFault({"File.Copy", L"There is not enough space on the disk.", 1, false});
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(fileText(file), text);
+    ASSERT_TRUE(prefs.save()) << "the next save keeps the copy and writes";
+    EXPECT_EQ(fileText(versionFolder() / "Mir Vel Prefs.unread"), text);
+}
+
+// A key file that cannot be used is named for what is wrong with it, with what to do.
+TEST_F(PreferencesTest, EachKeyFileProblemHasItsOwnMessage) {
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& key) { fs::create_directories(key); },
+         L"The password key file is a folder; remove it so that a key can be made: "},
+        {"readable by others",
+         [ownerOnly](const fs::path& key) {
+             std::ofstream(key, std::ios::binary) << std::string(32, 'k');
+             fs::permissions(key, ownerOnly | fs::perms::group_read);
+         },
+         L"The password key file can be read by other users; it is not used. Make it readable by you alone, or "
+         L"remove it so that a new key can be made (passwords stored with the old one must then be set again): "},
+        {"too short",
+         [ownerOnly](const fs::path& key) {
+             std::ofstream(key, std::ios::binary) << "short";
+             fs::permissions(key, ownerOnly);
+         },
+         L"The password key file is damaged (it does not hold a key of 32 bytes); remove it so that a new key can be "
+         L"made (passwords stored with the old one must then be set again): "},
+        {"a link", [](const fs::path& key) { fs::create_symlink("elsewhere", key); },
+         L"The password key file is a link, which is not followed; put the key file itself there or remove the link "
+         L"so that a key can be made: "},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(versionFolder());
+        fs::create_directories(versionFolder());
+        const fs::path key = versionFolder() / "Mir Vel Key";
+        c.make(key);
+        PluginPrefsEx prefs;
+        const ucstring error = prefs.setPasswordPref(L"MailPassword", L"secret");
+        EXPECT_EQ(error.substr(0, std::wcslen(c.message)), c.message) << c.what << ": " << ucstringToUTF8String(error);
+        EXPECT_NE(error.find(L"Mir Vel Key"), ucstring::npos) << c.what;
+        EXPECT_FALSE(prefs.prefExists(L"MailPassword")) << c.what;
+    }
 }
 
 }  // namespace

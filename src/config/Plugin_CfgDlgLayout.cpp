@@ -1,8 +1,8 @@
 // The configuration dialog's layout, the tab a start word opens, and the name of a new menu.
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
-#include "dialogs/Plugin_CfgDlg.h"
+#include "config/Plugin_CfgDlg.h"
 #include "menus/Plugin_Menus.h"
 #include "text/StringFunctions.h"
 

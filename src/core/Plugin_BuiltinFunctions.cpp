@@ -1,4 +1,4 @@
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 
 #include <array>
 #include <vector>
@@ -16,6 +16,14 @@
 const char* const kPluginVersionText = "Mir Vel v.2.0.0 (Qor Core v.5.5.2.6)";
 const char* const kPluginVersionString = "2.0.0";
 const char* const kPluginCoreVersionString = "5.5.2.6";
+
+void setPluginDebugMode(bool on) {
+    if (on)
+        setDebugMode(DebugModeOn, L"Mir Vel", ucstringFromUTF8CStr(kPluginVersionString),
+                     ucstringFromUTF8CStr(kPluginCoreVersionString));
+    else
+        setDebugMode(DebugModeOff, L"", L"", L"");
+}
 
 namespace {
 
@@ -118,13 +126,10 @@ ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
                       ucstring* outMessage) {
     const bool addHelpBefore = prefs.booleanPref(L"AddHelp", true);
     if (isDebugModeName(upperName)) {
-        if (stringParseBoolean(value)) {
-            setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
-            *outMessage = L"Debugging turned on; file location=" + debugLogFolderName();
-        } else {
-            setDebugMode(DebugModeOff, L"", L"", L"");
-            *outMessage = L"Debugging turned off; file location=" + debugLogFolderName();
-        }
+        const bool on = stringParseBoolean(value);
+        setPluginDebugMode(on);
+        *outMessage = ucstring(on ? L"Debugging turned on" : L"Debugging turned off") + L"; file location=" +
+                      debugLogFolderName();
     } else if (isExtraDebugName(upperName)) {
         const bool on = stringParseBoolean(value);
         setExtraDebugInfo(on);

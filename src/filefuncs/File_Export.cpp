@@ -1,0 +1,20 @@
+// The export worker: a container's file into a folder.
+#include "filefuncs/File_DataParameters.h"
+#include "filefuncs/Plugin_FileDataWorkers.h"
+#include "filefuncs/Plugin_UtilitiesEx.h"
+
+ucstring File_ExportImp(const fmx::Data& container, const QorVariableArray& params, QorVariable& result) {
+    if (container.IsEmpty()) return L"Container is empty.";
+    const ucstring path = fileParamText(params, L"Path");
+    ucstring saveAs = fileParamText(params, L"SaveAs");
+    std::string requestedType = ucstringToString(fileParamText(params, L"ReqType"));
+    if (path.empty()) return L"You must specify the path to export the file to ('Path' parameter).";
+    QorFileRef folder;
+    folder.parsePath(path);
+    const ucstring folderPath = folder.pathAsString(QorFileRefPathStyleWindows);
+    if (!folder.dirExists(nullptr)) return L"Folder does not exist: " + folderPath;
+    const ucstring error = exportContainer(container, folder, &saveAs, false, &requestedType);
+    if (!error.empty()) return error;
+    result.setStringValue(L"Exported file to: " + folderPath);
+    return {};
+}
