@@ -119,15 +119,7 @@ void ConfigurationDialog::saveThePrefs() {
         return;
     }
     MV_DEBUG("Grabbing 'Basics' Tab Settings");
-    const struct {
-        std::int32_t id;
-        const wchar_t* preference;
-    } boxes[] = {{ConfigDialogPopupMenuErrors, L"PopupMenuErrors"},
-                 {ConfigDialogAutoSetValue, L"AutoSetValue"},
-                 {ConfigDialogDisableMenuScaling, L"DisableMenuScaling"},
-                 {ConfigDialogAllowSubmenuClicks, L"AllowSubmenuClicks"},
-                 {ConfigDialogAddHelp, L"AddHelp"}};
-    for (const auto& box : boxes) {
+    for (const ConfigDialogBasicsBox& box : configDialogBasicsBoxes()) {
         bool found = false;
         DWLayoutIterator check = layout().findLayoutObjectWithID(box.id, &found);
         if (found) prefs->setBooleanPref(box.preference, check->value() > 0);

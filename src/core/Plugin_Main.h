@@ -86,3 +86,7 @@ fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char*
                                    const PluginHostResultWorker& worker);
 
 constexpr fmx::errcode kScriptStepFailed = 1552;
+
+// A callback's catch-all: writes the text to the log, naming the source file, and sets it as the
+// host's result; a failure to set it is dropped.
+void answerUnhandledException(const char* sourceFile, const char* text, fmx::Data& outResult);

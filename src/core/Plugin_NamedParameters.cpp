@@ -17,14 +17,14 @@ ucstring namedTextParameter(const QorVariableArray& params, const wchar_t* name)
     return parameter != nullptr ? parameter->variableAsString(StringLineEndingTypeCR) : ucstring();
 }
 
-bool namedBooleanParameter(const QorVariableArray& params, const wchar_t* name) {
+bool namedBooleanParameter(const QorVariableArray& params, const wchar_t* name, bool fallback) {
     const QorVariable* parameter = named(params, name);
-    return parameter != nullptr && parameter->variableAsBoolean();
+    return parameter != nullptr ? parameter->variableAsBoolean() : fallback;
 }
 
-std::int64_t namedIntegerParameter(const QorVariableArray& params, const wchar_t* name) {
+std::int64_t namedIntegerParameter(const QorVariableArray& params, const wchar_t* name, std::int64_t fallback) {
     const QorVariable* parameter = named(params, name);
-    return parameter != nullptr ? parameter->variableAsInteger() : 0;
+    return parameter != nullptr ? parameter->variableAsInteger() : fallback;
 }
 
 ucstringlist namedListParameter(const QorVariableArray& params, const wchar_t* name) {

@@ -5,16 +5,6 @@
 #include "core/Plugin_HostVersion.h"
 #include "core/Plugin_Main.h"
 
-namespace {
-
-fmx::Text hostText(const std::string& utf8) {
-    fmx::Text text;
-    ucstringToFMXText(ucstringFromUTF8String(utf8), text);
-    return text;
-}
-
-}  // namespace
-
 fmx::errcode pluginRegisterFunctionRow(const PluginFunctionRow& row, bool addHelp) {
     const fmx::QuadChar pluginID(kPluginID);
     const fmx::Text name = hostText(row.name);

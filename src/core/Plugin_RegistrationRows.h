@@ -31,12 +31,13 @@ struct PluginFunctionRow {
     bool constant = false;
 };
 
-// One script step; `description` is the keywords, a vertical bar and the description, as one text.
+// One script step; `description` is the keywords, a vertical bar and the description, as one text
+// (pluginFunctionDescription of the step's function, where it has one).
 struct PluginScriptStepRow {
     int16_t id;
     const char* name;
     std::string definition;
-    const char* description;
+    std::string description;
     fmx::ExtPluginType callback;
 };
 

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "core/Plugin_FMXText.h"
-#include "filefuncs/File_DataParameters.h"
+#include "core/Plugin_NamedParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "files/Qor_FileStream.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
 
 namespace {
 
@@ -147,10 +149,10 @@ ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amoun
 }  // namespace
 
 ucstring File_ReadImp(const QorVariableArray& params, fmx::Data& outResult) {
-    const ucstring path = fileParamText(params, L"File");
-    const std::int64_t start = fileParamInteger(params, L"Start", 0);
-    const std::int64_t amount = fileParamInteger(params, L"Amount", 0);
-    const bool readLinesMode = fileParamBoolean(params, L"ReadLines", false);
+    const ucstring path = namedTextParameter(params, L"File");
+    const std::int64_t start = namedIntegerParameter(params, L"Start", 0);
+    const std::int64_t amount = namedIntegerParameter(params, L"Amount", 0);
+    const bool readLinesMode = namedBooleanParameter(params, L"ReadLines", false);
     if (path.empty()) return L"You must specify a file to read ('File' parameter).";
 
     QorFileRef fileRef;

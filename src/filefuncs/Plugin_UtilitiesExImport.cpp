@@ -33,12 +33,6 @@ ucstring hostFileName(ucstring name) {
     return name;
 }
 
-fmx::Text hostText(const ucstring& text) {
-    fmx::Text result;
-    ucstringToFMXText(text, result);
-    return result;
-}
-
 std::uint16_t bigEndian16(const std::uint8_t* data, std::size_t size, std::size_t at) {
     return at + 1 < size ? static_cast<std::uint16_t>((data[at] << 8) | data[at + 1]) : kUnknownPictureSide;
 }

@@ -58,7 +58,7 @@ const PluginFunctionRow& defineFileMenuFunctionRow() {
 const PluginScriptStepRow& defineFileMenuScriptStepRow() {
     static const PluginScriptStepRow row = {
         5020, "MirVel Define File Menu", pluginStepDefinition({stepTarget("text"), stepCalc("File", "text", true)}),
-        "Define File Menu dfm MirVel Mir Vel|Define a menu using the XML or JSON formats from a file.",
+        pluginFunctionDescription(defineFileMenuFunctionRow()),
         DefineFileMenuScriptStepCallback};
     return row;
 }

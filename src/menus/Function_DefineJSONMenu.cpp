@@ -52,7 +52,7 @@ const PluginFunctionRow& defineJSONMenuFunctionRow() {
 const PluginScriptStepRow& defineJSONMenuScriptStepRow() {
     static const PluginScriptStepRow row = {
         5025, "MirVel Define JSON Menu", pluginStepDefinition({stepTarget("text"), stepCalc("JSON", "text", true)}),
-        "Define JSON Menu djm MirVel Mir Vel|Define a menu using the Mir Vel JSON format.",
+        pluginFunctionDescription(defineJSONMenuFunctionRow()),
         DefineJSONMenuScriptStepCallback};
     return row;
 }

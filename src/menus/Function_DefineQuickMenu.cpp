@@ -107,7 +107,7 @@ const PluginScriptStepRow& defineQuickMenuScriptStepRow() {
                               stepCalc("FailScript (Optional)", "text"), stepCalc("FailDB (Optional)", "text"),
                               stepBool("Persistent"), stepBool("Ignore Meta Tags"),
                               stepCalc("BGColor (Optional)", "text"), stepCalc("FGColor (Optional)", "text")}),
-        "Define Quick Menu dqm MirVel Mir Vel|Define a menu using the Quick Menu format.",
+        pluginFunctionDescription(defineQuickMenuFunctionRow()),
         DefineQuickMenuScriptStepCallback};
     return row;
 }

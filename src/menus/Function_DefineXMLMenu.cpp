@@ -52,7 +52,7 @@ const PluginFunctionRow& defineXMLMenuFunctionRow() {
 const PluginScriptStepRow& defineXMLMenuScriptStepRow() {
     static const PluginScriptStepRow row = {
         5010, "MirVel Define XML Menu", pluginStepDefinition({stepTarget("text"), stepCalc("XML", "text")}),
-        "Define XML Menu dxm MirVel Mir Vel|Define a menu using the Mir Vel XML format.",
+        pluginFunctionDescription(defineXMLMenuFunctionRow()),
         DefineXMLMenuScriptStepCallback};
     return row;
 }

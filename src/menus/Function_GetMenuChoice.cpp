@@ -58,7 +58,7 @@ const PluginFunctionRow& getMenuChoiceFunctionRow() {
 const PluginScriptStepRow& getMenuChoiceScriptStepRow() {
     static const PluginScriptStepRow row = {
         5050, "MirVel Get Menu Choice", pluginStepDefinition({stepTarget("text"), stepBool("Get Full Path")}),
-        "Get Menu Choice gmc MirVel Mir Vel|Returns the selected menu item from the last menu shown.",
+        pluginFunctionDescription(getMenuChoiceFunctionRow()),
         GetMenuChoiceScriptStepCallback};
     return row;
 }

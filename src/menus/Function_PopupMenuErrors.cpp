@@ -53,8 +53,7 @@ const PluginFunctionRow& popupMenuErrorsFunctionRow() {
 const PluginScriptStepRow& popupMenuErrorsScriptStepRow() {
     static const PluginScriptStepRow row = {
         5110, "MirVel Popup Menu Errors", pluginStepDefinition({stepBool("Enable", true)}),
-        "Popup Menu Errors pme MirVel Mir Vel|Set whether or not an error dialog is displayed when Mir Vel "
-        "encounters problems.",
+        pluginFunctionDescription(popupMenuErrorsFunctionRow()),
         PopupMenuErrorsScriptStepCallback};
     return row;
 }

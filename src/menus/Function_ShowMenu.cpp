@@ -190,6 +190,6 @@ const PluginScriptStepRow& showMenuScriptStepRow() {
                               stepCalc("Left (Optional)", "number"), stepCalc("Top (Optional)", "number"),
                               stepList("Align", "0", false, {{1, "Left"}, {2, "Center"}, {3, "Right"}}),
                               stepCalc("Minimum Width (Optional)", "number")}),
-        "Show Menu sm MirVel Mir Vel|Show the named menu.", ShowMenuScriptStepCallback};
+        pluginFunctionDescription(showMenuFunctionRow()), ShowMenuScriptStepCallback};
     return row;
 }
