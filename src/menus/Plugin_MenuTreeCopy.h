@@ -19,9 +19,6 @@ public:
     // copied takes the place of the menu it was copied from (the front, when that menu is gone).
     void restore(PluginMenus& store) const;
 
-    // The copied menus, in order.
-    const PluginMenuTree& menus() const { return copies_; }
-
 private:
     PluginMenuTree copies_;
     // The menu copied alone; null for a copy of every menu. Only compared, never followed.
