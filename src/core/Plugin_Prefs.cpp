@@ -1,7 +1,7 @@
 // Preferences: the file, its reload rule, the take-over of an older version's file and passwords.
 #include "core/Plugin_Prefs.h"
 
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_PrefsCrypto.h"
 #include "core/Plugin_PrefsFolder.h"
 #include "core/Qor_Debug.h"
