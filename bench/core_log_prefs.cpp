@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,7 +98,9 @@ const char kLoggedMessage[] = "A traced step: the value of the parameter is \"pa
 
 // The log file the calling thread writes into (its most recent in the log folder).
 std::filesystem::path threadLogFile() {
-    const std::filesystem::path folder = std::filesystem::path(ucstringToUTF8String(debugLogFolderName()));
+    // fmhost's drive C: is the Linux root.
+    std::string folder = ucstringToUTF8String(debugLogFolderName()).substr(2);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
     std::filesystem::path newest;
     std::filesystem::file_time_type newestTime;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -3,7 +3,9 @@
 # The threaded tests also run under the thread sanitizer: all of them with the full lock stress on
 # machines with four cores or more, the threaded suites with a tenth of the stress on smaller ones.
 # Where clang is installed and there are four cores or more, every fuzz target runs briefly
-# (MIRVEL_FUZZ_SECONDS, 20 by default).
+# (MIRVEL_FUZZ_SECONDS, 20 by default). The core suite also runs as one process, twice in shuffled
+# order, so that a test leaving process-wide state behind fails a later one (ctest runs each test in
+# a process of its own, which hides that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -32,4 +34,5 @@ fi
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DMIRVEL_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
+build/asan/tests/test_core --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle
 ctest --test-dir build/asan --output-on-failure -j "$jobs"

@@ -9,14 +9,12 @@
 
 #include "DriveMapping.h"
 #include "HostDriver.h"
-#include "HugePages.h"
 #include "Interpreter.h"
 #include "Options.h"
 #include "PluginLoader.h"
 #include "ScriptLine.h"
 
 int main(int argc, char** argv) {
-    fmhost::useHugePagesForLargeBlocks(argv);
     std::string error;
     const auto options = fmhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

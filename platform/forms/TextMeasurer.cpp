@@ -50,35 +50,35 @@ namespace forms {
 namespace {
 
 std::vector<std::wstring> textLines(const std::wstring& text) {
-    std::vector<std::wstring> lines(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == L'\r' || c == L'\n') {
-            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find_first_of(L"\r\n", start)) != std::wstring::npos;) {
+        lines.emplace_back(text, start, end - start);
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
     }
+    lines.emplace_back(text, start);
     return lines;
 }
 
-// Whether text[start, start + length) fits the box.
+// How much of one line, from a given start, fits the box.
 class LineFitter {
 public:
     LineFitter(const TextMeasurer& measurer, const std::wstring& line, const Font& font, int boxWidth)
         : measurer_(measurer), line_(line), font_(font), boxWidth_(boxWidth) {}
 
-    bool fits(std::size_t start, std::size_t length) const {
-        return measurer_.MeasureText(line_.substr(start, length), font_).Width <= boxWidth_;
+    bool fits(std::size_t start, std::size_t length) {
+        piece_.assign(line_, start, length);
+        return measurer_.MeasureText(piece_, font_).Width <= boxWidth_;
     }
-    // The most characters from start that fit: doubling the length until it no longer fits, then
-    // halving the gap, so that a piece of k characters costs about k log k measured characters.
-    std::size_t longestFit(std::size_t start) const {
+    // The most characters from start that fit: doubling the length, from the last piece's, until it
+    // no longer fits, then halving the gap, so that a piece of k characters costs about k log k
+    // measured characters.
+    std::size_t longestFit(std::size_t start) {
         const std::size_t rest = line_.size() - start;
         std::size_t good = 0;
         std::size_t bad = rest + 1;
-        for (std::size_t length = 1; length <= rest; length = std::min(length * 2, rest)) {
+        const std::size_t first = std::clamp<std::size_t>(lastFit_, 1, std::max<std::size_t>(rest, 1));
+        for (std::size_t length = first; length <= rest; length = std::min(length * 2, rest)) {
             if (!fits(start, length)) {
                 bad = length;
                 break;
@@ -90,6 +90,7 @@ public:
             const std::size_t middle = good + (bad - good) / 2;
             (fits(start, middle) ? good : bad) = middle;
         }
+        lastFit_ = good;
         return good;
     }
 
@@ -98,6 +99,8 @@ private:
     const std::wstring& line_;
     const Font& font_;
     int boxWidth_;
+    std::wstring piece_;  // reused for each measurement
+    std::size_t lastFit_ = 1;
 };
 
 // The last word end in (start, limit]: a space that follows a character other than a space; start
@@ -118,7 +121,7 @@ std::size_t afterSpaces(const std::wstring& line, std::size_t at) {
 // a few times over its own length only, so the whole line takes about linear time.
 std::vector<std::wstring> wrappedLine(const TextMeasurer& measurer, const std::wstring& line, const Font& font,
                                       int boxWidth) {
-    const LineFitter fitter(measurer, line, font, boxWidth);
+    LineFitter fitter(measurer, line, font, boxWidth);
     std::vector<std::wstring> pieces;
     std::size_t start = 0;
     do {

@@ -299,6 +299,24 @@ std::string winOSVersion() {
     return "Other (" + narrow(win::osVersionString()) + ")";
 }
 
+namespace {
+// Lines written while the log was off by debugOutputWhenOn.
+struct HeldLine {
+    const char* file;
+    uint32_t line;
+    std::wstring text;
+};
+// Reached through functions: the menus write while the library's static objects are being built.
+std::mutex& heldLinesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<HeldLine>& heldLines() {
+    static std::vector<HeldLine> lines;
+    return lines;
+}
+}  // namespace
+
 void setDebugMode(DebugModeType newDebugMode, const std::wstring& newAppName, const std::wstring& appVersionString,
                   const std::wstring& coreVersionString) {
     {
@@ -319,6 +337,21 @@ void setDebugMode(DebugModeType newDebugMode, const std::wstring& newAppName, co
         "Architecture: 64-bit",
     };
     for (const std::string& line : lines) debugOutput(__FILE__, 0, line);
+    std::vector<HeldLine> held;
+    {
+        std::lock_guard<std::mutex> guard(heldLinesMutex());
+        held.swap(heldLines());
+    }
+    for (const HeldLine& line : held) debugOutput(line.file, line.line, line.text);
+}
+
+void debugOutputWhenOn(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString) {
+    if (debugMode() != DebugModeOff) {
+        debugOutput(inFileNameString, lineNumber, debugString);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(heldLinesMutex());
+    heldLines().push_back(HeldLine{inFileNameString, lineNumber, debugString});
 }
 
 void setExtraDebugInfo(bool newValue) {

@@ -48,6 +48,9 @@ void debugOutput(const char* inFileNameString, uint32_t lineNumber, const std::s
                  int8_t increaseOrDecreaseIndent = 0);
 void debugOutput(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString,
                  int8_t increaseOrDecreaseIndent = 0);
+// Writes the line at once when the log is on; otherwise keeps it and writes it after the header the
+// next time the log is switched on, for what happens before any preference has been read.
+void debugOutputWhenOn(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString);
 
 // One record per thread that has written.
 struct DebugVariables {

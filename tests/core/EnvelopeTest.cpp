@@ -126,7 +126,10 @@ protected:
         params.PushBack(textParameter(L"first"));
         params.PushBack(textParameter(L"second"));
     }
-    void TearDown() override { driver.shutdown(); }
+    void TearDown() override {
+        driver.shutdown();
+        gFMX_ExternCallPtr = nullptr;  // the driver's call structure goes with the test
+    }
 
     host::HostDriver driver;
     fmx::ExprEnv environment;

@@ -16,7 +16,10 @@ protected:
         host::HostModel::instance().reset();
         driver.attach(&FMExternCallProc);
     }
-    void TearDown() override { driver.shutdown(); }
+    void TearDown() override {
+        driver.shutdown();
+        gFMX_ExternCallPtr = nullptr;  // the driver's call structure goes with the test
+    }
 
     std::u16string getString(uint8_t id, int16_t api, uint32_t size) {
         auto answer = driver.getString(id, api, size);

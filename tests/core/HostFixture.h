@@ -18,6 +18,7 @@
 class HostFixture : public ::testing::Test {
 protected:
     void TearDown() override {
+        gFMX_ExternCallPtr = nullptr;  // call_ goes with the test
         unloadFMXAPIExtensions();
         pluginConfigShutdown();
         host::HostModel::instance().reset();

@@ -300,6 +300,7 @@ TEST(ScriptQueueIdleTest, IdleLevelsAboveThreeStartNothing) {
     EXPECT_EQ(host::HostModel::instance().takeStartedScripts().size(), 1u);
 
     driver.shutdown();
+    gFMX_ExternCallPtr = nullptr;  // the driver's call structure goes with the test
     host::HostModel::instance().reset();
 }
 
