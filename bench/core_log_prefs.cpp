@@ -1,4 +1,5 @@
-// The debug log's cost on a traced call, and the cost of a preference SET that saves the file.
+// The debug log's cost on a traced call and on one line, and the cost of a preference SET that
+// saves the file.
 //
 // BM_TracedCall/1 runs MirVel_Version through the envelope with the log on (each line opens,
 // appends to and closes the thread's file), /0 the same call with the log off: the ratio is the
@@ -7,12 +8,18 @@
 // the last) with a std::ofstream into the same folder: the ratio is the target (within 2x).
 // BM_PlainReplace writes the same bytes the way every save of the plug-in replaces a file (a new
 // file beside the old, synced, renamed over it, the folder synced): the floor of what a SET can cost.
+// BM_LoggedLine writes one line through the debug log (the thread's file already made);
+// BM_BareLine makes the system calls a line needs and nothing else (look at the folder, look at the
+// file, open, move to the end, one write of the line with its CR LF, close), writing the same bytes
+// into a file of its own in the same folder: the ratio is the target (within 1.5x).
 // Each benchmark checks that the file it leaves holds exactly the expected bytes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,12 +29,15 @@
 #include "BenchPairs.h"
 #include "HostDriver.h"
 #include "HostModel.h"
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_FMXText.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
 #include "files/Qor_FileRef.h"
+#include "text/StringFunctions.h"
+#include "values/QorDateTime.h"
+#include "win/WinThread.h"
 
 namespace {
 
@@ -81,6 +91,74 @@ void BM_TracedCall(benchmark::State& state) {
         benchmark::DoNotOptimize(VersionFunctionCallback(100, environment, parameters, result));
     }
     if ((debugMode() != DebugModeOff) != (state.range(0) != 0)) state.SkipWithError("the log was switched meanwhile");
+    stopPlugin(prefs);
+}
+
+const char kLoggedMessage[] = "A traced step: the value of the parameter is \"parameter text\"";
+
+// The log file the calling thread writes into (its most recent in the log folder).
+std::filesystem::path threadLogFile() {
+    // fmhost's drive C: is the Linux root.
+    std::string folder = ucstringToUTF8String(debugLogFolderName()).substr(2);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    std::filesystem::path newest;
+    std::filesystem::file_time_type newestTime;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+        if (newest.empty() || entry.last_write_time() > newestTime) {
+            newest = entry.path();
+            newestTime = entry.last_write_time();
+        }
+    }
+    return newest;
+}
+
+size_t lineCount(const std::string& bytes) {
+    size_t count = 0;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++count;
+    return count;
+}
+
+std::string fileBytes(const std::filesystem::path& file);
+
+void BM_LoggedLine(benchmark::State& state) {
+    PluginPrefs* prefs = startPlugin(true);
+    debugOutput(__FILE__, __LINE__, std::string(kLoggedMessage));
+    const std::filesystem::path file = threadLogFile();
+    const size_t before = lineCount(fileBytes(file));
+    for (auto _ : state) debugOutput(__FILE__, __LINE__, std::string(kLoggedMessage));
+    const std::string after = fileBytes(file);
+    const std::string ending = std::string(kLoggedMessage) + "\r\n";
+    if (lineCount(after) != before + state.iterations() || after.size() < ending.size() ||
+        after.compare(after.size() - ending.size(), ending.size(), ending) != 0)
+        state.SkipWithError("the log file does not hold one line per iteration");
+    stopPlugin(prefs);
+}
+
+// The same bytes as a logged line of this program: thread, session, time, file, line number, message.
+std::string bareLine() {
+    return std::to_string(win::GetCurrentThreadId()) + "\tUndefined\t" + QorDateTime().dateTimeString(false) +
+           "\tcore_log_prefs.cpp\t" + std::to_string(__LINE__) + "\t" + kLoggedMessage + "\r\n";
+}
+
+void BM_BareLine(benchmark::State& state) {
+    PluginPrefs* prefs = startPlugin(true);
+    debugOutput(__FILE__, __LINE__, std::string(kLoggedMessage));  // the log folder, chosen
+    const std::filesystem::path folder = threadLogFile().parent_path();
+    const std::filesystem::path file = folder / "bare line.txt";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).flush();
+    const std::string line = bareLine();
+    for (auto _ : state) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0 || stat(file.c_str(), &info) != 0) break;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) break;
+        ::lseek(fd, 0, SEEK_END);
+        benchmark::DoNotOptimize(::write(fd, line.data(), line.size()));
+        ::close(fd);
+    }
+    if (fileBytes(file).size() != line.size() * state.iterations())
+        state.SkipWithError("the bare file does not hold one line per iteration");
     stopPlugin(prefs);
 }
 
@@ -186,6 +264,8 @@ void BM_PlainReplace(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TracedCall)->Arg(0)->Arg(1);
+BENCHMARK(BM_LoggedLine);
+BENCHMARK(BM_BareLine);
 BENCHMARK(BM_ConfigureSet);
 BENCHMARK(BM_PlainWrite);
 BENCHMARK(BM_PlainReplace);
@@ -193,6 +273,7 @@ BENCHMARK(BM_PlainReplace);
 int main(int argc, char** argv) {
     return benchpairs::run(argc, argv,
                            {{"traced call, log on / off", "BM_TracedCall/1", "BM_TracedCall/0", 0},
+                            {"logged line / its bare system calls", "BM_LoggedLine", "BM_BareLine", 1.5},
                             {"SET saving 1,000 entries / plain ofstream", "BM_ConfigureSet", "BM_PlainWrite", 2.0},
                             {"SET saving 1,000 entries / plain safe replace", "BM_ConfigureSet", "BM_PlainReplace", 0},
                             {"plain safe replace / plain ofstream", "BM_PlainReplace", "BM_PlainWrite", 0}});

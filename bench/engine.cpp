@@ -2,12 +2,21 @@
 // and started as fmhost starts it (its worker thread running), against host built-in calls with the
 // same arguments evaluated by the same engine.
 //
-// The user's home is a sandbox of its own holding a preference file last changed an hour ago, as a
-// user's is: every call then looks whether the file changed, as the plug-in does once a minute has
-// passed since the file changed (through the change notification on its folder).
+// The user's home is a sandbox of its own, in one of the three states a user is in; each benchmark
+// sets its state before it runs:
+// - a preference file last changed an hour ago: every call looks whether the file changed, as the
+//   plug-in does once a minute has passed since the file changed (through the change notification on
+//   its folder);
+// - no preference file (a new user, or one who never saved a setting): every call looks for the file
+//   and for an older version's file to take over (through the change notification on the product
+//   folder and the folders below it);
+// - no preference folder, because none can be made (the local application-data folder lies under a
+//   file): every call looks for the folder (through the change notification on the deepest folder
+//   on its way).
+// The user-level pairs call MirVel_Version ( "x" ) against List ( "x" ), in each state.
 //
-// The floor: every plug-in call past that minute asks the kernel once whether the folder changed (a
-// non-blocking read of an empty inotify descriptor); that one system call is timed on its own too.
+// The floor: every plug-in call asks the kernel once whether a folder changed (a non-blocking read
+// of an empty inotify descriptor); that one system call is timed on its own too.
 //
 // MirVel_Version takes no parameters; the 3- and 20-parameter calls go to the same callback under a
 // second registration that takes any number, so that the engine hands over every argument as it
@@ -33,17 +42,41 @@
 
 namespace {
 
+enum PrefsState { WithFile = 0, WithoutFile = 1, WithoutFolder = 2 };
+
+std::filesystem::path dataHome() { return mirvel_test::sandboxHome() / ".local" / "share"; }
+std::filesystem::path prefsFile() { return dataHome() / "Qor" / "Mir Vel" / "2.0" / "Mir Vel Prefs"; }
+
 // The preference file, an hour old.
 void writePreferences() {
-    const std::filesystem::path folder = mirvel_test::sandboxHome() / ".local" / "share" / "Qor" / "Mir Vel" / "2.0";
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "Mir Vel Prefs";
+    unsetenv("XDG_DATA_HOME");
+    const std::filesystem::path file = prefsFile();
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFMenuFont=\"Sans\"\r\n";
     const time_t hourAgo = std::time(nullptr) - 3600;
     const struct timespec times[2] = {{hourAgo, 0}, {hourAgo, 0}};
     if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0) {
         std::fprintf(stderr, "cannot date the preference file\n");
         std::exit(3);
+    }
+}
+
+// The local application-data folder under a file: no folder can be made on its way.
+void blockPreferenceFolder() {
+    const std::filesystem::path blocker = mirvel_test::sandboxHome() / "blocker";
+    std::ofstream(blocker) << "a file";
+    setenv("XDG_DATA_HOME", (blocker / "share").c_str(), 1);
+    std::filesystem::remove_all(dataHome() / "Qor");
+}
+
+void enterState(PrefsState state) {
+    if (state == WithFile) {
+        writePreferences();
+    } else if (state == WithoutFile) {
+        writePreferences();
+        std::filesystem::remove(prefsFile());
+    } else {
+        blockPreferenceFolder();
     }
 }
 
@@ -86,8 +119,22 @@ std::u16string argumentsText(int count) {
     return host::unitsFromUtf8(text);
 }
 
-void evaluateLoop(benchmark::State& state, const std::u16string& calculation) {
+bool inState(PrefsState state) {
+    const bool file = std::filesystem::exists(prefsFile());
+    const bool folder = std::filesystem::exists(prefsFile().parent_path());
+    if (state == WithFile) return file;
+    if (state == WithoutFile) return folder && !file;
+    return !folder;
+}
+
+void evaluateLoop(benchmark::State& state, const std::u16string& calculation, PrefsState prefs = WithFile) {
     startedPlugin();
+    enterState(prefs);
+    for (int i = 0; i < 3; ++i) {  // the looks that set up the change notification
+        fmx::Data result;
+        host::calc::CalcError error;
+        host::calc::evaluate(calculation, result, error);
+    }
     for (auto _ : state) {
         fmx::Data result;
         host::calc::CalcError error;
@@ -97,6 +144,7 @@ void evaluateLoop(benchmark::State& state, const std::u16string& calculation) {
         }
         benchmark::DoNotOptimize(result.GetAsText().GetSize());
     }
+    if (!inState(prefs)) state.SkipWithError("the calls left the state they were measured in");
 }
 
 void BM_PluginCall(benchmark::State& state) {
@@ -109,6 +157,13 @@ void BM_BuiltinCall(benchmark::State& state) {
     // List needs one argument at least: with none, True stands for the built-in call.
     evaluateLoop(state, count == 0 ? u"True" : u"List ( " + argumentsText(count) + u" )");
 }
+
+// The user's call, in each state.
+void BM_UserVersionCall(benchmark::State& state) {
+    evaluateLoop(state, u"MirVel_Version ( \"x\" )", static_cast<PrefsState>(state.range(0)));
+}
+
+void BM_UserListCall(benchmark::State& state) { evaluateLoop(state, u"List ( \"x\" )", static_cast<PrefsState>(state.range(0))); }
 
 // The same read as the call's look at its change notification, with nothing to read.
 void BM_EmptyNotificationRead(benchmark::State& state) {
@@ -127,6 +182,8 @@ void BM_EmptyNotificationRead(benchmark::State& state) {
 BENCHMARK(BM_EmptyNotificationRead);
 BENCHMARK(BM_PluginCall)->Arg(0)->Arg(3)->Arg(20);
 BENCHMARK(BM_BuiltinCall)->Arg(0)->Arg(3)->Arg(20);
+BENCHMARK(BM_UserVersionCall)->Arg(WithFile)->Arg(WithoutFile)->Arg(WithoutFolder);
+BENCHMARK(BM_UserListCall)->Arg(WithFile)->Arg(WithoutFile)->Arg(WithoutFolder);
 
 int main(int argc, char** argv) {
     const int result = benchpairs::run(argc, argv,
@@ -134,6 +191,12 @@ int main(int argc, char** argv) {
                                            {"plug-in call, 0 parameters", "BM_PluginCall/0", "BM_BuiltinCall/0", 2.0},
                                            {"plug-in call, 3 parameters", "BM_PluginCall/3", "BM_BuiltinCall/3", 2.0},
                                            {"plug-in call, 20 parameters", "BM_PluginCall/20", "BM_BuiltinCall/20", 2.0},
+                                           {"MirVel_Version ( \"x\" ) / List, preference file",
+                                            "BM_UserVersionCall/0", "BM_UserListCall/0", 2.0},
+                                           {"MirVel_Version ( \"x\" ) / List, no preference file",
+                                            "BM_UserVersionCall/1", "BM_UserListCall/1", 2.0},
+                                           {"MirVel_Version ( \"x\" ) / List, no preference folder",
+                                            "BM_UserVersionCall/2", "BM_UserListCall/2", 2.0},
                                            {"one system call (each call's look), 0 parameters",
                                             "BM_EmptyNotificationRead", "BM_BuiltinCall/0", 0},
                                        });

@@ -1,6 +1,6 @@
 // MirVel_File_Copy against `cp` of the same file, and MirVel_Folder_List against
 // `find DIR -maxdepth 1 -printf '%f %s %T@\n'` over the same folder, each beside its baseline in one
-// run. Targets: the copy within 1.1x of cp; the listing within 2x of find and growing linearly (about
+// run. Targets: the copy within 1.1x of cp; the listing within 1.3x of find and growing linearly (about
 // 10x from the smaller folder to the ten times bigger one, as find does).
 //
 // Sizes: a 64 MiB file and folders of 1,000 and 10,000 files; with MIRVEL_BENCH_FULL=1 a 1 GiB file
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     std::vector<benchpairs::Pair> pairs{{"copying the file / cp", "BM_FileCopy", "BM_FileCopy_cp", 1.1}};
     for (const std::int64_t size : sizes) {
         pairs.push_back({"listing " + std::to_string(size) + " files / find", named("BM_FolderList", size),
-                         named("BM_FolderList_find", size), 2.0});
+                         named("BM_FolderList_find", size), 1.3});
     }
     pairs.push_back({"listing growth, 10x the files (linear: about 10)", named("BM_FolderList", sizes.back()),
                      named("BM_FolderList", sizes.front()), 0});

@@ -1,6 +1,8 @@
-// Defining one menu of 10,000 items (100 submenus of 100 items) from quick text, against the XML
-// definition of the same menu; and loading a persistent-menus file of N menus, against reading the
-// same document as XML text, for N from 250 to 2,000 (the growth should be linear).
+// Defining one menu of 10,000 items (100 submenus of 100 items) from quick text, against splitting
+// the same lines into their pieces and against the XML definition of the same menu; and loading a
+// persistent-menus file of N menus, against one plain libxml2 reader pass over the same file and
+// against reading the same document as XML text, for N from 250 to 2,000 (the growth should be
+// linear).
 #include "files/Qor_FileRef.h"
 #include "menus/Plugin_Menus.h"
 
@@ -10,6 +12,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "BareXmlPass.h"
+#include "BenchPairs.h"
 
 namespace {
 
@@ -59,6 +64,27 @@ void BM_DefineMenuFromQuickText(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_DefineMenuFromQuickText)->Unit(benchmark::kMillisecond);
+
+// The baseline: each line cut into its submenu, item name and value, each piece copied out.
+void BM_SplitQuickLines(benchmark::State& state) {
+    const ucstringlist items = quickItems();
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        ucstringlist cut;
+        cut.reserve(3 * items.size());
+        for (const ucstring& line : items) {
+            const std::size_t arrow = line.find(L'>');
+            const std::size_t semicolon = line.find(L';', arrow);
+            cut.push_back(line.substr(0, arrow));
+            cut.push_back(line.substr(arrow + 1, semicolon - arrow - 1));
+            cut.push_back(line.substr(semicolon + 1));
+        }
+        pieces = cut.size();
+        benchmark::DoNotOptimize(cut.data());
+    }
+    if (pieces != 30000) state.SkipWithError("not every line was cut");
+}
+BENCHMARK(BM_SplitQuickLines)->Unit(benchmark::kMillisecond);
 
 void BM_DefineSameMenuFromXML(benchmark::State& state) {
     const ucstringlist lines = xmlDefinition();
@@ -121,6 +147,23 @@ void BM_LoadPersistentMenus(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPersistentMenus)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// The baseline: one plain reader pass over the same file.
+void BM_ReaderPassOverFile(benchmark::State& state) {
+    BenchFolder folder;
+    const int n = static_cast<int>(state.range(0));
+    writePersistentFile(folder, n);
+    std::string path;  // the folder holds the one file written
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) path = entry.path().string();
+    for (auto _ : state) {
+        int step = 0;
+        xmlTextReaderPtr reader = xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET);
+        benchmark::DoNotOptimize(benchpairs::readEveryNode(reader, &step));
+        xmlFreeTextReader(reader);
+        if (step != 0) state.SkipWithError("reader pass failed");
+    }
+}
+BENCHMARK(BM_ReaderPassOverFile)->Arg(250)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 // The baseline: the same document read as XML text into a store that keeps no file.
 void BM_ReadSameDocumentAsXMLText(benchmark::State& state) {
     BenchFolder folder;
@@ -148,4 +191,15 @@ BENCHMARK(BM_ReadSameDocumentAsXMLText)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchpairs::run(
+        argc, argv,
+        {{"10,000-item menu from quick text / splitting its lines", "BM_DefineMenuFromQuickText", "BM_SplitQuickLines", 0},
+         {"the same menu from quick text / from XML", "BM_DefineMenuFromQuickText", "BM_DefineSameMenuFromXML", 0},
+         {"loading 2,000 persistent menus / reader pass over the file", "BM_LoadPersistentMenus/2000",
+          "BM_ReaderPassOverFile/2000", 0},
+         {"loading 2,000 persistent menus / the document as XML text", "BM_LoadPersistentMenus/2000",
+          "BM_ReadSameDocumentAsXMLText/2000", 0},
+         {"loading 2,000 / 250 persistent menus (linear: ~8)", "BM_LoadPersistentMenus/2000",
+          "BM_LoadPersistentMenus/250", 10}});
+}

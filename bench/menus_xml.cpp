@@ -6,7 +6,6 @@
 // definition's page faults are shown beside its time. The big sizes run with MIRVEL_BENCH_FULL=1.
 #include "menus/Plugin_Menus.h"
 
-#include <libxml/xmlreader.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "BareXmlPass.h"
 #include "BenchPairs.h"
 
 namespace {
@@ -126,21 +126,8 @@ void BM_DefineMenuFromJSON(benchmark::State& state, Heap heap) {
 void BM_PlainReaderPass(benchmark::State& state) {
     const std::string bytes = bytesOf(xmlDefinition(100, 100));
     for (auto _ : state) {
-        xmlTextReaderPtr reader =
-            xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        std::size_t seen = 0;
         int step = 0;
-        while ((step = xmlTextReaderRead(reader)) == 1) {
-            const xmlChar* name = xmlTextReaderConstName(reader);
-            const xmlChar* value = xmlTextReaderConstValue(reader);
-            seen += (name != nullptr) + (value != nullptr);
-            while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
-                name = xmlTextReaderConstName(reader);
-                value = xmlTextReaderConstValue(reader);
-                seen += (name != nullptr) + (value != nullptr);
-            }
-        }
-        xmlFreeTextReader(reader);
+        const std::size_t seen = benchpairs::readEveryNode(bytes.data(), bytes.size(), &step);
         benchmark::DoNotOptimize(seen);
         // A pass that stopped early would make the baseline too cheap.
         if (step != 0) state.SkipWithError("reader pass failed");

@@ -1,6 +1,7 @@
-// Reading and writing lines of text files through the streams, each beside iconv doing the same
-// conversion of the same bytes in this process, interleaved in one run:
-// - reading a UTF-8 file as lines against iconv from UTF-8 to wchar_t over the file;
+// Reading and writing lines of text files, each beside iconv doing the same conversion of the same
+// bytes in this process, interleaved in one run:
+// - reading a UTF-8 file as lines with File_Read, as the host calls it (the host's UTF-16 text is the
+//   result), against iconv from UTF-8 to UTF-16LE over the file into memory;
 // - writing the lines (CR LF after each) in UTF-16 and in Windows-1252, the latter through the host's
 //   text slices (as the plug-in runs in a host) and through the ICU stand-in (no host), against iconv
 //   converting the same text into that set and writing it out in large pieces.
@@ -23,6 +24,9 @@
 #include "core/Qor_StreamHostTextCore.h"
 #include "files/Qor_FileStream.h"
 #include "files/Qor_StreamHostText.h"
+#include "filefuncs/Plugin_FileDataWorkers.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
 #include "io/Drives.h"
 #include "win/Desktop.h"
 
@@ -77,49 +81,48 @@ void useConverter(std::int64_t converter) {
 
 void BM_ReadLinesUTF8(benchmark::State& state) {
     Fixture& f = fixture();
-    ucstring line;
+    QorVariableArray params;
+    params.addStringVariable(L"File", L"T:\\lines.txt", true);
+    params.addIntegerVariable(L"ReadLines", std::int64_t{1}, true);
     for (auto _ : state) {
-        QorFileStream stream;
-        if (!stream.attachToFile(QorFileRef(L"T:\\lines.txt"), QorFileStreamModeRead)) {
-            state.SkipWithError("cannot open the file");
-            break;
-        }
-        std::size_t characters = 0;
-        while (!stream.atEnd()) {
-            stream.readLine(&line, StringLineEndingTypeNone, StringCharSetUTF8, true, true);
-            characters += line.size();
-        }
-        if (characters != f.characters) {
-            state.SkipWithError("the lines read are not the lines written");
+        fmx::Data result;
+        const ucstring error = File_ReadImp(params, result);
+        // Every line's CR LF became one CR.
+        if (!error.empty() || result.GetAsText().GetSize() < f.characters + f.lines.size()) {
+            state.SkipWithError("File_Read did not read the lines written");
             break;
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
 }
 
+// iconv from UTF-8 to UTF-16LE over the file, read in pieces of 1 MiB, into one text in memory as the
+// host holds its result.
 void BM_IconvReadUTF8(benchmark::State& state) {
     Fixture& f = fixture();
     std::vector<char> in(1 << 20);
-    std::vector<wchar_t> out(1 << 20);
     for (auto _ : state) {
-        iconv_t cd = iconv_open("WCHAR_T", "UTF-8");
+        std::u16string text;
+        text.reserve(f.bytes);
+        std::vector<char16_t> out(1 << 20);
+        iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
         FILE* file = std::fopen(f.utf8Path.c_str(), "rb");
-        std::size_t carried = 0, characters = 0;
+        std::size_t carried = 0;
         for (;;) {
             const std::size_t got = std::fread(in.data() + carried, 1, in.size() - carried, file);
             if (got == 0) break;
             char* from = in.data();
             std::size_t left = carried + got;
             char* to = reinterpret_cast<char*>(out.data());
-            std::size_t room = out.size() * sizeof(wchar_t);
+            std::size_t room = out.size() * sizeof(char16_t);
             iconv(cd, &from, &left, &to, &room);
-            characters += (out.size() * sizeof(wchar_t) - room) / sizeof(wchar_t);
+            text.append(out.data(), (out.size() * sizeof(char16_t) - room) / sizeof(char16_t));
             std::memmove(in.data(), from, left);
             carried = left;
         }
         std::fclose(file);
         iconv_close(cd);
-        if (characters != f.characters + 2 * f.lines.size()) {
+        if (text.size() != f.characters + 2 * f.lines.size()) {
             state.SkipWithError("iconv did not convert the whole file");
             break;
         }
@@ -202,7 +205,7 @@ int main(int argc, char** argv) {
     win::resetDesktop();
     fixture();
     return benchpairs::run(argc, argv,
-                           {{"reading UTF-8 lines / iconv", "BM_ReadLinesUTF8", "BM_IconvReadUTF8", 1.5},
+                           {{"File_Read of UTF-8 lines / iconv to UTF-16LE", "BM_ReadLinesUTF8", "BM_IconvReadUTF8", 1.5},
                             {"writing UTF-16 lines / iconv", "BM_WriteLines/0/0", "BM_IconvWrite/0", 1.5},
                             {"writing Windows-1252 lines (host) / iconv", "BM_WriteLines/15/0", "BM_IconvWrite/15", 1.5},
                             {"writing Windows-1252 lines (ICU) / iconv", "BM_WriteLines/15/1", "BM_IconvWrite/15", 1.5}});

@@ -1,9 +1,16 @@
-// Look-up by name in a QorVariableArray: a linear scan over normalised names.
+// Look-up by name in a QorVariableArray (a linear scan over normalised names), against a bare scan
+// over the same upper-cased names with the name normalised once: the scan any look-up without an
+// index makes.
 #include "values/QorVariableArray.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "BenchPairs.h"
+#include "text/StringFunctions.h"
 
 namespace {
 
@@ -15,10 +22,12 @@ QorVariableArray arrayOfSize(std::int64_t count)
     return array;
 }
 
+ucstring queryFor(std::int64_t position) { return L" variable_" + std::to_wstring(position) + L" "; }
+
 void lookup(benchmark::State& state, std::int64_t position)
 {
     const QorVariableArray array = arrayOfSize(state.range(0));
-    const ucstring name = L" variable_" + std::to_wstring(position) + L" ";
+    const ucstring name = queryFor(position);
     QorVariableArray::const_iterator found;
     for (auto _ : state) {
         const bool ok = array.variableWithName(name, found);
@@ -35,6 +44,28 @@ BENCHMARK(BM_LookupFirst)->Arg(10)->Arg(10000);
 BENCHMARK(BM_LookupLast)->Arg(10)->Arg(10000);
 BENCHMARK(BM_LookupAbsent)->Arg(10)->Arg(10000);
 
+// The baseline: the last name found by comparing it with each of the array's upper-cased names.
+void BM_BareScanLast(benchmark::State& state)
+{
+    const QorVariableArray array = arrayOfSize(state.range(0));
+    std::vector<ucstring> names;
+    for (const QorVariable& variable : array) names.push_back(variable.nameUppercase());
+    const ucstring name = queryFor(state.range(0) - 1);
+    for (auto _ : state) {
+        const ucstring key = stringNormalize(name);
+        const auto found = std::find(names.begin(), names.end(), key);
+        benchmark::DoNotOptimize(found);
+        if (found == names.end()) state.SkipWithError("the name was not found");
+    }
+}
+BENCHMARK(BM_BareScanLast)->Arg(10000);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchpairs::run(argc, argv,
+                           {{"look-up of the last of 10,000 names / bare scan", "BM_LookupLast/10000",
+                             "BM_BareScanLast/10000", 0},
+                            {"look-up of an absent name / bare scan", "BM_LookupAbsent/10000", "BM_BareScanLast/10000", 0}});
+}

@@ -1,49 +1,65 @@
 // Reading a menu definition of about 8 MB that breaks in its last line, against reading the same
-// definition well-formed: after an error the reader goes back over the input to report every node
-// before it, and that pass must stay cheap. The two alternate in each repetition; the ratio is
-// printed as the counter "malformed_over_wellformed".
+// definition well-formed, and against one plain libxml2 reader pass over the same broken bytes:
+// after an error the reader goes back over the input to report every node before it, and that pass
+// must stay cheap.
 #include "values/QorXML.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <array>
 #include <string>
+
+#include "BareXmlPass.h"
+#include "BenchPairs.h"
 
 namespace {
 
-std::string definition(bool malformed) {
-    std::string text = "<MirVel>\n<menu name='Big'>\n";
-    for (int i = 0; text.size() < 8u * 1024u * 1024u; ++i)
-        text += "  <menuitem name='Item " + std::to_string(i) + "' value='" + std::to_string(i) + "'/>\n";
-    text += malformed ? "  <menuitem name='broken></menu>\n</MirVel>\n" : "</menu>\n</MirVel>\n";
-    return text;
+const std::string& definition(bool malformed) {
+    static const std::array<std::string, 2> texts = [] {
+        std::string text = "<MirVel>\n<menu name='Big'>\n";
+        for (int i = 0; text.size() < 8u * 1024u * 1024u; ++i)
+            text += "  <menuitem name='Item " + std::to_string(i) + "' value='" + std::to_string(i) + "'/>\n";
+        return std::array<std::string, 2>{text + "</menu>\n</MirVel>\n", text + "  <menuitem name='broken></menu>\n</MirVel>\n"};
+    }();
+    return texts[malformed ? 1 : 0];
 }
 
-double secondsToRead(const std::string& text, long* nodes) {
-    const auto start = std::chrono::steady_clock::now();
+long nodesRead(const std::string& text) {
     QorXML xml;
     xml.openStream(text);
-    *nodes = 0;
-    while (xml.readNext()) ++*nodes;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long nodes = 0;
+    while (xml.readNext()) ++nodes;
+    return nodes;
 }
 
-void BM_MalformedAgainstWellFormed(benchmark::State& state) {
-    const std::string good = definition(false);
-    const std::string bad = definition(true);
-    double goodSeconds = 0;
-    double badSeconds = 0;
-    long goodNodes = 0;
-    long badNodes = 0;
-    for (auto _ : state) {
-        goodSeconds += secondsToRead(good, &goodNodes);
-        badSeconds += secondsToRead(bad, &badNodes);
-    }
-    if (badNodes + 10 < goodNodes) state.SkipWithError("nodes before the error were not reported");
-    state.counters["malformed_over_wellformed"] = badSeconds / goodSeconds;
+// Argument 0: the well-formed definition; 1: the broken one.
+void BM_ReadDefinition(benchmark::State& state) {
+    const std::string& text = definition(state.range(0) != 0);
+    long nodes = 0;
+    for (auto _ : state) nodes = nodesRead(text);
+    state.counters["nodes"] = static_cast<double>(nodes);
+    if (state.range(0) == 0) return;
+    static const long wellFormedNodes = nodesRead(definition(false));
+    if (nodes + 10 < wellFormedNodes) state.SkipWithError("nodes before the error were not reported");
 }
-BENCHMARK(BM_MalformedAgainstWellFormed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDefinition)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The baseline: libxml2's reader over the broken bytes, up to the error.
+void BM_ReaderPassToTheError(benchmark::State& state) {
+    const std::string& text = definition(true);
+    for (auto _ : state) {
+        int step = 0;
+        benchmark::DoNotOptimize(benchpairs::readEveryNode(text.data(), text.size(), &step));
+        if (step != -1) state.SkipWithError("the reader did not stop at the error");
+    }
+}
+BENCHMARK(BM_ReaderPassToTheError)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchpairs::run(argc, argv,
+                           {{"broken 8 MB definition / well-formed", "BM_ReadDefinition/1", "BM_ReadDefinition/0", 0},
+                            {"broken 8 MB definition / reader pass to the error", "BM_ReadDefinition/1",
+                             "BM_ReaderPassToTheError", 0}});
+}

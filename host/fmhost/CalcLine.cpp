@@ -29,7 +29,7 @@ void runCalculationLine(Interpreter& interpreter, const ScriptLine& line) {
     if (outcome->pluginError != 0) {
         printLines(interpreter.out(), "! error " + std::to_string(outcome->pluginError));
     } else {
-        printLines(interpreter.out(), shownText(outcome->value));
+        printShown(interpreter.out(), outcome->value);
     }
 }
 

@@ -129,11 +129,13 @@ void showContainer(Interpreter& in, const ScriptLine& line, const std::string& a
     for (int32_t i = 0; i < binary.GetCount(); ++i) {
         fmx::QuadChar type;
         binary.GetType(i, type);
-        const std::vector<uint8_t>& bytes = *binary.impl()->streams[static_cast<size_t>(i)].bytes;
+        const host::StreamBytes& stream = *binary.impl()->streams[static_cast<size_t>(i)].bytes;
         std::string shown(1, '"');
         shown += typeText(type);
-        shown += "\" " + std::to_string(bytes.size()) + " bytes: ";
-        const auto reference = typeText(type) == "FNAM" ? host::readFileNameStream(bytes) : std::nullopt;
+        shown += "\" " + std::to_string(stream.size()) + " bytes: ";
+        const bool named = typeText(type) == "FNAM";
+        const std::vector<uint8_t> bytes = stream.prefix(named ? stream.size() : kShownBytes + 1);
+        const auto reference = named ? host::readFileNameStream(bytes) : std::nullopt;
         if (reference) {
             shown += host::utf8FromUnits(reference->protocol) + " | " + host::utf8FromUnits(reference->path) + " | " +
                      host::utf8FromUnits(reference->fileName);

@@ -73,6 +73,25 @@ public:
         cairo_rectangle(cr_, x + width / 2, y + width / 2, w - width, h - width);
         cairo_stroke(cr_);
     }
+    // A circle of that diameter in the square at x, y: filled, or its outline.
+    void disc(double x, double y, double diameter, Rgb color) {
+        circle(x, y, diameter, color);
+        cairo_fill(cr_);
+    }
+    void ring(double x, double y, double diameter, Rgb color) {
+        cairo_set_line_width(cr_, 1);
+        circle(x + 0.5, y + 0.5, diameter - 1, color);
+        cairo_stroke(cr_);
+    }
+    // Draws only inside the rectangle while `paint` runs.
+    template <class Paint>
+    void clipped(double x, double y, double w, double h, Paint paint) {
+        cairo_save(cr_);
+        cairo_rectangle(cr_, x, y, w, h);
+        cairo_clip(cr_);
+        paint();
+        cairo_restore(cr_);
+    }
     void line(double x1, double y1, double x2, double y2, Rgb color) {
         cairo_set_source_rgb(cr_, color.r, color.g, color.b);
         cairo_set_line_width(cr_, 1);
@@ -123,6 +142,11 @@ public:
     }
 
 private:
+    void circle(double x, double y, double diameter, Rgb color) {
+        cairo_set_source_rgb(cr_, color.r, color.g, color.b);
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, x + diameter / 2, y + diameter / 2, diameter / 2, 0, 2 * M_PI);
+    }
     void line_(double x1, double y, double x2, Rgb color) {
         cairo_set_source_rgb(cr_, color.r, color.g, color.b);
         cairo_set_line_width(cr_, 1);
@@ -197,9 +221,15 @@ void paintControl(Painter& painter, const forms::ControlSnapshot& c, int originX
         painter.textInBox(shown, font, {r.X + 3, r.Y + 3, r.Width - 6, r.Height - 4}, textColor, 0, c.multiLine);
     } else if (c.kind == L"CheckBox" || c.kind == L"RadioButton") {
         const int box = 13, top = r.Y + (r.Height - box) / 2;
-        painter.fill(r.X, top, box, box, kWhite);
-        painter.frame(r.X, top, box, box, kBorder);
-        if (c.checked) painter.fill(r.X + 3, top + 3, box - 6, box - 6, c.kind == L"CheckBox" ? kText : kAccent);
+        if (c.kind == L"CheckBox") {
+            painter.fill(r.X, top, box, box, kWhite);
+            painter.frame(r.X, top, box, box, kBorder);
+            if (c.checked) painter.fill(r.X + 3, top + 3, box - 6, box - 6, kText);
+        } else {
+            painter.disc(r.X, top, box, kWhite);
+            painter.ring(r.X, top, box, kBorder);
+            if (c.checked) painter.disc(r.X + 3.5, top + 3.5, box - 7, kAccent);
+        }
         painter.textInBox(c.text, font, {r.X + box + 4, textTop, r.Width - box - 4, lineHeight}, textColor, 0, false);
     } else if (c.kind == L"GroupBox") {
         painter.frame(r.X, r.Y + lineHeight / 2, r.Width, r.Height - lineHeight / 2, kLight);
@@ -301,8 +331,10 @@ SnapshotResult paintDialog(const forms::DialogSnapshot& dialog, const std::strin
     painter.frame(0, 0, width, height, kBorder);
     const forms::Font titleFont = forms::Font::dialogFont();
     const int titleLine = forms::textMeasurer()->MeasureText(L"M", titleFont).Height;
-    painter.text(dialog.title, titleFont, side + 6, (top - titleLine) / 2, kText);
-    painter.text(L"✕", titleFont, width - side - 18, (top - titleLine) / 2, kText);
+    const int closeBox = width - side - 18;
+    painter.clipped(side + 6, 0, std::max(0, closeBox - 6 - (side + 6)), top,
+                    [&] { painter.text(dialog.title, titleFont, side + 6, (top - titleLine) / 2, kText); });
+    painter.text(L"✕", titleFont, closeBox, (top - titleLine) / 2, kText);
     painter.fill(side, top, dialog.clientSize.Width, dialog.clientSize.Height, kFace);
     paintControls(painter, dialog.controls, side, top);
     cairo_surface_flush(surface.get());

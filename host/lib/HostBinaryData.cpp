@@ -23,7 +23,8 @@ BinaryData::BinaryData() : impl_(new Impl) {}
 BinaryData::BinaryData(const Text& name, uint32_t amount, void* buffer) : impl_(new Impl) {
     impl_->fileName = host::units(name);
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    host::deriveContainerStreams(*this, bytes ? std::vector<uint8_t>(bytes, bytes + amount) : std::vector<uint8_t>());
+    host::deriveContainerStreams(*this, host::StreamBytes(bytes ? std::vector<uint8_t>(bytes, bytes + amount)
+                                                              : std::vector<uint8_t>()));
 }
 BinaryData::BinaryData(const BinaryData& other) : impl_(new Impl(*other.impl_)) {}
 BinaryData& BinaryData::operator=(const BinaryData& other) {
@@ -54,7 +55,7 @@ errcode BinaryData::GetData(int32_t index, uint32_t offset, uint32_t amount, voi
     const Stream* stream = streamAt(*impl_, index);
     if (stream == nullptr || (buffer == nullptr && amount > 0)) return host::kParameterInvalid;
     if (offset > stream->bytes->size() || amount > stream->bytes->size() - offset) return host::kOutOfRange;
-    if (amount > 0) std::memcpy(buffer, stream->bytes->data() + offset, amount);
+    if (amount > 0) stream->bytes->copy(offset, amount, static_cast<uint8_t*>(buffer));
     return host::kNoError;
 }
 
@@ -80,13 +81,66 @@ void BinaryData::RemoveAll() {
 
 namespace host {
 
-fmx::errcode addStream(fmx::BinaryData& object, const fmx::QuadChar& type, std::vector<uint8_t>&& bytes) {
+namespace {
+
+constexpr size_t kFirstBlock = size_t{1} << 20;
+constexpr size_t kLargestBlock = size_t{64} << 20;
+
+}  // namespace
+
+void StreamBytes::append(const uint8_t* bytes, size_t amount) {
+    while (amount > 0) {
+        if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+            // Blocks grow with the stream, so that a big one is held in few and a small one in little.
+            blocks_.emplace_back();
+            blocks_.back().reserve(std::clamp(size_, kFirstBlock, kLargestBlock));
+            blockStarts_.push_back(size_);
+        }
+        Block& block = blocks_.back();
+        const size_t piece = std::min(amount, block.capacity() - block.size());
+        block.insert(block.end(), bytes, bytes + piece);
+        bytes += piece;
+        amount -= piece;
+        size_ += piece;
+    }
+}
+
+void StreamBytes::copy(size_t offset, size_t amount, uint8_t* out) const {
+    if (offset < whole_.size()) {
+        const size_t piece = std::min(amount, whole_.size() - offset);
+        std::memcpy(out, whole_.data() + offset, piece);
+        out += piece;
+        offset += piece;
+        amount -= piece;
+    }
+    if (amount == 0) return;
+    size_t index = static_cast<size_t>(std::upper_bound(blockStarts_.begin(), blockStarts_.end(), offset) -
+                                       blockStarts_.begin()) - 1;
+    for (size_t at = offset - blockStarts_[index]; amount > 0; ++index, at = 0) {
+        const size_t piece = std::min(amount, blocks_[index].size() - at);
+        std::memcpy(out, blocks_[index].data() + at, piece);
+        out += piece;
+        amount -= piece;
+    }
+}
+
+std::vector<uint8_t> StreamBytes::prefix(size_t amount) const {
+    std::vector<uint8_t> bytes(std::min(amount, size_));
+    copy(0, bytes.size(), bytes.data());
+    return bytes;
+}
+
+fmx::errcode addStream(fmx::BinaryData& object, const fmx::QuadChar& type, StreamBytes&& bytes) {
     if (object.GetIndex(type) >= 0) return kNameExists;
-    object.impl()->streams.push_back({type, std::make_shared<const std::vector<uint8_t>>(std::move(bytes))});
+    object.impl()->streams.push_back({type, std::make_shared<const StreamBytes>(std::move(bytes))});
     return kNoError;
 }
 
-fmx::errcode deriveContainerStreams(fmx::BinaryData& object, std::vector<uint8_t>&& bytes) {
+fmx::errcode addStream(fmx::BinaryData& object, const fmx::QuadChar& type, std::vector<uint8_t>&& bytes) {
+    return addStream(object, type, StreamBytes(std::move(bytes)));
+}
+
+fmx::errcode deriveContainerStreams(fmx::BinaryData& object, StreamBytes&& bytes) {
     const std::u16string& name = object.impl()->fileName;
     const size_t dot = name.rfind(u'.');
     std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);

@@ -14,6 +14,8 @@
 #endif
 
 #include "HostModel.h"
+#include "HostObjects.h"
+#include "HostUtf.h"
 
 namespace host {
 
@@ -44,6 +46,8 @@ struct Encoder {
     Converter converter;
     std::vector<uint16_t> singleBytes;  // 65536 entries, or none
     bool asciiAsIs = false;             // the table gives units below 0x80 their own value
+    std::vector<char16_t> byteUnits;    // a single-byte encoding's unit for each of the 256 bytes, or none
+    bool utf8 = false;
 };
 
 // Whether the eight units at `units` all lie below 0x80; if so their bytes go to `out`.
@@ -93,6 +97,22 @@ void tabulateSingleBytes(Encoder& encoder) {
     encoder.singleBytes = std::move(table);
 }
 
+// The unit each byte decodes to, for encodings whose converter takes every byte on its own.
+void tabulateByteUnits(Encoder& encoder) {
+    UConverter* converter = encoder.converter.get();
+    const UConverterType type = ucnv_getType(converter);
+    if (type != UCNV_SBCS && type != UCNV_LATIN_1 && type != UCNV_US_ASCII) return;
+    std::vector<char16_t> table(256);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char in = static_cast<char>(byte);
+        UChar out[4];
+        UErrorCode status = U_ZERO_ERROR;
+        if (ucnv_toUChars(converter, out, 4, &in, 1, &status) != 1 || U_FAILURE(status)) return;
+        table[static_cast<size_t>(byte)] = static_cast<char16_t>(out[0]);
+    }
+    encoder.byteUnits = std::move(table);
+}
+
 // One encoder per name and thread, made on first use: text is converted slice by slice.
 Encoder* encoderNamed(const std::string& name) {
     thread_local std::map<std::string, Encoder> encoders;
@@ -102,8 +122,11 @@ Encoder* encoderNamed(const std::string& name) {
     Converter converter(ucnv_open(name.c_str(), &status));
     if (U_FAILURE(status)) return nullptr;
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    Encoder& encoder = encoders.emplace(name, Encoder{std::move(converter), {}}).first->second;
+    Encoder& encoder = encoders[name];
+    encoder.converter = std::move(converter);
     tabulateSingleBytes(encoder);
+    tabulateByteUnits(encoder);
+    encoder.utf8 = ucnv_getType(encoder.converter.get()) == UCNV_UTF8;
     return &encoder;
 }
 
@@ -204,18 +227,66 @@ size_t encodeUnits(std::u16string_view units, int32_t encoding, char* buffer, si
     return written;
 }
 
+// An empty text with room for `count` units, whose pages, when it is large, are faulted in as huge
+// pages: it is filled by appending, which writes each unit once.
+std::u16string roomFor(size_t count) {
+    std::u16string units;
+    units.reserve(count);
+    adviseHugePages(units.data(), count * sizeof(char16_t));
+    return units;
+}
+
+// Appends the units of `bytes` made by `decode` (a converter of a piece of bytes into units, at most
+// one a byte), a piece at a time through a small buffer.
+template <class Decode>
+void appendInPieces(std::u16string& units, std::string_view bytes, Decode decode) {
+    constexpr size_t kPiece = 4096;
+    char16_t piece[kPiece];
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t taken = std::min(kPiece, bytes.size() - at);
+        const size_t made = decode(bytes.substr(at, taken), piece);
+        units.append(piece, made);
+        at += taken;
+    }
+}
+
+// The text is sized from the bytes and decoded once: well-formed UTF-8 and single-byte encodings
+// directly, anything else by the converter.
 std::u16string decodeBytes(std::string_view bytes, int32_t encoding) {
-    UConverter* converter = openConverter(encoding);
-    if (!converter || bytes.empty()) return {};
-    ucnv_resetToUnicode(converter);
-    std::u16string out(bytes.size() * 2 + 2, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()),
-                                         static_cast<int32_t>(out.size()), bytes.data(),
-                                         static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
-    out.resize(static_cast<size_t>(length));
-    return out;
+    Encoder* encoder = encoderFor(encoding);
+    if (encoder == nullptr || bytes.empty()) return {};
+    size_t units = 0;
+    if (encoder->utf8 && countWellFormedUtf8(bytes, &units)) {
+        std::u16string out = roomFor(units);
+        decodeWellFormedUtf8(bytes, [&out](const char16_t* piece, size_t count) { out.append(piece, count); });
+        return out;
+    }
+    if (!encoder->byteUnits.empty()) {
+        std::u16string out = roomFor(bytes.size());
+        const char16_t* table = encoder->byteUnits.data();
+        appendInPieces(out, bytes, [table](std::string_view piece, char16_t* made) {
+            for (size_t i = 0; i < piece.size(); ++i) made[i] = table[static_cast<uint8_t>(piece[i])];
+            return piece.size();
+        });
+        return out;
+    }
+    UConverter* converter = encoder->converter.get();
+    std::u16string out(bytes.size() + 2, u'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ucnv_resetToUnicode(converter);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()),
+                                             static_cast<int32_t>(out.size()), bytes.data(),
+                                             static_cast<int32_t>(bytes.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && attempt == 0) {
+            out.assign(static_cast<size_t>(length) + 1, u'\0');
+            continue;
+        }
+        if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
+        out.resize(static_cast<size_t>(length));
+        return out;
+    }
+    return {};
 }
 
 }  // namespace host

@@ -24,7 +24,7 @@ fmx::errcode answer(fmx::ErrorRecord& err, fmx::errcode code) { return answer(er
 uint32_t beginAddition(fmx::BinaryData& object, bool derive, const fmx::QuadChar& type) {
     auto& impl = *object.impl();
     const uint32_t context = impl.nextContext++;
-    impl.additions[context] = {derive, type, {}, 0};
+    impl.additions[context] = {derive, type, {}};
     return context;
 }
 
@@ -56,10 +56,7 @@ fmx::errcode binaryDataAddAppend(fmx::BinaryData* object, uint32_t context, uint
     auto found = object->impl()->additions.find(context);
     if (found == object->impl()->additions.end()) return answer(err, kParameterInvalid);
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    if (amount > 0) {
-        found->second.pieces.emplace_back(bytes, bytes + amount);
-        found->second.size += amount;
-    }
+    if (amount > 0) found->second.bytes.append(bytes, amount);
     return answer(err, kNoError);
 }
 
@@ -70,14 +67,8 @@ fmx::errcode binaryDataAddFinish(fmx::BinaryData* object, uint32_t context, fmx:
     if (found == additions.end()) return answer(err, kParameterInvalid);
     fmx::BinaryData::Impl::Addition addition = std::move(found->second);
     additions.erase(found);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(addition.size);  // pages are touched only as the pieces move in and are freed
-    for (auto& piece : addition.pieces) {
-        bytes.insert(bytes.end(), piece.begin(), piece.end());
-        std::remove_reference_t<decltype(piece)>().swap(piece);
-    }
-    if (addition.derive) return answer(err, deriveContainerStreams(*object, std::move(bytes)));
-    return answer(err, addStream(*object, addition.type, std::move(bytes)));
+    if (addition.derive) return answer(err, deriveContainerStreams(*object, std::move(addition.bytes)));
+    return answer(err, addStream(*object, addition.type, std::move(addition.bytes)));
 }
 
 uint16_t dataGetPostscriptFontID(const fmx::Data* /*object*/, const fmx::Text& fontPostscriptName,

@@ -28,32 +28,32 @@ Text& Text::operator=(const Text& other) {
 }
 Text::~Text() { delete impl_; }
 
-uint32_t Text::GetSize() const { return static_cast<uint32_t>(impl_->units.size()); }
+uint32_t Text::GetSize() const { return static_cast<uint32_t>(impl_->units().size()); }
 
 void Text::AssignUnicodeWithLength(const unichar16* s, uint32_t length) {
-    if (s == nullptr) {
-        impl_->units.clear();
-        return;
-    }
-    impl_->units.assign(s, length);
+    impl_->replaceUnits(s == nullptr ? std::u16string() : std::u16string(s, length));
 }
 
 void Text::AssignWithLength(const char* s, uint32_t byteLength, int32_t encoding) {
-    impl_->units = s == nullptr ? std::u16string() : host::decodeBytes(std::string_view(s, byteLength), encoding);
+    impl_->replaceUnits(s == nullptr ? std::u16string() : host::decodeBytes(std::string_view(s, byteLength), encoding));
 }
 
 void Text::SetText(const Text& other, uint32_t position, uint32_t size) {
-    impl_->units = std::u16string(range(other.impl_->units, position, size));
+    if (position == 0 && size >= other.GetSize()) {
+        impl_->shared = other.impl_->shared;
+        return;
+    }
+    impl_->replaceUnits(std::u16string(range(other.impl_->units(), position, size)));
 }
 
 void Text::AppendText(const Text& other, uint32_t position, uint32_t size) {
-    const std::u16string part(range(other.impl_->units, position, size));
-    impl_->units += part;
+    const std::u16string part(range(other.impl_->units(), position, size));
+    impl_->ownUnits() += part;
 }
 
 void Text::GetUnicode(unichar16* buffer, uint32_t position, uint32_t size) const {
     if (buffer == nullptr) return;
-    const std::u16string_view part = range(impl_->units, position, size);
+    const std::u16string_view part = range(impl_->units(), position, size);
     std::copy(part.begin(), part.end(), buffer);
 }
 
@@ -62,8 +62,8 @@ void Text::GetBytes(char* buffer, uint32_t bufferSize, uint32_t position, uint32
 }
 
 uint32_t Text::Find(const Text& other, uint32_t position) const {
-    if (position > impl_->units.size()) return kSize_End;
-    const size_t found = impl_->units.find(other.impl_->units, position);
+    if (position > impl_->units().size()) return kSize_End;
+    const size_t found = impl_->units().find(other.impl_->units(), position);
     return found == std::u16string::npos ? kSize_End : static_cast<uint32_t>(found);
 }
 

@@ -1,6 +1,7 @@
 #include "HostUtf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace host {
 
@@ -63,7 +64,57 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+bool asciiEight(const char* at) {
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    return (eight & 0x8080808080808080ull) == 0;
+}
+
 }  // namespace
+
+bool countWellFormedUtf8(std::string_view utf8, size_t* units) {
+    size_t count = 0;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        if (i + 8 <= utf8.size() && asciiEight(utf8.data() + i)) {
+            i += 8;
+            count += 8;
+            continue;
+        }
+        const size_t at = i;
+        const char32_t cp = decodeUtf8(utf8, i);
+        if (cp == 0xFFFD && i - at == 1) return false;
+        count += cp >= 0x10000 ? 2 : 1;
+    }
+    *units = count;
+    return true;
+}
+
+void decodeWellFormedUtf8(std::string_view utf8, const std::function<void(const char16_t*, size_t)>& sink) {
+    constexpr size_t kPiece = 4096;
+    char16_t piece[kPiece + 8];
+    size_t made = 0;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        if (made >= kPiece) {
+            sink(piece, made);
+            made = 0;
+        }
+        if (i + 8 <= utf8.size() && asciiEight(utf8.data() + i)) {
+            for (int k = 0; k < 8; ++k) piece[made++] = static_cast<unsigned char>(utf8[i + k]);
+            i += 8;
+            continue;
+        }
+        const char32_t cp = decodeUtf8(utf8, i);
+        if (cp >= 0x10000) {
+            piece[made++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            piece[made++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            piece[made++] = static_cast<char16_t>(cp);
+        }
+    }
+    if (made > 0) sink(piece, made);
+}
 
 std::u16string unitsFromUtf8(std::string_view utf8) {
     std::u16string out;

@@ -43,7 +43,8 @@ fmx::FixPt numberFromSeconds(double seconds, bool whole) {
 std::u16string containerText(const fmx::BinaryData& binary) {
     const int32_t index = binary.GetIndex(fmx::QuadChar("FNAM"));
     if (index >= 0) {
-        if (auto reference = readFileNameStream(*binary.impl()->streams[static_cast<size_t>(index)].bytes)) {
+        const StreamBytes& bytes = *binary.impl()->streams[static_cast<size_t>(index)].bytes;
+        if (auto reference = readFileNameStream(bytes.prefix(bytes.size()))) {
             return reference->fileName;
         }
     }

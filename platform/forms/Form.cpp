@@ -30,6 +30,17 @@ std::optional<int> wholeNumber(const std::wstring& text) {
     return text[0] == L'-' ? -value : value;
 }
 
+// The action as a miss reports it: text typed for a password box shows one "*" a character.
+std::wstring describedForMiss(Form& form, const UserAction& action) {
+    if (action.kind != UserActionKind::DialogType) return action.describe();
+    const std::optional<int> tag = wholeNumber(action.target);
+    const auto* box = tag ? dynamic_cast<const TextBox*>(findControlByTag(form, *tag)) : nullptr;
+    if (box == nullptr || !box->UseSystemPasswordChar) return action.describe();
+    UserAction masked = action;
+    masked.text.assign(action.text.size(), L'*');
+    return masked.describe();
+}
+
 // "2" or "1,4,7": the entry numbers of a select action.
 std::optional<std::vector<int>> entryNumbers(const std::wstring& text) {
     std::vector<int> numbers;
@@ -222,7 +233,7 @@ void Form::performNextAction() {
     }
     std::wstring miss;
     if (!perform(*action, miss)) {
-        forceClose(action->describe() + L": " + miss + L"; dialog closed as cancelled");
+        forceClose(describedForMiss(*this, *action) + L": " + miss + L"; dialog closed as cancelled");
         return;
     }
     recordSnapshot();

@@ -23,7 +23,9 @@ public:
     // boxHeight (when it is above 0) are left out, but the first line always counts. The width is
     // the widest line, the height the sum of the lines' heights; an empty text is 0 by 0.
     virtual Size MeasureTextInBox(const std::wstring& text, const Font& font, int boxWidth, int boxHeight) const;
-    // The lines a text shows in a box boxWidth wide (0 or less: no wrapping), in order.
+    // The lines a text shows in a box boxWidth wide (0 or less: no wrapping), in order. Spaces that
+    // start a line are kept; spaces at a break are dropped. Takes time linear in the text's length
+    // for a measurer whose widths grow with the text.
     std::vector<std::wstring> WrapText(const std::wstring& text, const Font& font, int boxWidth) const;
 };
 

@@ -121,10 +121,12 @@ FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAcces
         const int error = errno;
         releaseSharing(linuxPath_, access_);
         if (error == ENOENT) throw IOException(L"Could not find file '" + windowsPath + L"'.");
+        if (error == EISDIR) throw IOException(L"Access to the path '" + windowsPath + L"' is denied.");
         throwSystemError(error);
     }
+    // A folder opens only for reading (writing fails with EISDIR above).
     struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (access == FileAccess::Read && ::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
         Close();
         throw IOException(L"Access to the path '" + windowsPath + L"' is denied.");
     }

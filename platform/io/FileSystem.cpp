@@ -226,7 +226,13 @@ const bool joinedDesktopReset = [] {
 
 }  // namespace
 
-bool File::Exists(const std::wstring& path) { return isKind(path, S_IFREG); }
+bool File::Exists(const std::wstring& path) {
+    if (isKind(path, S_IFREG)) return true;
+    std::string linux;
+    struct stat info {};
+    return tryLinuxOf(path, &linux) && stat(linux.c_str(), &info) != 0 && lstat(linux.c_str(), &info) == 0 &&
+           S_ISLNK(info.st_mode);
+}
 
 void File::Create(const std::wstring& path) {
     enter("File.Create");
@@ -259,7 +265,7 @@ void File::Move(const std::wstring& source, const std::wstring& destination) {
     enter("File.Move");
     const std::string from = linuxOf(source);
     const std::string to = linuxOf(destination);
-    if (!isKind(source, S_IFREG)) throw IOException(L"Could not find file '" + source + L"'.");
+    if (!Exists(source)) throw IOException(L"Could not find file '" + source + L"'.");
     int error = 0;
     if (renameNoReplace(from, to, &error)) return;
     if (error == EEXIST) throw IOException(L"Cannot create a file when that file already exists.");

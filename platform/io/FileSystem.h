@@ -12,6 +12,8 @@
 //   throws DirectoryNotFound-style IOException ("Could not find a part of the path 'P'.") when acted on.
 // - Listings (DirectoryInfo::GetFileSystemInfos) are sorted by name in UTF-8 byte order, never hold
 //   "." or "..", and describe links as themselves (ReparsePoint set; never followed).
+// - File::Exists counts a symbolic link whose target is missing as an existing file, as .NET does, so
+//   that no caller takes the name for free and writes through the link.
 // - Times are local times, from the clock the file system keeps; the creation time is the birth time
 //   where the file system records one, else the last-write time.
 // - Every operation that throws in .NET can be made to fail (injectFileFault): on its Nth call from

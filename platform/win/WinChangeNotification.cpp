@@ -5,6 +5,7 @@
 #include "win/WinHandles.h"
 
 #include <poll.h>
+#include <dirent.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -18,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace win {
 namespace {
@@ -51,7 +53,8 @@ bool deliversEveryChange(const std::string& folder) {
 
 class ChangeNotificationObject : public detail::KernelObject {
 public:
-    explicit ChangeNotificationObject(DWORD filter) : _filter(filter), _fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ChangeNotificationObject(DWORD filter, bool subtree)
+        : _filter(filter), _subtree(subtree), _fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
     ~ChangeNotificationObject() override {
         if (_fd >= 0) close(_fd);
     }
@@ -91,15 +94,11 @@ public:
             at = child;
         }
         if (!deliversEveryChange(at)) return ERROR_INVALID_FUNCTION;
-        uint32_t mask = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
-        if ((_filter & (FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME)) != 0)
-            mask |= IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
-        if ((_filter & kAttributeFilters) != 0) mask |= IN_ATTRIB;
-        if ((_filter & (FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE)) != 0) mask |= IN_MODIFY;
-        const int wd = inotify_add_watch(_fd, at.c_str(), mask);
+        const int wd = inotify_add_watch(_fd, at.c_str(), folderMask() | IN_DELETE_SELF | IN_MOVE_SELF);
         if (wd < 0) return watchError();
         _folderWatch = wd;
-        return ERROR_SUCCESS;
+        _folder = at;
+        return _subtree ? watchBelow(at) : ERROR_SUCCESS;
     }
 
     bool tryAcquire(DWORD, DWORD& outcome) override {
@@ -143,6 +142,48 @@ private:
     static constexpr DWORD kAttributeFilters = FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_LAST_WRITE |
                                                FILE_NOTIFY_CHANGE_LAST_ACCESS | FILE_NOTIFY_CHANGE_CREATION |
                                                FILE_NOTIFY_CHANGE_SECURITY;
+
+    uint32_t folderMask() const {
+        uint32_t mask = IN_ONLYDIR | IN_MASK_ADD;
+        // A subtree watch adds the folders made or moved in below, so it hears of them whatever the filter.
+        if (_subtree || (_filter & (FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME)) != 0)
+            mask |= IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+        if ((_filter & kAttributeFilters) != 0) mask |= IN_ATTRIB;
+        if ((_filter & (FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE)) != 0) mask |= IN_MODIFY;
+        return mask;
+    }
+
+    // Watches every folder below `folder` (links not followed); a folder on another file system
+    // must deliver every change too.
+    DWORD watchBelow(const std::string& folder) {
+        struct stat top {};
+        if (lstat(folder.c_str(), &top) != 0) return ERROR_SUCCESS;  // gone meanwhile: its parent reported it
+        DIR* listing = opendir(folder.c_str());
+        if (listing == nullptr) return ERROR_SUCCESS;
+        std::vector<std::string> children;
+        while (const struct dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string child = folder + (folder == "/" ? "" : "/") + name;
+            struct stat info {};
+            if (lstat(child.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) children.push_back(child);
+        }
+        closedir(listing);
+        for (const std::string& child : children) {
+            struct stat info {};
+            if (lstat(child.c_str(), &info) != 0) continue;
+            if (info.st_dev != top.st_dev && !deliversEveryChange(child)) return ERROR_INVALID_FUNCTION;
+            const int wd = inotify_add_watch(_fd, child.c_str(), folderMask() | IN_DONT_FOLLOW);
+            if (wd < 0) {
+                if (errno == ENOENT || errno == ENOTDIR) continue;
+                return watchError();
+            }
+            _below[wd] = child;
+            const DWORD error = watchBelow(child);
+            if (error != ERROR_SUCCESS) return error;
+        }
+        return ERROR_SUCCESS;
+    }
 
     static void splitInto(const std::string& path, std::deque<std::string>& rest, bool atFront) {
         std::deque<std::string> parts;
@@ -188,6 +229,13 @@ private:
     }
 
     void take(const struct inotify_event& event) {
+        const auto below = _below.find(event.wd);
+        if (below != _below.end()) {
+            // Its removal or move is reported by the folder above it.
+            if ((event.mask & IN_IGNORED) != 0) _below.erase(below);
+            else if ((event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) == 0) takeInFolder(event, below->second);
+            return;
+        }
         if ((event.mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
             _signalled = _pathChanged = true;
             return;
@@ -197,8 +245,21 @@ private:
             _signalled = _pathChanged = true;
             return;
         }
-        if (event.wd != _folderWatch) return;
+        if (event.wd == _folderWatch) takeInFolder(event, _folder);
+    }
+
+    // A change in the watched folder or, for a subtree watch, in a folder below it.
+    void takeInFolder(const struct inotify_event& event, const std::string at) {
         const bool folder = (event.mask & IN_ISDIR) != 0;
+        // A folder that came below is watched from now on (best effort: one that cannot be is left out).
+        if (_subtree && folder && event.len > 0 && (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+            const std::string child = at + (at == "/" ? "" : "/") + event.name;
+            const int wd = inotify_add_watch(_fd, child.c_str(), folderMask() | IN_DONT_FOLLOW);
+            if (wd >= 0) {
+                _below[wd] = child;
+                watchBelow(child);
+            }
+        }
         if ((event.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) != 0) {
             if ((_filter & (folder ? FILE_NOTIFY_CHANGE_DIR_NAME : FILE_NOTIFY_CHANGE_FILE_NAME)) != 0) _signalled = true;
         } else if ((event.mask & IN_ATTRIB) != 0) {
@@ -209,8 +270,11 @@ private:
     }
 
     const DWORD _filter;
+    const bool _subtree;
     const int _fd;
     int _folderWatch = -1;
+    std::string _folder;
+    std::map<int, std::string> _below;  // subtree watches: the folders below, by watch
     std::map<int, std::set<std::string>> _pathNames;
     std::mutex _lock;
     bool _signalled = false;
@@ -224,16 +288,12 @@ HANDLE FindFirstChangeNotificationW(LPCWSTR pathName, BOOL watchSubtree, DWORD n
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    if (watchSubtree != FALSE) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return INVALID_HANDLE_VALUE;
-    }
     std::string folder;
     if (!io::linuxPathOf(pathName, &folder)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    auto object = std::make_shared<ChangeNotificationObject>(notifyFilter);
+    auto object = std::make_shared<ChangeNotificationObject>(notifyFilter, watchSubtree != FALSE);
     const DWORD error = object->watch(folder);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);

@@ -19,12 +19,6 @@ fmx::Locale localeForResult(const fmx::DataVect& inParams) {
     return fmx::Locale(fmx::Locale::kType_System);
 }
 
-void setTextResult(const ucstring& text, fmx::Data& outResult, const fmx::Locale& locale) {
-    fmx::Text hostText;
-    ucstringToFMXText(text, hostText);
-    outResult.SetAsText(hostText, locale, fmx::Data::kDTText);
-}
-
 void fillDate(const QorDateTimeComponents& parts, fmx::DateTime& out) {
     out.SetNormalizedDate(static_cast<int16_t>(parts.month), static_cast<int16_t>(parts.day),
                           static_cast<int16_t>(parts.year));
@@ -74,16 +68,15 @@ void nameParameters(QorVariableArray& params, std::initializer_list<const wchar_
     }
 }
 
-// Writes the catch-all text to the log and as the host's result; a failure to set it is dropped.
+}  // namespace
+
 void answerUnhandledException(const char* sourceFile, const char* text, fmx::Data& outResult) {
     try {
         if (debugMode() != DebugModeOff) debugOutput(sourceFile, __LINE__, std::string(text));
-        setTextResult(ucstringFromUTF8CStr(text), outResult, fmx::Locale(fmx::Locale::kType_System));
+        setHostTextResult(ucstringFromUTF8CStr(text), outResult, fmx::Locale(fmx::Locale::kType_System));
     } catch (...) {
     }
 }
-
-}  // namespace
 
 ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEnv, const fmx::DataVect& inParams,
                        QorVariableArray* outParams) {
@@ -125,11 +118,12 @@ ucstring functionBegin(PluginVariables** outPluginVars, const fmx::ExprEnv& fmEn
 void functionEnd(const QorVariable& inResult, fmx::Data& outResult, const fmx::DataVect& inParams) {
     switch (inResult.type()) {
         case QorVariableTypeString:
-            if (!inResult.stringValue().empty()) setTextResult(inResult.stringValue(), outResult, localeForResult(inParams));
+            if (!inResult.stringValue().empty())
+                setHostTextResult(inResult.stringValue(), outResult, localeForResult(inParams));
             break;
         case QorVariableTypeArray: {
             const ucstring text = inResult.variableAsString(StringLineEndingTypeCR);
-            if (!text.empty()) setTextResult(text, outResult, localeForResult(inParams));
+            if (!text.empty()) setHostTextResult(text, outResult, localeForResult(inParams));
             break;
         }
         case QorVariableTypeInteger: {
@@ -147,7 +141,7 @@ void functionEnd(const QorVariable& inResult, fmx::Data& outResult, const fmx::D
         }
         case QorVariableTypeFloatString: {
             const ucstring text = inResult.stringValue().empty() ? ucstring(L"0") : inResult.stringValue();
-            setTextResult(text, outResult, localeForResult(inParams));
+            setHostTextResult(text, outResult, localeForResult(inParams));
             outResult.ConvertData(fmx::Data::kDTNumber);
             break;
         }
@@ -162,13 +156,13 @@ void functionEnd(const QorVariable& inResult, fmx::Data& outResult, const fmx::D
         case QorVariableTypeTimestamp: setTimestampResult(inResult.timestampValue(), outResult); break;
         default:
             if (debugMode() != DebugModeOff) debugOutput(__FILE__, __LINE__, std::string(kNoResultText));
-            setTextResult(ucstringFromUTF8CStr(kNoResultText), outResult, localeForResult(inParams));
+            setHostTextResult(ucstringFromUTF8CStr(kNoResultText), outResult, localeForResult(inParams));
             break;
     }
 }
 
 void functionEndError(const ucstring& errorStr, fmx::Data& outResult, const fmx::DataVect& inParams) {
-    setTextResult(errorStr, outResult, localeForResult(inParams));
+    setHostTextResult(errorStr, outResult, localeForResult(inParams));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/Plugin_FMXText.h"
 
+#include "text/StringFunctions.h"
+
 void ucstringAppendUTF16(const std::wstring& source, std::u16string* outUnits) {
     std::u16string& units = *outUnits;
     for (wchar_t ch : source) {
@@ -26,6 +28,18 @@ std::u16string ucstringToUTF16(const std::wstring& source) {
 void ucstringToFMXText(const std::wstring& source, fmx::Text& outText) {
     const std::u16string units = ucstringToUTF16(source);
     outText.AssignUnicodeWithLength(units.data(), static_cast<uint32_t>(units.size()));
+}
+
+fmx::Text hostText(const std::wstring& source) {
+    fmx::Text text;
+    ucstringToFMXText(source, text);
+    return text;
+}
+
+fmx::Text hostText(const std::string& utf8) { return hostText(ucstringFromUTF8String(utf8)); }
+
+void setHostTextResult(const std::wstring& text, fmx::Data& outData, const fmx::Locale& locale) {
+    outData.SetAsText(hostText(text), locale, fmx::Data::kDTText);
 }
 
 std::wstring ucstringFromUTF16(const char16_t* units, size_t count) {

@@ -6,6 +6,10 @@
 #include "fmx/FMXInterface.h"
 
 void ucstringToFMXText(const std::wstring& source, fmx::Text& outText);
+fmx::Text hostText(const std::wstring& source);
+fmx::Text hostText(const std::string& utf8);
+// Sets the text as the host value of type text in the locale.
+void setHostTextResult(const std::wstring& text, fmx::Data& outData, const fmx::Locale& locale);
 std::u16string ucstringToUTF16(const std::wstring& source);
 void ucstringAppendUTF16(const std::wstring& source, std::u16string* outUnits);
 

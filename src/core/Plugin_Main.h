@@ -22,6 +22,20 @@ int16_t pluginInit(int16_t fmAPIVersion, uint8_t fmProduct, const ucstring& fmVe
 void pluginShutdown();
 ucstring pluginAppPrefs(const ucstring& showTab);
 
+// Registration of the plug-in's external functions and (on FileMaker 16 and later) script steps over
+// every subsystem's rows, also defined by the plug-in's top. The tables are registered in a fixed
+// order and registration stops at the first host error, leaving the rows before it registered: 0 when
+// every row was registered, else the host's error for the first row that failed. Without the plug-in
+// configuration lock or the preference object nothing is registered and the answer is
+// kPluginRegisteredNothing, so that start-up does not report success.
+int16_t pluginRegisterFunctions();
+void pluginUnregisterFunctions();
+int16_t pluginRegisterScriptSteps();
+void pluginUnregisterScriptSteps();
+
+// Host error "Cannot load the plug-in or the plug-in is not a valid plug-in".
+constexpr int16_t kPluginRegisteredNothing = 1550;
+
 void pluginFMIdle(uint8_t idleLevel, uint64_t sessionID);
 void pluginFMSessionShutdown(uint64_t sessionID);
 void pluginFMFileShutdown(uint64_t sessionID, uint64_t fileID);
@@ -72,3 +86,7 @@ fmx::errcode runHostResultScriptStepCallback(const char* sourceFile, const char*
                                    const PluginHostResultWorker& worker);
 
 constexpr fmx::errcode kScriptStepFailed = 1552;
+
+// A callback's catch-all: writes the text to the log, naming the source file, and sets it as the
+// host's result; a failure to set it is dropped.
+void answerUnhandledException(const char* sourceFile, const char* text, fmx::Data& outResult);

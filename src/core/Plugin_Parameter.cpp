@@ -62,7 +62,7 @@ ucstring PluginParameter::extractText(const fmx::Text& input) {
 
     input.GetUnicode(_buffer, 0, length);
     _buffer[length] = 0;
-    return ucstringFromUTF16CStr(_buffer);
+    return ucstringFromUTF16(_buffer, length);
 }
 
 QorDateTime PluginParameter::extractDate(const fmx::DateTime& input) {

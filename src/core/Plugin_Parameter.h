@@ -28,7 +28,8 @@ public:
     // invalid value leaves it of kind None. Nothing happens when outResult is null.
     virtual void extract(const fmx::Data& input, QorVariable* outResult);
 
-    // The host text up to its first zero unit; the empty text when no buffer could be had.
+    // The whole host text, zero units included (a text is never cut short); the empty text when no
+    // buffer could be had.
     ucstring extractText(const fmx::Text& input);
     QorDateTime extractDate(const fmx::DateTime& input);
     QorDateTime extractTime(const fmx::DateTime& input);

@@ -1,7 +1,9 @@
 // Preferences: the file, its reload rule, the take-over of an older version's file and passwords.
 #include "core/Plugin_Prefs.h"
 
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_PrefsCrypto.h"
+#include "core/Plugin_PrefsFolder.h"
 #include "core/Qor_Debug.h"
 #include "files/Qor_FileKeepUnread.h"
 #include "files/Qor_FileRefEx.h"
@@ -9,9 +11,8 @@
 #include "files/StringListFiles.h"
 #include "io/FileSystem.h"
 #include "io/IoException.h"
+#include "io/KnownFolders.h"
 #include "text/StringList.h"
-#include "win/WinChangeNotification.h"
-#include "win/WinHandles.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ QorVariable* entryLocalFirst(QorVariableArray& local, QorVariableArray& system, 
     return nullptr;
 }
 
-// Enters (making when asked) the child folder of that name.
-bool enterFolder(QorFileRef& ref, const ucstring& name, bool create) {
-    if (!ref.dirExists(&name)) {
-        if (!create || !ref.createDir(&name)) return false;
-    }
-    ref.addItem(name);
-    return true;
-}
-
 }  // namespace
 
 bool isPasswordPreferenceName(const ucstring& name) {
@@ -57,7 +49,7 @@ ucstring preferenceNameError(const ucstring& name) { return variableTextLineName
 
 PluginPrefs::PluginPrefs() : loadTime_(dateTimeAt(2000, 1, 1)) { MV_DEBUG_SCOPE(scope, "PluginPrefs Constructor"); }
 
-PluginPrefs::~PluginPrefs() { closeQuickWatch(); }
+PluginPrefs::~PluginPrefs() = default;
 
 bool PluginPrefs::prefExists(const ucstring& name) const {
     QorVariableArray::const_iterator found;
@@ -132,17 +124,8 @@ bool PluginPrefs::generateSystemPath(bool create) {
         systemPathRef_.clear();
     }
     QorFileRef ref;
-    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences)) return false;
-    if (!enterFolder(ref, L"Qor", create)) return false;
-    const ucstring product(L"Mir Vel"), oldProduct(L"Mir_Vel");
-    if (ref.dirExists(&product)) {
-        ref.addItem(product);
-    } else if (ref.dirExists(&oldProduct)) {
-        ref.addItem(oldProduct);
-    } else if (!enterFolder(ref, product, create)) {
+    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences) || !enterPreferenceFolder(&ref, create, true))
         return false;
-    }
-    if (!enterFolder(ref, L"2.0", create)) return false;
     systemPathRef_ = ref;
     if (!systemPathRef_.dirExists(nullptr)) return false;
     systemPath_ = systemPathRef_.pathAsString(QorFileRefPathStyleInternal);
@@ -168,15 +151,10 @@ bool PluginPrefs::getSystemPrefsPath(QorFileRef* path, bool includeVersionDirect
 bool PluginPrefs::quickLook(QorDateTime* modified) {
     if (quickFile_.empty() || quickFolder_ != systemPath_ || !foundSystemPrefsLastTime_ || qorFileRefDebugOn())
         return false;
-    if (quickWatch_ != nullptr && quickWatchTrusted_) {
-        const win::DWORD state = win::WaitForSingleObject(quickWatch_, 0);
-        if (state == win::WAIT_TIMEOUT) {
-            *modified = quickModified_;
-            return true;
-        }
-        // Re-armed before the full look reads anything, so that a change made meanwhile signals again.
-        if (state != win::WAIT_OBJECT_0 || !win::FindNextChangeNotification(quickWatch_)) closeQuickWatch();
-        return false;
+    if (quickWatch_.trusted()) {
+        if (!quickWatch_.unchanged()) return false;
+        *modified = quickModified_;
+        return true;
     }
     const io::FileInfo file(quickFile_);
     if (!file.Exists()) return false;
@@ -187,7 +165,7 @@ bool PluginPrefs::quickLook(QorDateTime* modified) {
     }
     *modified = quickModified_;
     // A watch made before this read reports every change after it.
-    quickWatchTrusted_ = quickWatch_ != nullptr;
+    quickWatch_.trust();
     return true;
 }
 
@@ -195,27 +173,15 @@ void PluginPrefs::rememberFullLook(const QorFileRef* file, const QorDateTime& mo
     if (file == nullptr || file->getLastItem(QorFileRefPathStyleInternal) != kPrefsFileName) {
         quickFolder_.clear();
         quickFile_.clear();
-        closeQuickWatch();
+        quickWatch_.close();
         return;
     }
-    if (quickFolder_ != systemPath_) closeQuickWatch();
     quickFolder_ = systemPath_;
     quickFile_ = file->pathAsString(QorFileRefPathStyleWindows);
     quickModified_ = modified;
     quickRawTime_ = 0;
-    if (quickWatch_ != nullptr) return;  // re-armed before this look: it stays trusted
-    const win::HANDLE watch = win::FindFirstChangeNotificationW(
-        systemPathRef_.pathAsString(QorFileRefPathStyleWindows).c_str(), win::FALSE,
-        win::FILE_NOTIFY_CHANGE_FILE_NAME | win::FILE_NOTIFY_CHANGE_DIR_NAME | win::FILE_NOTIFY_CHANGE_ATTRIBUTES |
-            win::FILE_NOTIFY_CHANGE_SIZE | win::FILE_NOTIFY_CHANGE_LAST_WRITE);
-    quickWatch_ = watch == win::INVALID_HANDLE_VALUE ? nullptr : watch;
-    quickWatchTrusted_ = false;
-}
-
-void PluginPrefs::closeQuickWatch() {
-    if (quickWatch_ != nullptr) win::FindCloseChangeNotification(quickWatch_);
-    quickWatch_ = nullptr;
-    quickWatchTrusted_ = false;
+    // A watch already on the folder was re-armed before this look: it is trusted from now on.
+    quickWatch_.cover(systemPathRef_.pathAsString(QorFileRefPathStyleWindows), false, true);
 }
 
 bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) {
@@ -298,10 +264,7 @@ bool PluginPrefs::load(bool forceLoad) {
         const QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key);
         return entry != nullptr && entry->variableAsBoolean();
     };
-    if (setting(L"DebugMode"))
-        setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
-    else
-        setDebugMode(DebugModeOff, L"", L"", L"");
+    setPluginDebugMode(setting(L"DebugMode"));
     setExtraDebugInfo(setting(L"ExtraDebugInfo"));
     setUseSystemLog(setting(L"UseSystemLog"));
 
@@ -362,9 +325,85 @@ PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructo
 PluginPrefsEx::~PluginPrefsEx() = default;
 
 bool PluginPrefsEx::load(bool forceLoad) {
+    if (!forceLoad && nothingToLoadStill()) return false;
+    const bool loaded = loadOrTakeOver(forceLoad);
+    if (!loaded && !forceLoad) rememberNothingToLoad();
+    return loaded;
+}
+
+bool PluginPrefsEx::loadOrTakeOver(bool forceLoad) {
     if (!needToLoad(forceLoad, nullptr) && !forceLoad) return false;
     if (PluginPrefs::load(forceLoad)) return true;
     return takeOverOlderVersion();
+}
+
+namespace {
+
+// Whether a look would write debug lines (so it must run, for the log to read the same).
+bool looksAreLogged() { return debugMode() != DebugModeOff || qorFileRefDebugOn(); }
+
+ucstring preferencesSystemFolder() {
+    try {
+        return io::Environment::GetFolderPath(io::Environment::SpecialFolder::LocalApplicationData);
+    } catch (const io::IOException&) {
+        return ucstring();
+    }
+}
+
+}  // namespace
+
+bool PluginPrefsEx::nothingToLoadStill() {
+    if (!nothingWatch_.trusted()) return false;
+    if (foundSystemPrefsLastTime() != nothingFoundLastTime_ || !importedVersion_.empty() ||
+        systemPath() != nothingSystemPath_ || loadTime().dateTime() != nothingLoadTime_.dateTime() ||
+        lastCheckTime() != nothingCheckTime_ || looksAreLogged())
+        return false;
+    // Without a preference folder every look starts again from the system folder.
+    if (nothingSystemPath_.empty() && preferencesSystemFolder() != nothingSystemFolder_) return false;
+    return nothingWatch_.unchanged();
+}
+
+void PluginPrefsEx::rememberNothingToLoad() {
+    ucstring folder;
+    bool withSubfolders = false;
+    // A file found at the last look but gone from a folder still there empties the preferences at
+    // the next look; without a folder that look changes nothing.
+    if ((foundSystemPrefsLastTime() && !systemPath().empty()) || !importedVersion_.empty() || looksAreLogged()) {
+        nothingWatch_.close();
+        return;
+    }
+    if (!systemPath().empty()) {
+        // The product folder: a file in its version folder, or an older version folder, would end it.
+        QorFileRef product(systemPathRef());
+        product.removeLastItem();
+        folder = product.pathAsString(QorFileRefPathStyleWindows);
+        withSubfolders = true;
+    } else if (!folderOnTheWay(&folder)) {
+        nothingWatch_.close();
+        return;
+    }
+    nothingWatch_.cover(folder, withSubfolders, false);
+    nothingSystemPath_ = systemPath();
+    nothingSystemFolder_ = systemPath().empty() ? preferencesSystemFolder() : ucstring();
+    nothingLoadTime_ = loadTime();
+    nothingCheckTime_ = lastCheckTime();
+    nothingFoundLastTime_ = foundSystemPrefsLastTime();
+}
+
+bool PluginPrefsEx::folderOnTheWay(ucstring* outWindowsFolder) {
+    QorFileRef ref;
+    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences)) return false;
+    if (ref.dirExists(nullptr)) {
+        enterPreferenceFolder(&ref, false, true);
+        // A "Mir Vel" made beside it would be taken instead.
+        if (ref.getLastItem(QorFileRefPathStyleInternal) == L"Mir_Vel") return false;
+    }
+    while (!ref.dirExists(nullptr)) {
+        if (ref.pathList().empty()) return false;
+        ref.removeLastItem();
+    }
+    *outWindowsFolder = ref.pathAsString(QorFileRefPathStyleWindows);
+    return true;
 }
 
 bool PluginPrefsEx::takeOverOlderVersion() {

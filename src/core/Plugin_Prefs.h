@@ -15,6 +15,7 @@
 // values of the older scrambled form are read and rewritten encrypted by the next save.
 #pragma once
 
+#include "core/Plugin_PrefsWatch.h"
 #include "files/Qor_FileRef.h"
 #include "text/StringFunctions.h"
 #include "values/QorDateTime.h"
@@ -78,7 +79,6 @@ private:
     bool quickLook(QorDateTime* modified);
     // After a full look: the file it found (null for none) and the file's modification time.
     void rememberFullLook(const QorFileRef* file, const QorDateTime& modified);
-    void closeQuickWatch();
 
     QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
@@ -93,11 +93,9 @@ private:
     // own path; empty when it found none or only the older name.
     ucstring quickFolder_;
     ucstring quickFile_;
-    // A change notification on quickFolder_ (a handle of the Windows layer; null when none could be
-    // made) and what the looks so far saw: while it stays unsignalled, the file is as last seen. It is
-    // trusted once a look has run after it was made.
-    void* quickWatch_ = nullptr;
-    bool quickWatchTrusted_ = false;
+    // A change notification on quickFolder_ and what the looks so far saw: while it stays unsignalled,
+    // the file is as last seen.
+    PrefsChangeWatch quickWatch_;
     QorDateTime quickModified_;
     // The raw last-write time quickModified_ was converted from; 0 when unknown.
     int64_t quickRawTime_ = 0;
@@ -124,9 +122,27 @@ protected:
     void protectPasswords() override;
 
 private:
+    bool loadOrTakeOver(bool forceLoad);
     bool takeOverOlderVersion();
+    // The state a load left when it found no file and nothing to take over: while nothing changed
+    // where either could appear, and nothing in this object, a load answers the same.
+    bool nothingToLoadStill();
+    void rememberNothingToLoad();
+    // Where the preference folder would be made: the deepest folder on its way that exists. False
+    // when none can be named, or when a folder elsewhere could change the way (an older product
+    // folder is on it).
+    bool folderOnTheWay(ucstring* outWindowsFolder);
 
     ucstring importedVersion_;
+    // The watch covers the product folder with the folders below it (the version folders), or,
+    // without a preference folder, the folder on its way. What else the answer rests on is kept
+    // beside it.
+    PrefsChangeWatch nothingWatch_;
+    ucstring nothingSystemPath_;
+    ucstring nothingSystemFolder_;
+    QorDateTime nothingLoadTime_;
+    uint32_t nothingCheckTime_ = 0;
+    bool nothingFoundLastTime_ = false;
 };
 
 // Whether the name (in any letter case) holds "PASSWORD".

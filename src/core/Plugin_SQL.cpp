@@ -19,16 +19,10 @@ constexpr std::int16_t kNotImplementedError = 1225;
 constexpr std::int32_t kAddLockWait = 10000;
 constexpr std::int32_t kIdleLockWait = 250;
 
-fmx::Text hostText(const ucstring& text) {
-    fmx::Text result;
-    ucstringToFMXText(text, result);
-    return result;
-}
-
 ucstring indexName(std::size_t index) { return L"#" + std::to_wstring(index); }
 
 void setHostText(const ucstring& text, fmx::Data& outData) {
-    outData.SetAsText(hostText(text), fmx::Locale(fmx::Locale::kType_System));
+    setHostTextResult(text, outData, fmx::Locale(fmx::Locale::kType_System));
 }
 
 void setHostNumber(fmx::FixPt& number, fmx::Data& outData) { outData.SetAsNumber(number); }

@@ -11,10 +11,12 @@
 #include "core/Plugin_Glue.h"
 #include "core/Plugin_HostVersion.h"
 #include "core/Plugin_Locations.h"
+#include "core/Plugin_PrefsFolder.h"
 #include "core/Qor_Config.h"
 #include "files/Qor_FileRef.h"
 #include "files/Qor_FileStream.h"
 #include "fmx/FMXExtensions.h"
+#include "io/FileStream.h"
 #include "io/FileSystem.h"
 #include "io/IoException.h"
 #include "text/StringFunctions.h"
@@ -99,12 +101,8 @@ bool takeFolder(QorFileRef parent, const std::wstring& folderName, QorFileRef* o
 
 bool preferencesCandidate(const std::wstring& folderName, QorFileRef* outFolder) {
     QorFileRef ref;
-    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences)) return false;
-    for (const wchar_t* step : {L"Qor", L"Mir Vel", L"2.0"}) {
-        const std::wstring name(step);
-        if (!ref.dirExists(&name)) ref.createDir(&name);
-        if (!ref.selectDirName(&name)) return false;
-    }
+    if (!ref.setToSystemFolder(QorFileRefSystemFolderPreferences) || !enterPreferenceFolder(&ref, true, false))
+        return false;
     return takeFolder(ref, folderName, outFolder);
 }
 
@@ -163,6 +161,29 @@ std::string sessionColumn() {
     return std::to_string(FM_ExprEnv_SessionID(&environment, error));
 }
 
+// Appends the line to the file the thread wrote last, while the folder is still the chosen one and
+// both still exist: a look at each, then open, move to the end, one write of the line with its CR
+// LF, close. False when the thread's file has to be found again.
+bool appendToKnownFile(const DebugVariables* vars, const std::string& line) {
+    if (vars->logFilePath.empty()) return false;
+    {
+        std::lock_guard<std::mutex> guard(gNamesMutex);
+        if (vars->logFolderPath != gDebugLogFolderName) return false;
+    }
+    if (!io::FileStream::FolderExists(vars->logFolderPath) || !io::FileStream::Exists(vars->logFilePath)) return false;
+    std::string bytes;
+    bytes.reserve(line.size() + 2);
+    bytes.append(line).append("\r\n");
+    try {
+        io::FileStream stream(vars->logFilePath, io::FileMode::Open, io::FileAccess::Write, io::FileShare::None);
+        stream.Seek(0, io::SeekOrigin::End);
+        stream.Write(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        stream.Close();
+    } catch (const io::IOException&) {
+    }
+    return true;
+}
+
 // Appends the line to the thread's file in the folder, creating the file with its header line.
 void writeToFile(DebugVariables* vars, const QorFileRef& folder, const QorDateTime& when, const std::string& line,
                  bool sessionColumnToo) {
@@ -175,6 +196,8 @@ void writeToFile(DebugVariables* vars, const QorFileRef& folder, const QorDateTi
     }
     if (!exists && !file.createFile(&vars->logFileName, true)) return;
     file.addItem(vars->logFileName);
+    vars->logFolderPath = folder.pathAsString(QorFileRefPathStyleWindows);
+    vars->logFilePath = file.pathAsString(QorFileRefPathStyleWindows);
     try {
         if (!exists) io::File::SetOwnerOnlyAccess(file.pathAsString(QorFileRefPathStyleWindows));
     } catch (const io::IOException&) {
@@ -216,7 +239,7 @@ void writeLine(const char* inFileNameString, uint32_t lineNumber, const std::str
                 "\t" + message;
 
         QorFileRef folder;
-        if (findLogFolder(&folder)) writeToFile(vars, folder, now, line, sessionColumnToo);
+        if (!appendToKnownFile(vars, line) && findLogFolder(&folder)) writeToFile(vars, folder, now, line, sessionColumnToo);
     } catch (...) {
     }
     vars->busy = false;
@@ -276,6 +299,24 @@ std::string winOSVersion() {
     return "Other (" + narrow(win::osVersionString()) + ")";
 }
 
+namespace {
+// Lines written while the log was off by debugOutputWhenOn.
+struct HeldLine {
+    const char* file;
+    uint32_t line;
+    std::wstring text;
+};
+// Reached through functions: the menus write while the library's static objects are being built.
+std::mutex& heldLinesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<HeldLine>& heldLines() {
+    static std::vector<HeldLine> lines;
+    return lines;
+}
+}  // namespace
+
 void setDebugMode(DebugModeType newDebugMode, const std::wstring& newAppName, const std::wstring& appVersionString,
                   const std::wstring& coreVersionString) {
     {
@@ -296,6 +337,21 @@ void setDebugMode(DebugModeType newDebugMode, const std::wstring& newAppName, co
         "Architecture: 64-bit",
     };
     for (const std::string& line : lines) debugOutput(__FILE__, 0, line);
+    std::vector<HeldLine> held;
+    {
+        std::lock_guard<std::mutex> guard(heldLinesMutex());
+        held.swap(heldLines());
+    }
+    for (const HeldLine& line : held) debugOutput(line.file, line.line, line.text);
+}
+
+void debugOutputWhenOn(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString) {
+    if (debugMode() != DebugModeOff) {
+        debugOutput(inFileNameString, lineNumber, debugString);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(heldLinesMutex());
+    heldLines().push_back(HeldLine{inFileNameString, lineNumber, debugString});
 }
 
 void setExtraDebugInfo(bool newValue) {

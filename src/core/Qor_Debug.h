@@ -48,6 +48,9 @@ void debugOutput(const char* inFileNameString, uint32_t lineNumber, const std::s
                  int8_t increaseOrDecreaseIndent = 0);
 void debugOutput(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString,
                  int8_t increaseOrDecreaseIndent = 0);
+// Writes the line at once when the log is on; otherwise keeps it and writes it after the header the
+// next time the log is switched on, for what happens before any preference has been read.
+void debugOutputWhenOn(const char* inFileNameString, uint32_t lineNumber, const std::wstring& debugString);
 
 // One record per thread that has written.
 struct DebugVariables {
@@ -56,11 +59,17 @@ struct DebugVariables {
     bool busy = false;
     std::wstring logFileName;
     int8_t indentDepth = 0;
+    // Where the thread's lines went last, resolved once: the log folder as chosen and the file in it
+    // (Windows paths); empty until a line was written.
+    std::wstring logFolderPath;
+    std::wstring logFilePath;
 
     void clear() {
         busy = false;
         logFileName.clear();
         indentDepth = 0;
+        logFolderPath.clear();
+        logFilePath.clear();
     }
 };
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t maximumStretch = 3000;
-constexpr int32_t radioTagStep = 10000;
 constexpr int radioLeft = 8, radioTop = 22, radioHeight = 20, radioItemGap = 6;
 
 // A trace line: only with the debug log and its extra information on.
@@ -33,6 +32,14 @@ ucstring thrownMessage(const std::exception_ptr& thrown) {
     } catch (...) {
     }
     return L"Unknown Exception.";
+}
+
+ucstring winError() { return L"WinError: " + thrownMessage(std::current_exception()); }
+
+// "Could not create WHAT: ID; TEXT; FAILURE", the text only when given.
+void logNotCreated(const ucstring& what, const ucstring& idText, const ucstring* text, const ucstring& failure) {
+    MV_DEBUG(L"Could not create " + what + L": " + idText + (text != nullptr ? L"; " + *text : ucstring()) + L"; " +
+             failure);
 }
 
 forms::ContentAlignment labelAlignment(const DWLayoutObject& object) {
@@ -64,6 +71,13 @@ std::vector<int> fillEntries(ListControl& control, DWLayoutObject& object) {
     return position;
 }
 
+// A password field's text goes to the debug log as its length only.
+ucstring loggedText(const DWLayoutObject& object) {
+    if (object.type() == DWLOType::Edit && object.hasFeature(EditPassword))
+        return L"[" + std::to_wstring(object.text().size()) + L" characters]";
+    return object.text();
+}
+
 }  // namespace
 
 DynamicWindow::~DynamicWindow() { destroyWindow(); }
@@ -86,7 +100,7 @@ bool DynamicWindow::buildWindow(DWLayout* newLayout, int32_t windowLeft, int32_t
     try {
         window_ = new forms::Form();
     } catch (...) {
-        MV_DEBUG(L"buildWindow couldn't allocate memory for a Form; WinError: " + thrownMessage(std::current_exception()));
+        MV_DEBUG(L"buildWindow couldn't allocate memory for a Form; " + winError());
     }
     if (window_ != nullptr) {
         const bool resizable = layout_->isResizable();
@@ -123,16 +137,14 @@ bool DynamicWindow::buildWindow(DWLayout* newLayout, int32_t windowLeft, int32_t
         try {
             winEventsHandler_ = new DWWinEvents(this, window_, true);
         } catch (...) {
-            MV_DEBUG(L"buildWindow: Could not create Event Handler object; WinError: " +
-                     thrownMessage(std::current_exception()));
+            MV_DEBUG(L"buildWindow: Could not create Event Handler object; " + winError());
         }
         if (winEventsHandler_ != nullptr) {
             winEventsHandler_->wireWindow(resizable);
             try {
                 toolTips_ = new forms::ToolTip();
             } catch (...) {
-                MV_DEBUG(L"buildWindow: Could not create ToolTips object; WinError: " +
-                         thrownMessage(std::current_exception()));
+                MV_DEBUG(L"buildWindow: Could not create ToolTips object; " + winError());
             }
             createControls(layout_->mutableLayout().begin(), window_);
             setAnchors(window_);
@@ -184,8 +196,8 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
         if (toolTips_ != nullptr && !object.hint().empty()) toolTips_->SetToolTip(&control, object.hint());
     };
     auto refused = [&](const wchar_t* what, bool withText) {
-        MV_DEBUG(ucstring(L"Could not create ") + what + L" Control: " + idText + (withText ? L"; " + object.text() : L"") +
-                 L"; WinError: " + thrownMessage(std::current_exception()));
+        const ucstring text = withText ? loggedText(object) : ucstring();
+        logNotCreated(what + ucstring(L" Control"), idText, withText ? &text : nullptr, winError());
     };
     auto children = [&](forms::Control* container) {
         for (auto* child = layoutObject.node->first_child; child != nullptr; child = child->next_sibling) {
@@ -216,8 +228,7 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
             try {
                 tabPage = std::make_unique<forms::TabPage>();
             } catch (...) {
-                MV_DEBUG(L"Could not create Tab Page: " + std::to_wstring(page->objectID()) + L"; " + page->text() +
-                         L"; WinError: " + thrownMessage(std::current_exception()));
+                logNotCreated(L"Tab Page", std::to_wstring(page->objectID()), &page->text(), winError());
                 continue;
             }
             tabPage->setTag(page->objectID());
@@ -247,8 +258,7 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
         try {
             group = std::make_unique<forms::GroupBox>();
         } catch (...) {
-            MV_DEBUG(L"Could not create GroupBox Control for HBox/VBox: " + idText + L"; " + object.text() +
-                     L"; WinError: " + thrownMessage(std::current_exception()));
+            logNotCreated(L"GroupBox Control for HBox/VBox", idText, &object.text(), winError());
             return;
         }
         group->setText(object.text());
@@ -372,11 +382,11 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
             try {
                 radio = std::make_unique<forms::RadioButton>();
             } catch (...) {
-                MV_DEBUG(L"Could not create RadioButton Control for RadioGroup: " + idText + L"; " +
-                         object.itemAtIndex(index) + L"; WinError: " + thrownMessage(std::current_exception()));
+                const ucstring item = object.itemAtIndex(index);
+                logNotCreated(L"RadioButton Control for RadioGroup", idText, &item, winError());
                 continue;
             }
-            radio->setTag(id + (index + 1) * radioTagStep);
+            radio->setTag(id + (index + 1) * kRadioTagStep);
             radio->setText(object.itemAtIndex(index));
             radio->setBounds(radioLeft, radioTop + index * (radioHeight + radioItemGap), width, radioHeight);
             forms::RadioButton* added = group->Controls().Add(std::move(radio));
@@ -463,8 +473,7 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
         try {
             separator = std::make_unique<MySeparator>();
         } catch (...) {
-            MV_DEBUG(L"Could not create Separator Control: " + idText + L"; WinError: " +
-                     thrownMessage(std::current_exception()));
+            refused(L"Separator", false);
             return;
         }
         const forms::Rectangle bounds = controlBounds(object);
@@ -477,25 +486,26 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
     case DWLOType::Picture: {
         trace(L"Picture");
         if (!object.hasFeature(PictureFromResource)) return;
+        auto pictureRefused = [&](const ucstring& failure) {
+            logNotCreated(L"Picture Control", idText, &object.text(),
+                          L"An exception was thrown loading the image resource: " + failure);
+        };
         std::shared_ptr<const forms::Bitmap> image;
         try {
             image = forms::resourceImage(object.text());
         } catch (...) {
-            MV_DEBUG(L"Could not create Picture Control: " + idText + L"; " + object.text() +
-                     L"; An exception was thrown loading the image resource: " + thrownMessage(std::current_exception()));
+            pictureRefused(thrownMessage(std::current_exception()));
             return;
         }
         if (!image) {
-            MV_DEBUG(L"Could not create Picture Control: " + idText + L"; " + object.text() +
-                     L"; An exception was thrown loading the image resource: no image of that name");
+            pictureRefused(L"no image of that name");
             return;
         }
         std::unique_ptr<forms::PictureBox> picture;
         try {
             picture = std::make_unique<forms::PictureBox>();
         } catch (...) {
-            MV_DEBUG(L"Could not create Picture Control: " + idText + L"; " + object.text() +
-                     L"; An exception was thrown loading the image resource: " + thrownMessage(std::current_exception()));
+            pictureRefused(thrownMessage(std::current_exception()));
             return;
         }
         picture->Image = image;
@@ -514,12 +524,12 @@ void DynamicWindow::createControls(DWLayoutIterator layoutObject, forms::Control
     case DWLOType::WebView:
     case DWLOType::CameraView:
         // Kinds no dialog of the plug-in makes; the platform stand-in has no control for them.
-        MV_DEBUG(L"Could not create " +
-                 ucstring(object.type() == DWLOType::ProgressBar ? L"ProgressBar"
-                          : object.type() == DWLOType::Slider    ? L"Slider"
-                          : object.type() == DWLOType::WebView   ? L"WebView"
-                                                                 : L"Picture") +
-                 L" Control: " + idText + L"; WinError: not available on this platform");
+        logNotCreated(ucstring(object.type() == DWLOType::ProgressBar ? L"ProgressBar"
+                               : object.type() == DWLOType::Slider    ? L"Slider"
+                               : object.type() == DWLOType::WebView   ? L"WebView"
+                                                                      : L"Picture") +
+                          L" Control",
+                      idText, nullptr, L"WinError: not available on this platform");
         return;
     default:
         MV_DEBUG(L"Unknown control type: " + std::to_wstring(static_cast<int32_t>(object.type())) + L"; ID: " + idText +
@@ -564,7 +574,7 @@ void DynamicWindow::dwShow() {
         try {
             window_->ShowDialog();
         } catch (...) {
-            MV_DEBUG(L"dwShow: Could not show the window; WinError: " + thrownMessage(std::current_exception()));
+            MV_DEBUG(L"dwShow: Could not show the window; " + winError());
         }
         isOpen_ = false;
         saveValues();

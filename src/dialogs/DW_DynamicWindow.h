@@ -8,7 +8,7 @@
 // must outlive the window, which only points to it.
 //
 // Control identity: every control carries its object id as its tag, except the radio buttons of a
-// RadioGroup, whose tag is the group's id + (entry index + 1) * 10000.
+// RadioGroup, whose tag is the group's id + (entry index + 1) * kRadioTagStep.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@
 
 #include "dialogs/DW_Events.h"
 #include "dialogs/DW_Layout.h"
+
+inline constexpr int32_t kRadioTagStep = 10000;
 #include "dialogs/DW_LayoutWindow.h"
 #include "text/StringList.h"
 

@@ -177,7 +177,7 @@ void DynamicWindow::updateLayoutObjectValue(int32_t objectID, int32_t newValue) 
         const int32_t value = count <= 0 ? 0 : std::clamp(newValue, 0, count - 1);
         object->_setValue(value);
         if (auto* radio = dynamic_cast<forms::RadioButton*>(
-                window_ == nullptr ? nullptr : getLayoutObjectByID(window_, objectID + (value + 1) * 10000))) {
+                window_ == nullptr ? nullptr : getLayoutObjectByID(window_, objectID + (value + 1) * kRadioTagStep))) {
             radio->setChecked(true);
         }
         return;

@@ -96,7 +96,7 @@ void DWWinEvents::wireCheckBox(forms::CheckBox& checkBox) {
 void DWWinEvents::wireRadioGroupButton(forms::RadioButton& radioButton) {
     radioButton.CheckedChanged += [this](forms::Control& sender, forms::EventArgs&) {
         if (!forwarding() || !static_cast<forms::RadioButton&>(sender).Checked()) return;
-        dynWind->radioGroupClick(sender.Tag() % 10000, sender.Tag() / 10000);
+        dynWind->radioGroupClick(sender.Tag() % kRadioTagStep, sender.Tag() / kRadioTagStep);
     };
 }
 

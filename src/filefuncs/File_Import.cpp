@@ -1,30 +1,15 @@
-// The import and export workers: a file into the host result as container data, and a container's
-// file into a folder.
-#include "filefuncs/File_DataParameters.h"
+// The import worker: a file into the host result as container data.
+#include "core/Plugin_NamedParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "filefuncs/Plugin_UtilitiesEx.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
 
 ucstring File_ImportImp(const QorVariableArray& params, fmx::Data& outResult) {
-    const ucstring path = fileParamText(params, L"File");
+    const ucstring path = namedTextParameter(params, L"File");
     if (path.empty()) return L"You must specify the file to import ('File' parameter).";
     QorFileRef fileRef;
     fileRef.parsePath(path);
     if (!fileRef.fileExists(nullptr)) return L"File does not exist.";
-    return importContainer(outResult, fileRef, fileParamBoolean(params, L"ByReference", false));
-}
-
-ucstring File_ExportImp(const fmx::Data& container, const QorVariableArray& params, QorVariable& result) {
-    if (container.IsEmpty()) return L"Container is empty.";
-    const ucstring path = fileParamText(params, L"Path");
-    ucstring saveAs = fileParamText(params, L"SaveAs");
-    std::string requestedType = ucstringToString(fileParamText(params, L"ReqType"));
-    if (path.empty()) return L"You must specify the path to export the file to ('Path' parameter).";
-    QorFileRef folder;
-    folder.parsePath(path);
-    const ucstring folderPath = folder.pathAsString(QorFileRefPathStyleWindows);
-    if (!folder.dirExists(nullptr)) return L"Folder does not exist: " + folderPath;
-    const ucstring error = exportContainer(container, folder, &saveAs, false, &requestedType);
-    if (!error.empty()) return error;
-    result.setStringValue(L"Exported file to: " + folderPath);
-    return {};
+    return importContainer(outResult, fileRef, namedBooleanParameter(params, L"ByReference", false));
 }

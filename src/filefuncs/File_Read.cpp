@@ -5,13 +5,17 @@
 // allocation error.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "core/Plugin_FMXText.h"
-#include "filefuncs/File_DataParameters.h"
+#include "core/Plugin_NamedParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "files/Qor_FileStream.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
 
 namespace {
 
@@ -23,7 +27,7 @@ ucstring readBytes(QorFileStream& stream, std::int64_t start, std::int64_t amoun
     const std::int64_t size = stream.size();
     if (start < 0) start += size;
     if (start < 0) start = 0;
-    if (amount == 0 || start + amount > size) amount = size - start;
+    if (amount == 0 || amount > size - start) amount = size - start;  // never start + amount: it may overflow
     if (amount <= 0) return {};
     if (amount > INT_MAX) return L"Could not allocate memory for buffer.";
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(amount)]);
@@ -38,6 +42,91 @@ ucstring readBytes(QorFileStream& stream, std::int64_t start, std::int64_t amoun
     return {};
 }
 
+// The bytes from the stream's position on that it holds in memory, loading the next block when it
+// holds none; 0 at the end or on a failure.
+std::int32_t heldBlock(QorFileStream& stream, const std::uint8_t** bytes) {
+    std::int32_t have = stream.heldBytes(bytes);
+    if (have <= 0 && !stream.atEnd() && stream.reposition(0, QorStreamDirectionFromCurrent)) have = stream.heldBytes(bytes);
+    return std::max(have, 0);
+}
+
+const char* findOrEnd(const char* from, const char* end, char wanted) {
+    const void* found = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// Reads lines as readLine does (any ending, at most INT32_MAX bytes a line) from the stream's position
+// into `out` as UTF-8 bytes: the lines joined by CR, and a CR after the last one when its ending was
+// the last thing in the file. At least one line is read; a negative amount reads one, 0 all. False
+// when the stream failed.
+bool gatherLines(QorFileStream& stream, std::int64_t amount, std::string& out) {
+    constexpr std::int64_t kLongestLine = INT32_MAX;
+    const std::int64_t wanted = amount == 0 ? INT64_MAX : std::max<std::int64_t>(amount, 1);
+    if (stream.atEnd()) {
+        if (stream.streamEndedWithLineEnding()) out += '\r';
+        return true;
+    }
+    std::int64_t lines = 0, lineLength = 0;
+    bool lastEnded = false;  // the last line read ended with a line ending
+    while (lines < wanted) {
+        const std::uint8_t* held = nullptr;
+        const std::int32_t have = heldBlock(stream, &held);
+        if (have == 0) break;
+        const char* const begin = reinterpret_cast<const char*>(held);
+        const char* at = begin;
+        const char* const end = begin + have;
+        bool afterCR = false;  // a CR ended the block: an LF opening the next belongs to it
+        const char* nextLF = begin - 1;
+        const char* nextCR = begin - 1;
+        while (at < end && lines < wanted) {
+            if (nextLF < at) nextLF = findOrEnd(at, end, '\n');
+            if (nextCR < at) nextCR = findOrEnd(at, end, '\r');
+            const char* stop = std::min(nextLF, nextCR);
+            const bool cut = stop - at >= kLongestLine - lineLength;
+            if (cut) stop = at + (kLongestLine - lineLength);
+            out.append(at, static_cast<std::size_t>(stop - at));
+            lineLength += stop - at;
+            at = stop;
+            if (at == end && !cut) break;
+            if (!cut) {
+                if (*at == '\r' && at + 1 == end) afterCR = true;
+                at += *at == '\r' && at + 1 < end && at[1] == '\n' ? 2 : 1;
+            }
+            ++lines;
+            lineLength = 0;
+            lastEnded = !cut;
+            if (lines < wanted) out += '\r';
+        }
+        if (!stream.reposition(at - begin, QorStreamDirectionFromCurrent) || !stream.errorString().empty()) return false;
+        const std::uint8_t* next = nullptr;
+        if (afterCR && heldBlock(stream, &next) > 0 && *next == '\n' && !stream.reposition(1, QorStreamDirectionFromCurrent))
+            return false;
+    }
+    if (lines >= wanted && lastEnded && stream.atEnd()) out += '\r';
+    return stream.errorString().empty();
+}
+
+// Hands UTF-8 lines joined by CR to the host. Well-formed bytes are decoded by the host once, straight
+// into its text; anything else is decoded line by line as readLine decodes it.
+void setLinesText(const std::string& joined, fmx::Text& text) {
+    if (utf8IsWellFormed(joined.data(), joined.size())) {
+        text.AssignWithLength(joined.data(), static_cast<std::uint32_t>(joined.size()), fmx::Text::kEncoding_UTF8);
+        return;
+    }
+    std::u16string units;
+    ucstring line;
+    for (std::size_t at = 0; at <= joined.size();) {
+        std::size_t stop = joined.find('\r', at);
+        if (stop == std::string::npos) stop = joined.size();
+        line.clear();
+        ucstringAppendFromUTF8(joined.data() + at, stop - at, &line);
+        ucstringAppendUTF16(line, &units);
+        if (stop < joined.size()) units += u'\r';
+        at = stop + 1;
+    }
+    text.AssignUnicodeWithLength(units.data(), static_cast<std::uint32_t>(units.size()));
+}
+
 ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amount, fmx::Data& outResult) {
     const bool fromStart = start >= 0;
     const std::int64_t line = fromStart ? start : -start;
@@ -46,25 +135,13 @@ ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amoun
                                  StringLineEndingTypeNone)) {
         return L"Could not go to line in file: " + stream.errorString();
     }
-    // The host's UTF-16 units are gathered at once: the bytes left in the file bound them (no UTF-8
-    // sequence gives more units than it has bytes, an ending's CR stands for its one or two bytes), so
-    // the text is never copied to grow.
-    std::u16string joined;
+    // Sized from the bytes left in the file: the lines never take more.
+    std::string joined;
     joined.reserve(static_cast<std::size_t>(std::max<std::int64_t>(stream.size() - stream.position(), 0)) + 1);
-    ucstring lineText;
-    std::int64_t count = 0;
-    do {
-        lineText.clear();
-        stream.readLine(&lineText, StringLineEndingTypeNone, StringCharSetUTF8, false, true);
-        if (!stream.errorString().empty()) return L"Error reading lines from file: " + stream.errorString();
-        if (count > 0) joined += u'\r';
-        ucstringAppendUTF16(lineText, &joined);
-        ++count;
-    } while (!(amount != 0 && count >= amount) && !stream.atEnd());
-    if (stream.streamEndedWithLineEnding()) joined += u'\r';
+    if (!gatherLines(stream, amount, joined)) return L"Error reading lines from file: " + stream.errorString();
     fmx::Text text;
-    text.AssignUnicodeWithLength(joined.data(), static_cast<std::uint32_t>(joined.size()));
-    std::u16string().swap(joined);  // the host's copy is all that is needed from here on
+    setLinesText(joined, text);
+    std::string().swap(joined);  // the host's text is all that is needed from here on
     setResultText(text, outResult);
     return {};
 }
@@ -72,10 +149,10 @@ ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amoun
 }  // namespace
 
 ucstring File_ReadImp(const QorVariableArray& params, fmx::Data& outResult) {
-    const ucstring path = fileParamText(params, L"File");
-    const std::int64_t start = fileParamInteger(params, L"Start", 0);
-    const std::int64_t amount = fileParamInteger(params, L"Amount", 0);
-    const bool readLinesMode = fileParamBoolean(params, L"ReadLines", false);
+    const ucstring path = namedTextParameter(params, L"File");
+    const std::int64_t start = namedIntegerParameter(params, L"Start", 0);
+    const std::int64_t amount = namedIntegerParameter(params, L"Amount", 0);
+    const bool readLinesMode = namedBooleanParameter(params, L"ReadLines", false);
     if (path.empty()) return L"You must specify a file to read ('File' parameter).";
 
     QorFileRef fileRef;

@@ -12,12 +12,14 @@
 #include <emmintrin.h>
 #endif
 
-#include "filefuncs/File_DataParameters.h"
+#include "core/Plugin_NamedParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "files/Qor_FileRefEx.h"
 #include "files/Qor_FileReplace.h"
 #include "files/Qor_FileStream.h"
 #include "text/StringList.h"
+#include "values/QorVariable.h"
+#include "values/QorVariableArray.h"
 
 namespace {
 
@@ -180,21 +182,22 @@ ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
     if (params.variableWithName(L"Data", dataVar) && dataVar->type() == QorVariableTypeString) {
         request.data = &dataVar->stringValue();
     } else {
-        dataText = fileParamText(params, L"Data");
+        dataText = namedTextParameter(params, L"Data");
         request.data = &dataText;
     }
-    const ucstring path = fileParamText(params, L"File");
-    std::int64_t action = fileParamInteger(params, L"FileExistsAction", kAbort);
-    if (action == 0) action = kAbort;
-    std::int64_t charSetNumber = fileParamInteger(params, L"CharacterSet", 2);
+    const ucstring path = namedTextParameter(params, L"File");
+    std::int64_t action = namedIntegerParameter(params, L"FileExistsAction", kAbort);
+    if (action < kAbort || action > kUnique) action = kAbort;  // 0, and any number no list offers
+    std::int64_t charSetNumber = namedIntegerParameter(params, L"CharacterSet", 2);
     if (charSetNumber == 0) charSetNumber = 2;
     request.charSet = static_cast<std::int16_t>(charSetNumber - 1);
-    std::int64_t lineEnding = fileParamInteger(params, L"LineEndingType", StringLineEndingTypeCRLF);
+    std::int64_t lineEnding = namedIntegerParameter(params, L"LineEndingType", StringLineEndingTypeCRLF);
     if (lineEnding == 100) lineEnding = StringLineEndingTypeCRLF;
-    request.lineEnding = static_cast<StringLineEndingType>(lineEnding);
-    request.byteOrderMark = fileParamBoolean(params, L"IncludeUnicodeBOM", false);
+    request.byteOrderMark = namedBooleanParameter(params, L"IncludeUnicodeBOM", false);
 
     if (path.empty()) return L"You must specify the file to write ('File' parameter).";
+    if (lineEnding < StringLineEndingTypeNone || lineEnding > StringLineEndingTypeCRLF) return kInvalidLineEndingType;
+    request.lineEnding = static_cast<StringLineEndingType>(lineEnding);
     QorFileRefEx fileRef;
     fileRef.parsePath(path);
     bool isDir = false, isFile = false;

@@ -3,16 +3,16 @@
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 namespace {
 
 ucstring copyOrMove(const QorVariableArray& params, QorVariable& result, bool move) {
-    const ucstring sourcePath = menuTextParameter(params, L"Source");
-    ucstring destinationPath = menuTextParameter(params, L"Destination");
+    const ucstring sourcePath = namedTextParameter(params, L"Source");
+    ucstring destinationPath = namedTextParameter(params, L"Destination");
     if (sourcePath.empty()) return L"You must specify the source file ('Source' parameter).";
 
     QorFileRefEx source;

@@ -52,8 +52,7 @@ ucstring convertWriteOptions(QorVariableArray& params) {
     } else if (ending == L"NONE") {
         lineEnding = StringLineEndingTypeNone;
     } else {
-        return L"Invalid LineEndingType; specify \"System\", \"Mac\", \"Win\", \"Unix\", \"CR\", \"CRLF\", \"LF\", or "
-               L"\"None\".";
+        return kInvalidLineEndingType;
     }
 
     params.addIntegerVariable(L"FileExistsAction", existsAction, true);
@@ -68,11 +67,18 @@ const fmx::Data& containerParameter(const fmx::DataVect& inParams) {
 }
 
 ucstring readWorker(PluginVariables*, QorVariableArray& params, fmx::Data& outResult) {
-    return File_ReadImp(params, outResult);
+    const ucstring error = pathParameterError(params);
+    return error.empty() ? File_ReadImp(params, outResult) : error;
 }
 
 ucstring importWorker(PluginVariables*, QorVariableArray& params, fmx::Data& outResult) {
-    return File_ImportImp(params, outResult);
+    const ucstring error = pathParameterError(params);
+    return error.empty() ? File_ImportImp(params, outResult) : error;
+}
+
+ucstring exportWorker(const fmx::DataVect& inParams, const QorVariableArray& params, QorVariable& result) {
+    const ucstring error = pathParameterError(params);
+    return error.empty() ? File_ExportImp(containerParameter(inParams), params, result) : error;
 }
 
 }  // namespace
@@ -107,7 +113,7 @@ fmx::errcode File_ExportFunctionCallback(int16_t, const fmx::ExprEnv& environmen
     return runFunctionCallback(__FILE__, "File_Export", environment, inParams, outResult,
                                {nullptr, L"Path", L"SaveAs", L"ReqType"},
                                [&inParams](PluginVariables*, QorVariableArray& params, QorVariable& result) {
-                                   return File_ExportImp(containerParameter(inParams), params, result);
+                                   return exportWorker(inParams, params, result);
                                });
 }
 
@@ -116,7 +122,7 @@ fmx::errcode File_ExportScriptStepCallback(int16_t, const fmx::ExprEnv& environm
     return runScriptStepCallback(__FILE__, "File Export", environment, inParams, outResult,
                                  {nullptr, L"Path", L"SaveAs", L"ReqType"},
                                  [&inParams](PluginVariables*, QorVariableArray& params, QorVariable& result) {
-                                     return File_ExportImp(containerParameter(inParams), params, result);
+                                     return exportWorker(inParams, params, result);
                                  });
 }
 

@@ -3,13 +3,13 @@
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 ucstring File_DeleteImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"File");
+    const ucstring path = namedTextParameter(params, L"File");
     if (path.empty()) return L"You must specify a file to delete ('File' parameter).";
     QorFileRef file;
     const ucstring error = checkFileItem(file, path, false,
@@ -26,7 +26,7 @@ ucstring Folder_DeleteImp(const QorVariableArray& params, QorVariable& result) {
     const bool hasContents = params.variableWithName(L"DeleteContents", contents);
     const bool keepFolder = hasContents && contents->variableAsInteger() == 2;
     const bool withContents = keepFolder || (hasContents && contents->variableAsBoolean());
-    const ucstring path = menuTextParameter(params, L"Folder");
+    const ucstring path = namedTextParameter(params, L"Folder");
     if (path.empty()) return L"You must specify a folder to delete ('Folder' parameter).";
     QorFileRefEx folder;
     const ucstring error = checkFileItem(folder, path, true,

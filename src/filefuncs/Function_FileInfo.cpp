@@ -1,16 +1,15 @@
-// MirVel_File_Exists, MirVel_Folder_Exists, MirVel_File_Size, MirVel_File_Timestamp and
-// MirVel_Folder_Create.
+// MirVel_File_Exists, MirVel_Folder_Exists, MirVel_File_Size and MirVel_File_Timestamp.
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 ucstring File_ExistsImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"File");
+    const ucstring path = namedTextParameter(params, L"File");
     if (path.empty()) return L"You must specify a file to find ('File' parameter).";
     QorFileRef file;
     file.parsePath(path);  // an unreadable path is simply not there
@@ -19,7 +18,7 @@ ucstring File_ExistsImp(const QorVariableArray& params, QorVariable& result) {
 }
 
 ucstring Folder_ExistsImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"Folder");
+    const ucstring path = namedTextParameter(params, L"Folder");
     if (path.empty()) return L"You must specify a folder to find ('Folder' parameter).";
     QorFileRef folder;
     folder.parsePath(path);
@@ -28,7 +27,7 @@ ucstring Folder_ExistsImp(const QorVariableArray& params, QorVariable& result) {
 }
 
 ucstring File_SizeImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"File");
+    const ucstring path = namedTextParameter(params, L"File");
     if (path.empty()) return L"You must specify a file to get its size ('File' parameter).";
     QorFileRefEx file;
     const ucstring error =
@@ -43,8 +42,8 @@ ucstring File_SizeImp(const QorVariableArray& params, QorVariable& result) {
 }
 
 ucstring File_TimestampImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"File");
-    const bool creation = menuBooleanParameter(params, L"CreationTimestamp");
+    const ucstring path = namedTextParameter(params, L"File");
+    const bool creation = namedBooleanParameter(params, L"CreationTimestamp");
     if (path.empty()) return L"You must specify a file to get its timestamp ('File' parameter).";
     QorFileRef file;
     const ucstring error =
@@ -58,23 +57,8 @@ ucstring File_TimestampImp(const QorVariableArray& params, QorVariable& result) 
     return ucstring();
 }
 
-ucstring Folder_CreateImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"Folder");
-    if (path.empty()) return L"You must specify a name for the new folder ('Folder' parameter).";
-    QorFileRef folder;
-    folder.parsePath(path);
-    if (folder.dirExists(nullptr)) {
-        result.setStringValue(L"Folder already exists.");
-        return ucstring();
-    }
-    if (!folder.createDir(nullptr)) return L"Folder creation failed: " + folder.errorString();
-    result.setStringValue(L"Created: " + folder.pathAsString(QorFileRefPathStyleWindows));
-    return ucstring();
-}
-
 MIRVEL_FILE_CALLBACK_PAIR(File_Exists, "File_Exists", "File Exists", L"File")
 MIRVEL_FILE_CALLBACK_PAIR(Folder_Exists, "Folder_Exists", "Folder Exists", L"Folder")
 MIRVEL_FILE_CALLBACK_PAIR(File_Size, "File_Size", "File Size", L"File")
 // Its error name keeps the capital S of the original spelling.
 MIRVEL_FILE_CALLBACK_PAIR(File_Timestamp, "File_TimeStamp", "File Timestamp", L"File", L"CreationTimestamp")
-MIRVEL_FILE_CALLBACK_PAIR(Folder_Create, "Folder_Create", "Folder Create", L"Folder")

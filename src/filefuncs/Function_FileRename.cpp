@@ -3,14 +3,14 @@
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 ucstring File_RenameImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"File");
-    const ucstring newName = menuTextParameter(params, L"NewName");
+    const ucstring path = namedTextParameter(params, L"File");
+    const ucstring newName = namedTextParameter(params, L"NewName");
     if (path.empty()) return L"You must specify the file to rename ('File' parameter).";
     QorFileRefEx file;
     const ucstring error = checkFileItem(file, path, false,
@@ -25,8 +25,8 @@ ucstring File_RenameImp(const QorVariableArray& params, QorVariable& result) {
 }
 
 ucstring Folder_RenameImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"Folder");
-    const ucstring newName = menuTextParameter(params, L"NewName");
+    const ucstring path = namedTextParameter(params, L"Folder");
+    const ucstring newName = namedTextParameter(params, L"NewName");
     if (path.empty()) return L"You must specify the folder to rename ('Folder' parameter).";
     QorFileRefEx folder;
     const ucstring error = checkFileItem(folder, path, true,

@@ -3,16 +3,16 @@
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "text/StringList.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 ucstring File_SelectWithDialogImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring startPath = stringTrim(menuTextParameter(params, L"StartPath"));
-    const ucstring prompt = stringTrim(menuTextParameter(params, L"Prompt"));
-    const ucstring dialogWord = stringNormalize(menuTextParameter(params, L"DialogType"));
+    const ucstring startPath = stringTrim(namedTextParameter(params, L"StartPath"));
+    const ucstring prompt = stringTrim(namedTextParameter(params, L"Prompt"));
+    const ucstring dialogWord = stringNormalize(namedTextParameter(params, L"DialogType"));
     QorFileRefDialogType dialogType = QorFileRefDialogTypeGetFile;
     if (dialogWord == L"PUTFILE" || dialogWord == L"PUT FILE" || dialogWord == L"SAVE") {
         dialogType = QorFileRefDialogTypeSaveFile;
@@ -20,7 +20,7 @@ ucstring File_SelectWithDialogImp(const QorVariableArray& params, QorVariable& r
         return L"Unknown dialog type: " + dialogWord;
     }
 
-    ucstring typeText = menuTextParameter(params, L"FileTypes");
+    ucstring typeText = namedTextParameter(params, L"FileTypes");
     stringReplaceAllInPlace(typeText, L',', L'\r');
     stringReplaceAllInPlace(typeText, L';', L'\r');
     ucstringlist fileTypes;
@@ -37,8 +37,8 @@ ucstring File_SelectWithDialogImp(const QorVariableArray& params, QorVariable& r
 }
 
 ucstring Folder_SelectWithDialogImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring startPath = menuTextParameter(params, L"StartPath");
-    const ucstring prompt = menuTextParameter(params, L"Prompt");
+    const ucstring startPath = namedTextParameter(params, L"StartPath");
+    const ucstring prompt = namedTextParameter(params, L"Prompt");
     QorFileRef folder;
     if (!startPath.empty()) folder.parsePath(startPath);
     if (!folder.selectDirNameDialog(&prompt)) return folder.errorString();

@@ -4,8 +4,8 @@
 #include "filefuncs/Plugin_FileWorkers.h"
 
 #include "core/Plugin_Locations.h"
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRef.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
@@ -62,7 +62,7 @@ bool validReference(QorFileRef& ref) { return ref.isValid(nullptr, nullptr, fals
 }  // namespace
 
 ucstring Folder_GetPathImp(const QorVariableArray& params, QorVariable& result) {
-    const std::string word = stringNormalize(ucstringToString(menuTextParameter(params, L"Type")));
+    const std::string word = stringNormalize(ucstringToString(namedTextParameter(params, L"Type")));
     if (word.empty()) return ucstring(L"You must specify the path type to get ('Type' parameter).  ") + kPathTypes;
 
     QorFileRef location;

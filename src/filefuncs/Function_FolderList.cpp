@@ -3,12 +3,14 @@
 #include "filefuncs/Plugin_FileFunctions.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 
+#include "core/Plugin_NamedParameters.h"
 #include "files/Qor_FileRefEx.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 #include "values/StringRegEx.h"
+
+#include <vector>
 
 namespace {
 
@@ -34,11 +36,11 @@ ucstring entryDate(const QorVariableArray& values) {
 }  // namespace
 
 ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
-    const ucstring path = menuTextParameter(params, L"Path");
+    const ucstring path = namedTextParameter(params, L"Path");
     if (path.empty()) return L"You must specify the path to list ('Path' parameter).";
 
     StringRegEx wildcard;
-    const ucstring pattern = stringNormalize(menuTextParameter(params, L"Wildcard"));
+    const ucstring pattern = stringNormalize(namedTextParameter(params, L"Wildcard"));
     if (!pattern.empty()) {
         ucstring expression = stringReplaceAll(pattern, ucstring(L"."), ucstring(L"\\."));
         stringReplaceAllInPlace(expression, ucstring(L"*"), ucstring(L".*"));
@@ -61,23 +63,27 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
         return L"Could not list files: " + folder.errorString();
     }
 
-    // Room for every row at its longest (type, a 20-digit size, the date), so that the text is laid
-    // out once: memory reserved and never written costs nothing.
-    std::size_t longest = 0;
-    for (const QorVariable& entry : entries) {
-        longest += entry.name().size() + 3 * fieldSeparator.size() + 7 + 20 + 19 + rowSeparator.size();
-    }
-    ucstring rows;
-    rows.reserve(longest);
+    // The entries the wildcard lets through, then room for each of their rows at its longest (type, a
+    // 20-digit size, the date), so that the text is laid out once: memory reserved and never written
+    // costs nothing.
+    std::vector<const QorVariable*> listed;
     for (const QorVariable& entry : entries) {
         if (!pattern.empty() && !wildcard.match(entry.nameUppercase())) {
             // A wildcard that Boost gives up on would cost as much on every entry: the listing stops.
             if (wildcard.matchGaveUp()) return L"Could not match the wildcard: " + ucstringFromUTF8String(wildcard.errorString());
             continue;
         }
-        if (entry.type() != QorVariableTypeArray) continue;
-        const QorVariableArray& values = entry.arrayValue();
-        rows += entry.name();
+        if (entry.type() == QorVariableTypeArray) listed.push_back(&entry);
+    }
+    std::size_t longest = 0;
+    for (const QorVariable* entry : listed) {
+        longest += entry->name().size() + 3 * fieldSeparator.size() + 7 + 20 + 19 + rowSeparator.size();
+    }
+    ucstring rows;
+    rows.reserve(longest);
+    for (const QorVariable* entry : listed) {
+        const QorVariableArray& values = entry->arrayValue();
+        rows += entry->name();
         rows += fieldSeparator;
         rows += entryText(values, L"Type", L"unknown");
         rows += fieldSeparator;

@@ -8,6 +8,10 @@
 class QorVariable;
 class QorVariableArray;
 
+// The answer to a line-ending choice that names none of the endings.
+inline constexpr const wchar_t* kInvalidLineEndingType =
+    L"Invalid LineEndingType; specify \"System\", \"Mac\", \"Win\", \"Unix\", \"CR\", \"CRLF\", \"LF\", or \"None\".";
+
 // Reads bytes or lines of the file named by "File" and sets the host result itself as text.
 ucstring File_ReadImp(const QorVariableArray& params, fmx::Data& outResult);
 // Writes "Data" to "File"; on success the result is "Wrote to file: " and the path written.

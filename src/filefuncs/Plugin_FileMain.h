@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Plugin_Register.h"
+#include "core/Plugin_RegistrationRows.h"
 
 void fileChooseFunctions(uint32_t mask);
 void fileChooseScriptSteps(uint32_t mask);

@@ -5,10 +5,24 @@
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
+ucstring pathParameterError(const QorVariableArray& params) {
+    static const wchar_t* const kPathNames[] = {L"File",        L"Folder",  L"Path",   L"Source",
+                                                L"Destination", L"NewName", L"SaveAs", L"StartPath"};
+    for (const wchar_t* name : kPathNames) {
+        QorVariableArray::const_iterator found;
+        if (params.variableWithName(name, found) &&
+            found->variableAsString(StringLineEndingTypeCR).find(L'\0') != ucstring::npos) {
+            return L"Illegal characters in path.";
+        }
+    }
+    return ucstring();
+}
+
 PluginWorker fileWorker(const char* workerName, FileWorker worker) {
     return [workerName, worker](PluginVariables*, QorVariableArray& params, QorVariable& result) {
         MV_DEBUG_SCOPE(scope, workerName);
-        const ucstring error = worker(params, result);
+        ucstring error = pathParameterError(params);
+        if (error.empty()) error = worker(params, result);
         if (scope) scope->output(__LINE__, error.empty() ? result.variableAsString(StringLineEndingTypeCR) : error);
         return error;
     };

@@ -12,7 +12,13 @@ class QorVariableArray;
 using FileWorker = ucstring (*)(const QorVariableArray& params, QorVariable& result);
 
 // The worker as the envelope calls it, in a debug scope of its name that logs the result or the error.
+// A path parameter holding U+0000 stops the call before the worker runs (pathParameterError).
 PluginWorker fileWorker(const char* workerName, FileWorker worker);
+
+// "Illegal characters in path." when a path or item-name parameter ("File", "Folder", "Path",
+// "Source", "Destination", "NewName", "SaveAs", "StartPath") holds U+0000, else empty: the envelope
+// takes a text whole, and such a path names no item.
+ucstring pathParameterError(const QorVariableArray& params);
 
 // The three texts of an existence check: the item is of the other kind, missing, or its path invalid.
 struct FileItemTexts {

@@ -33,12 +33,6 @@ ucstring hostFileName(ucstring name) {
     return name;
 }
 
-fmx::Text hostText(const ucstring& text) {
-    fmx::Text result;
-    ucstringToFMXText(text, result);
-    return result;
-}
-
 std::uint16_t bigEndian16(const std::uint8_t* data, std::size_t size, std::size_t at) {
     return at + 1 < size ? static_cast<std::uint16_t>((data[at] << 8) | data[at + 1]) : kUnknownPictureSide;
 }
@@ -71,23 +65,30 @@ void jpegSize(const std::uint8_t* data, std::size_t size, std::uint16_t* width, 
     }
 }
 
-// Reads the whole stream from its position; false when memory cannot be had.
-bool readWhole(QorStream* stream, std::vector<std::uint8_t>& out) {
+// The stream's failure after a read, as the import answers it; empty when the read went well.
+ucstring readFailure(const QorStream* stream) {
+    return stream->errorString().empty() ? ucstring() : L"Error reading in file data: " + stream->errorString();
+}
+
+// Reads the whole stream from its position into `out`; answers the error text, empty on success.
+ucstring readWhole(QorStream* stream, std::vector<std::uint8_t>& out) {
     const std::int64_t size = stream->size();
     try {
         out.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
     } catch (const std::bad_alloc&) {
-        return false;
+        return L"Could not allocate memory to read in file.";
     }
     std::size_t done = 0;
     while (done < out.size()) {
         const auto piece = static_cast<std::int32_t>(std::min<std::size_t>(out.size() - done, kChunkSize * 64));
         const std::int32_t read = stream->readBytes(out.data() + done, piece);
+        const ucstring failure = readFailure(stream);
+        if (!failure.empty()) return failure;
         if (read <= 0) break;
         done += static_cast<std::size_t>(read);
     }
     out.resize(done);
-    return true;
+    return {};
 }
 
 ucstring importChunked(fmx::Data& container, QorStream* stream, const ucstring& name) {
@@ -102,6 +103,8 @@ ucstring importChunked(fmx::Data& container, QorStream* stream, const ucstring& 
         if (!binary) return L"Error adding file chunks to container: " + ucstringFromFMError(err.code);
         for (;;) {
             const std::int32_t read = stream->readBytes(buffer.get(), static_cast<std::int32_t>(chunk));
+            const ucstring failure = readFailure(stream);
+            if (!failure.empty()) return failure;  // the streamed value is dropped unfinished
             if (read <= 0) break;
             const fmx::errcode code = FM_BinaryData_AddAppend(binary.get(), context, static_cast<std::uint32_t>(read),
                                                               buffer.get(), err);
@@ -184,7 +187,8 @@ ucstring importContainer(fmx::Data& container, QorStream* inputStream, const ucs
 
     std::vector<std::uint8_t> data;
     try {
-        if (!readWhole(inputStream, data)) return L"Could not allocate memory to read in file.";
+        const ucstring failure = readWhole(inputStream, data);
+        if (!failure.empty()) return failure;
     } catch (...) {
         return L"Caught an unknown exception reading in file data.";
     }

@@ -12,6 +12,13 @@
 
 class QorVariableArray;
 
+// One entry of a flat listing, described as the listing read it (a link as itself, never followed).
+struct QorFileRefEntry {
+    ucstring name;        // in the path style asked for
+    bool isDir = false;   // a folder, or a link to one
+    bool isLink = false;  // a symbolic link
+};
+
 // Bits of attrsWanted for the nested listing.
 enum : std::int32_t {
     QorFileRefListType = 2,
@@ -35,6 +42,7 @@ public:
     bool removeDirAndFiles(const ucstring* addDirName, bool keepDir);
     std::int64_t fileSize(const ucstring* addFileName);
     bool listItems(std::vector<ucstring>* outItems, QorFileRefPathStyle pathStyle);
+    bool listEntries(std::vector<QorFileRefEntry>* outEntries, QorFileRefPathStyle pathStyle);
     bool listItems(QorVariableArray* outItems, bool recursive, std::int32_t attrsWanted, QorFileRefPathStyle pathStyle);
 
     // Rewrites file-type requests (a format name, an extension, or description|extensions|...) in

@@ -127,24 +127,37 @@ void listLevel(QorFileRefListItemsContext& context) {
 }  // namespace
 
 bool QorFileRefEx::listItems(std::vector<ucstring>* outItems, QorFileRefPathStyle pathStyle) {
+    if (outItems == nullptr) {
+        mutableErrorString() = L"Ouput Item Name List is NULL.";
+        return false;
+    }
+    std::vector<QorFileRefEntry> entries;
+    const bool listed = listEntries(&entries, pathStyle);
+    outItems->clear();
+    outItems->reserve(entries.size());
+    for (QorFileRefEntry& entry : entries) outItems->push_back(std::move(entry.name));
+    return listed;
+}
+
+bool QorFileRefEx::listEntries(std::vector<QorFileRefEntry>* outEntries, QorFileRefPathStyle pathStyle) {
     QorFileRefDebugScope scope(__FILE__, __LINE__, "QorFileRefEx::listItems (ucstringlist result)");
     ucstring& error = mutableErrorString();
     error.clear();
-    if (outItems == nullptr) {
-        error = L"Ouput Item Name List is NULL.";
-        return false;
-    }
-    outItems->clear();
+    outEntries->clear();
     ucstring path;
     std::vector<io::FileSystemInfo> items;
     if (checkFolder(*this, &path, &error)) {
         scope.output(__LINE__, L"Examining Path: " + path);
         if (readFolder(path, &items, &error)) {
             for (const io::FileSystemInfo& info : items) {
-                outItems->push_back(entryName(info.Name, pathStyle));
-                scope.output(__LINE__, outItems->back());
+                QorFileRefEntry entry;
+                entry.name = entryName(info.Name, pathStyle);
+                entry.isDir = (info.Attributes & io::FileAttributeDirectory) != 0;
+                entry.isLink = (info.Attributes & io::FileAttributeReparsePoint) != 0;
+                outEntries->push_back(std::move(entry));
+                scope.output(__LINE__, outEntries->back().name);
             }
-            scope.output(__LINE__, L"Found " + std::to_wstring(outItems->size()) + L" Files.");
+            scope.output(__LINE__, L"Found " + std::to_wstring(outEntries->size()) + L" Files.");
         }
     }
     if (!error.empty()) scope.output(__LINE__, error);

@@ -8,12 +8,32 @@
 
 namespace {
 
-bool isLink(const ucstring& path) {
-    try {
-        return (io::File::GetAttributes(path) & io::FileAttributeReparsePoint) != 0;
-    } catch (...) {
-        return false;
+// Empties `folder` entry by entry, each taken as the listing describes it (a link is removed, never
+// followed; a folder is emptied the same way), then removes it unless `keepDir`. Answers the error.
+ucstring removeTree(QorFileRefEx& folder, bool keepDir) {
+    std::vector<QorFileRefEntry> entries;
+    if (!folder.listEntries(&entries, QorFileRefPathStyleInternal))
+        return L"Could not list files in directory: " + folder.errorString();
+    for (const QorFileRefEntry& item : entries) {
+        QorFileRefEx entry;
+        entry.assign(folder);
+        entry.addItem(item.name);
+        if (item.isLink) {
+            try {
+                io::File::Delete(entry.pathAsString(QorFileRefPathStyleWindows));
+            } catch (...) {
+                return L"Could not remove file from directory: Could not delete File: " + item.name + L"; WinError: " +
+                       qorPlatformText(std::current_exception());
+            }
+        } else if (item.isDir) {
+            const ucstring error = removeTree(entry, keepDir);
+            if (!error.empty()) return L"Could not remove subdirectory: " + error;
+        } else if (!entry.removeFile(nullptr)) {
+            return L"Could not remove file from directory: " + entry.errorString();
+        }
     }
+    if (!keepDir && !folder.removeDir(nullptr)) return L"Could not remove direcory: " + folder.errorString();
+    return {};
 }
 
 }  // namespace
@@ -42,44 +62,24 @@ bool QorFileRefEx::removeDirAndFiles(const ucstring* addDirName, bool keepDir) {
         encodeSlashes(&escaped);
         folder.addItem(escaped);
     }
-    if (error.empty() && isLink(t.path)) {  // the link goes, never what it points to
+    // A folder whose kind cannot be read is not entered: it may be a link out of the tree.
+    bool link = false;
+    if (error.empty()) {
+        try {
+            link = (io::File::GetAttributes(t.path) & io::FileAttributeReparsePoint) != 0;
+        } catch (...) {
+            error = L"Could not get Attributes for Folder: " + t.item + L"; WinError: " + qorPlatformText(std::current_exception());
+        }
+    }
+    if (error.empty() && link) {  // the link goes, never what it points to
         try {
             if (!keepDir) io::Directory::Delete(t.path);
         } catch (...) {
             error = L"Could not remove direcory: Could not delete folder (not empty?): " + t.item + L"; WinError: " +
                     qorPlatformText(std::current_exception());
         }
-        QOR_FILEREF_DEBUG(L"QorFileRefEx::removeDirAndFiles: " + (error.empty() ? ucstring(L"Success") : error));
-        return error.empty();
-    }
-    std::vector<ucstring> names;
-    if (error.empty() && !folder.listItems(&names, QorFileRefPathStyleInternal)) {
-        error = L"Could not list files in directory: " + folder.errorString();
-    }
-    for (std::size_t i = 0; error.empty() && i < names.size(); ++i) {
-        QorFileRefEx entry;
-        entry.assign(folder);
-        entry.addItem(names[i]);
-        bool isDir = false;
-        bool isFile = false;
-        const ucstring path = entry.pathAsString(QorFileRefPathStyleWindows);
-        const bool link = isLink(path);
-        if (!link && !entry.isValid(&isDir, &isFile, false)) continue;
-        if (link) {
-            try {
-                io::File::Delete(path);
-            } catch (...) {
-                error = L"Could not remove file from directory: Could not delete File: " + names[i] + L"; WinError: " +
-                        qorPlatformText(std::current_exception());
-            }
-        } else if (isDir && !entry.removeDirAndFiles(nullptr, keepDir)) {
-            error = L"Could not remove subdirectory: " + entry.errorString();
-        } else if (isFile && !entry.removeFile(nullptr)) {
-            error = L"Could not remove file from directory: " + entry.errorString();
-        }
-    }
-    if (error.empty() && !keepDir && !folder.removeDir(nullptr)) {
-        error = L"Could not remove direcory: " + folder.errorString();
+    } else if (error.empty()) {
+        error = removeTree(folder, keepDir);
     }
     QOR_FILEREF_DEBUG(L"QorFileRefEx::removeDirAndFiles: " + (error.empty() ? ucstring(L"Success") : error));
     return error.empty();

@@ -1,16 +1,16 @@
 // MirVel_DefineFileMenu: reads a menu file (XML or JSON) into the store and answers the reader's
 // message lines.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "files/Qor_FileRef.h"
 #include "menus/Plugin_MenuFunctions.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 ucstring defineFileMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
-    const ucstring path = stringTrim(menuTextParameter(params, L"File"));
+    const ucstring path = stringTrim(namedTextParameter(params, L"File"));
     if (path.empty()) return L"You must specify the file to load ('File' parameter).";
     QorFileRef file;
     file.parsePath(path);
@@ -58,7 +58,7 @@ const PluginFunctionRow& defineFileMenuFunctionRow() {
 const PluginScriptStepRow& defineFileMenuScriptStepRow() {
     static const PluginScriptStepRow row = {
         5020, "MirVel Define File Menu", pluginStepDefinition({stepTarget("text"), stepCalc("File", "text", true)}),
-        "Define File Menu dfm MirVel Mir Vel|Define a menu using the XML or JSON formats from a file.",
+        pluginFunctionDescription(defineFileMenuFunctionRow()),
         DefineFileMenuScriptStepCallback};
     return row;
 }

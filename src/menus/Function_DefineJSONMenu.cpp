@@ -1,16 +1,16 @@
 // MirVel_DefineJSONMenu: reads menus and item changes in the JSON menu format into the store and
 // answers the reader's message lines.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "menus/Plugin_MenuFunctions.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 void defineJSONMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
     ucstringlist messages;
-    mutablePluginMenus()->parseJSONText(menuListParameter(params, L"JSON"), &messages);
+    mutablePluginMenus()->parseJSONText(namedListParameter(params, L"JSON"), &messages);
     resultVar.setListValue(std::move(messages));
 }
 
@@ -52,7 +52,7 @@ const PluginFunctionRow& defineJSONMenuFunctionRow() {
 const PluginScriptStepRow& defineJSONMenuScriptStepRow() {
     static const PluginScriptStepRow row = {
         5025, "MirVel Define JSON Menu", pluginStepDefinition({stepTarget("text"), stepCalc("JSON", "text", true)}),
-        "Define JSON Menu djm MirVel Mir Vel|Define a menu using the Mir Vel JSON format.",
+        pluginFunctionDescription(defineJSONMenuFunctionRow()),
         DefineJSONMenuScriptStepCallback};
     return row;
 }

@@ -2,6 +2,7 @@
 // name followed by " created.".
 #include "core/Plugin_Evaluate.h"
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "menus/Plugin_MenuFunctions.h"
 #include "menus/Plugin_MenuParameters.h"
@@ -16,7 +17,7 @@ const std::initializer_list<const wchar_t*> kQuickMenuNames = {
     L"FGColor"};
 
 ucstring trimmedParameter(const QorVariableArray& params, const wchar_t* name) {
-    return stringTrim(menuTextParameter(params, name));
+    return stringTrim(namedTextParameter(params, name));
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ ucstring DefineQuickMenuImp(const fmx::ExprEnv& environment, PluginVariables*, Q
                             QorVariable& resultVar) {
     const ucstring name = menuNameParameter(params, L"Name");
     if (name.empty()) return L"You must specify a name for the menu ('Name' parameter).";
-    const ucstringlist items = menuListParameter(params, L"Items");
+    const ucstringlist items = namedListParameter(params, L"Items");
     if (stringlistIsBlank(items)) return L"You must specify the items for the menu ('Items' parameter).";
     const ucstring script = trimmedParameter(params, L"Script");
     ucstring database = trimmedParameter(params, L"DB");
@@ -33,8 +34,8 @@ ucstring DefineQuickMenuImp(const fmx::ExprEnv& environment, PluginVariables*, Q
     ucstring failDatabase = trimmedParameter(params, L"FailDB");
     const ucstring bgColor = trimmedParameter(params, L"BGColor");
     const ucstring fgColor = trimmedParameter(params, L"FGColor");
-    const bool persistent = menuBooleanParameter(params, L"Persistent");
-    const bool ignoreMetaTags = menuBooleanParameter(params, L"IgnoreMetaTags");
+    const bool persistent = namedBooleanParameter(params, L"Persistent");
+    const bool ignoreMetaTags = namedBooleanParameter(params, L"IgnoreMetaTags");
 
     // A script without its database, or a fail script without its own, runs in the calling file.
     if ((!script.empty() && database.empty()) || (!failScript.empty() && failDatabase.empty())) {
@@ -106,7 +107,7 @@ const PluginScriptStepRow& defineQuickMenuScriptStepRow() {
                               stepCalc("FailScript (Optional)", "text"), stepCalc("FailDB (Optional)", "text"),
                               stepBool("Persistent"), stepBool("Ignore Meta Tags"),
                               stepCalc("BGColor (Optional)", "text"), stepCalc("FGColor (Optional)", "text")}),
-        "Define Quick Menu dqm MirVel Mir Vel|Define a menu using the Quick Menu format.",
+        pluginFunctionDescription(defineQuickMenuFunctionRow()),
         DefineQuickMenuScriptStepCallback};
     return row;
 }

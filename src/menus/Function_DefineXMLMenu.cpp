@@ -1,16 +1,16 @@
 // MirVel_DefineXMLMenu: reads menus and item changes in the XML menu format into the store and
 // answers the reader's message lines.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "menus/Plugin_MenuFunctions.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 void defineXMLMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
     ucstringlist messages;
-    mutablePluginMenus()->parseXMLText(menuListParameter(params, L"XML"), &messages);
+    mutablePluginMenus()->parseXMLText(namedListParameter(params, L"XML"), &messages);
     resultVar.setListValue(std::move(messages));
 }
 
@@ -52,7 +52,7 @@ const PluginFunctionRow& defineXMLMenuFunctionRow() {
 const PluginScriptStepRow& defineXMLMenuScriptStepRow() {
     static const PluginScriptStepRow row = {
         5010, "MirVel Define XML Menu", pluginStepDefinition({stepTarget("text"), stepCalc("XML", "text")}),
-        "Define XML Menu dxm MirVel Mir Vel|Define a menu using the Mir Vel XML format.",
+        pluginFunctionDescription(defineXMLMenuFunctionRow()),
         DefineXMLMenuScriptStepCallback};
     return row;
 }

@@ -48,7 +48,7 @@ const PluginFunctionRow& deleteMenuFunctionRow() {
 const PluginScriptStepRow& deleteMenuScriptStepRow() {
     static const PluginScriptStepRow row = {5040, "MirVel Delete Menu",
                                             pluginStepDefinition({stepCalc("Name", "text", true)}),
-                                            "Delete Menu dm MirVel Mir Vel|Deletes a menu.",
+                                            pluginFunctionDescription(deleteMenuFunctionRow()),
                                             DeleteMenuScriptStepCallback};
     return row;
 }

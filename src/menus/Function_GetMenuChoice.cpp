@@ -1,9 +1,9 @@
 // MirVel_GetMenuChoice: the path of the last entry chosen in any session, or its last name.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuFunctions.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -20,7 +20,7 @@ ucstring lastPathSegment(const ucstring& path) {
 }  // namespace
 
 ucstring GetMenuChoiceImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
-    const bool fullPath = menuBooleanParameter(params, L"GetFullPath");
+    const bool fullPath = namedBooleanParameter(params, L"GetFullPath");
     ucstring path;
     const ucstring error = readMenuConfigText(L"FMPScriptLastUserName", &path);
     if (!error.empty()) return error;
@@ -58,7 +58,7 @@ const PluginFunctionRow& getMenuChoiceFunctionRow() {
 const PluginScriptStepRow& getMenuChoiceScriptStepRow() {
     static const PluginScriptStepRow row = {
         5050, "MirVel Get Menu Choice", pluginStepDefinition({stepTarget("text"), stepBool("Get Full Path")}),
-        "Get Menu Choice gmc MirVel Mir Vel|Returns the selected menu item from the last menu shown.",
+        pluginFunctionDescription(getMenuChoiceFunctionRow()),
         GetMenuChoiceScriptStepCallback};
     return row;
 }

@@ -39,7 +39,7 @@ const PluginFunctionRow& getMenuNameFunctionRow() {
 
 const PluginScriptStepRow& getMenuNameScriptStepRow() {
     static const PluginScriptStepRow row = {5060, "MirVel Get Menu Name", pluginStepDefinition({stepTarget("text")}),
-                                            "Get Menu Name gmn MirVel Mir Vel|Returns the name of the last menu shown.",
+                                            pluginFunctionDescription(getMenuNameFunctionRow()),
                                             GetMenuNameScriptStepCallback};
     return row;
 }

@@ -41,7 +41,7 @@ const PluginFunctionRow& getMenuValueFunctionRow() {
 const PluginScriptStepRow& getMenuValueScriptStepRow() {
     static const PluginScriptStepRow row = {
         5070, "MirVel Get Menu Value", pluginStepDefinition({stepTarget("text")}),
-        "Get Menu Value gmv MirVel Mir Vel|Returns the value of the selected menu item from the last menu shown.",
+        pluginFunctionDescription(getMenuValueFunctionRow()),
         GetMenuValueScriptStepCallback};
     return row;
 }

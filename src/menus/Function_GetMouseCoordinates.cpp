@@ -1,6 +1,7 @@
 // MirVel_GetMouseCoordinates: where the mouse is (or was clicked in the last two seconds), on the
 // screen or in layout points.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "core/Plugin_Variables.h"
 #include "menus/Plugin_LayoutGeometry.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-ucstring scopeParameter(const QorVariableArray& params) {
-    QorVariableArray::const_iterator found;
-    if (!params.variableWithName(L"Scope", found)) return ucstring();
-    return stringNormalize(found->variableAsString(StringLineEndingTypeCR));
-}
+ucstring scopeParameter(const QorVariableArray& params) { return stringNormalize(namedTextParameter(params, L"Scope")); }
 
 win::POINT layoutPoint(const win::POINT& screenPoint, const LayoutViewState& view, const PluginVariables& pluginVars) {
     const LayoutHostVersion version = LayoutHostVersion::current();
@@ -97,7 +94,7 @@ const PluginScriptStepRow& getMouseCoordinatesScriptStepRow() {
     static const PluginScriptStepRow row = {
         5090, "MirVel Get Mouse Coordinates",
         pluginStepDefinition({stepTarget("text"), stepList("Scope", "0", true, {{1, "Layout"}, {2, "Screen"}})}),
-        "Get Mouse Coordinates gmc MirVel Mir Vel|Returns the coordinates of the mouse location.",
+        pluginFunctionDescription(getMouseCoordinatesFunctionRow()),
         GetMouseCoordinatesScriptStepCallback};
     return row;
 }

@@ -47,7 +47,7 @@ const PluginFunctionRow& listMenusFunctionRow() {
 
 const PluginScriptStepRow& listMenusScriptStepRow() {
     static const PluginScriptStepRow row = {5100, "MirVel List Menus", pluginStepDefinition({stepTarget("text")}),
-                                            "List Menus lm MirVel Mir Vel|Returns a list of all currently defined menus.",
+                                            pluginFunctionDescription(listMenusFunctionRow()),
                                             ListMenusScriptStepCallback};
     return row;
 }

@@ -1,15 +1,15 @@
 // MirVel_PopupMenuErrors: switches the error dialogs of shown menus on or off until the plug-in is
 // unloaded (the preference "PopupMenuErrors" switches them on too).
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "menus/Plugin_MenuFunctions.h"
-#include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
 void PopupMenuErrorsImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
-    const bool enable = menuBooleanParameter(params, L"TrueOrFalse");
+    const bool enable = namedBooleanParameter(params, L"TrueOrFalse");
     mutablePluginMenus()->setPopupMenuErrors(enable);
     resultVar.setStringValue(enable ? L"Mir Vel will display menu errors." : L"Mir Vel will not display menu errors.");
 }
@@ -53,8 +53,7 @@ const PluginFunctionRow& popupMenuErrorsFunctionRow() {
 const PluginScriptStepRow& popupMenuErrorsScriptStepRow() {
     static const PluginScriptStepRow row = {
         5110, "MirVel Popup Menu Errors", pluginStepDefinition({stepBool("Enable", true)}),
-        "Popup Menu Errors pme MirVel Mir Vel|Set whether or not an error dialog is displayed when Mir Vel "
-        "encounters problems.",
+        pluginFunctionDescription(popupMenuErrorsFunctionRow()),
         PopupMenuErrorsScriptStepCallback};
     return row;
 }

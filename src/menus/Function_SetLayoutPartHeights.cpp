@@ -1,5 +1,6 @@
 // MirVel_SetLayoutPartHeights: the session's header, body and footer heights, in layout points.
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "core/Plugin_Variables.h"
 #include "menus/Plugin_MouseFunctions.h"
@@ -10,9 +11,7 @@
 namespace {
 
 int32_t heightParameter(const QorVariableArray& params, const wchar_t* name) {
-    QorVariableArray::const_iterator found;
-    if (!params.variableWithName(name, found)) return 0;
-    return static_cast<int32_t>(found->variableAsInteger());
+    return static_cast<int32_t>(namedIntegerParameter(params, name));
 }
 
 ucstring decimal(int32_t value) { return ucstringFromString(stringFromInteger(value)); }
@@ -64,8 +63,7 @@ const PluginScriptStepRow& setLayoutPartHeightsScriptStepRow() {
         5120, "MirVel Set Layout Part Heights",
         pluginStepDefinition({stepCalc("Header", "number", true), stepCalc("Body", "number", true),
                               stepCalc("Footer", "number", true)}),
-        "Set Layout Part Heights slph MirVel Mir Vel|Define the sizes of the layout parts to help Mir Vel properly "
-        "place menus.",
+        pluginFunctionDescription(setLayoutPartHeightsFunctionRow()),
         SetLayoutPartHeightsScriptStepCallback};
     return row;
 }

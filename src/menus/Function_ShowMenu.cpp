@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Plugin_ScriptList.h"
 #include "core/Plugin_StepDefinition.h"
@@ -24,7 +25,7 @@ namespace {
 // A coordinate parameter: absent, empty or negative is not given; a "!" marks a raw coordinate,
 // read from the characters of "0123456789-." only.
 LayoutCoordinate coordinateParameter(const QorVariableArray& params, const wchar_t* name) {
-    ucstring text = menuTextParameter(params, name);
+    ucstring text = namedTextParameter(params, name);
     LayoutCoordinate coordinate;
     if (text.empty()) return coordinate;
     coordinate.raw = text.find(L'!') != ucstring::npos;
@@ -37,7 +38,7 @@ LayoutCoordinate coordinateParameter(const QorVariableArray& params, const wchar
 }
 
 std::int16_t alignmentParameter(const QorVariableArray& params) {
-    const ucstring align = stringNormalize(menuTextParameter(params, L"Align"));
+    const ucstring align = stringNormalize(namedTextParameter(params, L"Align"));
     if (align == L"RIGHT") return PluginMenuAlignRight;
     if (align == L"CENTER") return PluginMenuAlignCenter;
     return PluginMenuAlignLeft;
@@ -104,7 +105,7 @@ ucstring ShowMenuImp(const fmx::ExprEnv& environment, PluginVariables* pluginVar
     const LayoutCoordinate left = coordinateParameter(params, L"Left");
     const LayoutCoordinate top = coordinateParameter(params, L"Top");
     const std::int16_t alignment = alignmentParameter(params);
-    const std::int32_t minWidth = static_cast<std::int32_t>(menuIntegerParameter(params, L"MinWidth"));
+    const std::int32_t minWidth = static_cast<std::int32_t>(namedIntegerParameter(params, L"MinWidth"));
 
     // Error dialogs of the show wait until the lock is let go (declared first, released last).
     MenuErrorDialogsDeferred errorDialogs;
@@ -189,6 +190,6 @@ const PluginScriptStepRow& showMenuScriptStepRow() {
                               stepCalc("Left (Optional)", "number"), stepCalc("Top (Optional)", "number"),
                               stepList("Align", "0", false, {{1, "Left"}, {2, "Center"}, {3, "Right"}}),
                               stepCalc("Minimum Width (Optional)", "number")}),
-        "Show Menu sm MirVel Mir Vel|Show the named menu.", ShowMenuScriptStepCallback};
+        pluginFunctionDescription(showMenuFunctionRow()), ShowMenuScriptStepCallback};
     return row;
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Plugin_Register.h"
+#include "core/Plugin_RegistrationRows.h"
 #include "fmx/FMXInterface.h"
 #include "text/StringFunctions.h"
 

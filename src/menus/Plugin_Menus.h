@@ -15,6 +15,7 @@
 #include "menus/Plugin_MenuItem.h"
 #include "menus/Plugin_MenuNameTable.h"
 #include "text/StringList.h"
+#include "values/QorXML.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,9 +83,12 @@ enum MenuEditAction : std::int32_t {
 };
 typedef PluginMenuTree::pre_order_iterator PluginMenuIterator;
 
-// Paths with more names than this are refused, so that no path can build a tree deeper than the
-// walkers of the store are meant for.
-inline constexpr std::size_t PluginMenuMaxPathDepth = 256;
+// A menu holds at most this many levels of submenus, and every definition refuses more, so that the
+// persistent-menus file can hold whatever was defined: there an item inside n submenus stands n + 3
+// elements deep (root, menu, submenus, item), and the XML reader reads QorXMLMaxDepth levels.
+inline constexpr std::size_t PluginMenuMaxSubmenuDepth = QorXMLMaxDepth - 3;
+// Paths with more names (a menu, its submenus, one node) than this are refused.
+inline constexpr std::size_t PluginMenuMaxPathDepth = PluginMenuMaxSubmenuDepth + 2;
 
 // JSON definitions longer than this (in UTF-8 bytes) are refused before they are parsed.
 inline constexpr std::size_t PluginMenuJSONMaxInputBytes = 16u * 1024u * 1024u;
@@ -221,7 +225,8 @@ public:
     // menu to write, nothing is written.
     void save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const;
     // Rewrites the persistent-menus file; removes it when no menu is persistent.
-    void savePersistentMenus() const;
+    // Answers the failure, empty when the file was written (or removed with the last persistent menu).
+    ucstring savePersistentMenus() const;
     // Where the persistent-menus file lives: beside the plug-in's own file, or in the folder set
     // below. False when the plug-in's file cannot be found.
     bool persistentMenusFile(QorFileRef* outFile) const;
@@ -325,6 +330,10 @@ private:
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).
     bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
+    // parseJSONText and parseJSONFile without the rewrite; false when the text did not parse or the
+    // file could not be read.
+    bool readJSONText(const ucstringlist& definition, ucstringlist* messages);
+    bool readJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
     bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
                          bool* endOfInput);
 

@@ -3,6 +3,7 @@
 #include "menus/Plugin_Menus.h"
 
 #include "core/Qor_Debug.h"
+#include "menus/Plugin_MenuMessages.h"
 #include "files/QorXMLFiles.h"
 #include "files/Qor_FileStream.h"
 #include "files/StringListFiles.h"
@@ -11,11 +12,6 @@
 namespace {
 
 ucstring windowsPath(const QorFileRef& fileRef) { return fileRef.pathAsString(QorFileRefPathStyleWindows); }
-
-void reportFailure(ucstringlist* messages, const ucstring& message) {
-    MV_DEBUG(message);
-    messages->push_back(message);
-}
 
 enum class MenuFileFormat { XML, JSON };
 
@@ -47,19 +43,16 @@ ucstring menuFileFormat(const QorFileRef& fileRef, MenuFileFormat* format) {
 }  // namespace
 
 bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages) {
-    if (messages == nullptr) {
-        MV_DEBUG(std::string("Output is NULL."));
-        return false;
-    }
+    if (!menuOutputGiven(messages)) return false;
     QorFileRef file(fileRef);
     if (!file.fileExists(nullptr)) {
-        reportFailure(messages, L"XML File does not exist: " + windowsPath(fileRef));
+        reportMenuFailure(messages, L"XML File does not exist: " + windowsPath(fileRef));
         return false;
     }
     QorXML xml;
     if (!qorXMLOpenFile(xml, fileRef)) {
         if (!xml.errorString().empty()) MV_DEBUG(xml.errorString());
-        reportFailure(messages, L"Could not load XML File.");
+        reportMenuFailure(messages, L"Could not load XML File.");
         return false;
     }
     parseXML(&xml, messages);
@@ -67,52 +60,49 @@ bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages)
 }
 
 void PluginMenus::parseXMLFile(const QorFileRef& fileRef, ucstringlist* messages) {
-    if (readXMLFile(fileRef, messages)) savePersistentMenus();
+    if (readXMLFile(fileRef, messages)) keepPersistentMenus(*this, messages);
 }
 
-void PluginMenus::parseJSONFile(const QorFileRef& fileRef, ucstringlist* messages) {
-    if (messages == nullptr) {
-        MV_DEBUG(std::string("Output is NULL."));
-        return;
-    }
+// True once the text reached the JSON reader, whether it parsed or not.
+bool PluginMenus::readJSONFile(const QorFileRef& fileRef, ucstringlist* messages) {
+    if (!menuOutputGiven(messages)) return false;
     QorFileRef file(fileRef);
     if (!file.fileExists(nullptr)) {
-        reportFailure(messages, L"JSON File does not exist: " + windowsPath(fileRef));
-        return;
+        reportMenuFailure(messages, L"JSON File does not exist: " + windowsPath(fileRef));
+        return false;
     }
     ucstringlist lines;
     const ucstring failure = stringlistLoadFromFile(&lines, fileRef);
     if (!failure.empty()) {
-        reportFailure(messages, failure);
-        return;
+        reportMenuFailure(messages, failure);
+        return false;
     }
-    // The text reader rewrites the persistent-menus file when the text parsed; after a parse error
-    // the file reader still rewrites it, as a read of a file always does.
-    const std::size_t before = messages->size();
-    parseJSONText(lines, messages);
-    if (messages->size() == before + 1 && messages->back().rfind(L"Error parsing json: ", 0) == 0)
-        savePersistentMenus();
+    readJSONText(lines, messages);
+    return true;
+}
+
+void PluginMenus::parseJSONFile(const QorFileRef& fileRef, ucstringlist* messages) {
+    if (readJSONFile(fileRef, messages)) keepPersistentMenus(*this, messages);
 }
 
 void PluginMenus::parseFileMenu(const QorFileRef& fileRef, ucstringlist* messages) {
-    if (messages == nullptr) {
-        MV_DEBUG(std::string("Output is NULL."));
-        return;
-    }
+    if (!menuOutputGiven(messages)) return;
     QorFileRef file(fileRef);
     if (!file.fileExists(nullptr)) {
-        reportFailure(messages, L"Menu File does not exist: " + windowsPath(fileRef));
+        reportMenuFailure(messages, L"Menu File does not exist: " + windowsPath(fileRef));
         return;
     }
     MenuFileFormat format = MenuFileFormat::XML;
     const ucstring failure = menuFileFormat(fileRef, &format);
     if (!failure.empty()) {
-        reportFailure(messages, failure);
+        reportMenuFailure(messages, failure);
         return;
     }
-    // Each reader rewrites the persistent-menus file after its read.
+    // Once the file's format is known the persistent-menus file is rewritten, whatever the reader
+    // made of the file.
     if (format == MenuFileFormat::XML)
-        parseXMLFile(fileRef, messages);
+        readXMLFile(fileRef, messages);
     else
-        parseJSONFile(fileRef, messages);
+        readJSONFile(fileRef, messages);
+    keepPersistentMenus(*this, messages);
 }

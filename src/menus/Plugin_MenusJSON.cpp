@@ -2,6 +2,7 @@
 #include "menus/Plugin_Menus.h"
 
 #include "core/Qor_Debug.h"
+#include "menus/Plugin_MenuMessages.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "text/StrCat.h"
 #include "values/QorJSONDocument.h"
@@ -126,7 +127,7 @@ bool readSubmenuObject(Value object, PluginMenuItem& node, ucstring* error) {
         return false;
     }
     node.mutableUserValue() = text(object, L"defaultvalue");
-    writeIfSet(node, &PluginMenuItem::mutableGroupID, text(object, L"groupid"));
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedText(object, L"groupid"));
     node.mutableDatabase() = trimmedText(object, L"defaultdb");
     node.mutableScript() = text(object, L"defaultscript");
     writeIfSet(node, &PluginMenuItem::mutableDefaultBGColor, color(object, L"defaultbgcolor"));
@@ -158,7 +159,7 @@ void applyPresentKeys(Value object, PluginMenuItem& node) {
     if (const Value v = object.member(L"modifierkeys")) node.setModifiers(menuModifiersFromTokens(v.text()));
     if (node.userName() == L"-") return;
     if (const Value v = object.member(L"value")) node.mutableUserValue() = v.text();
-    if (const Value v = object.member(L"db")) node.mutableDatabase() = v.text();
+    if (const Value v = object.member(L"db")) node.mutableDatabase() = stringTrim(v.text());
     if (const Value v = object.member(L"script")) node.mutableScript() = v.text();
     if (const Value v = object.member(L"enabled")) node.setEnabled(v.flag());
     if (const Value v = object.member(L"style")) node.setStyle(menuStyleFromTokens(v.text()));
@@ -203,10 +204,11 @@ ucstring readJSONDefinition(PluginMenus& menus, Value object) {
 // ---- Documents ------------------------------------------------------------------------------------
 
 void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* messages) {
-    if (messages == nullptr) {
-        MV_DEBUG(std::string("Output is NULL."));
-        return;
-    }
+    if (readJSONText(definition, messages)) keepPersistentMenus(*this, messages);
+}
+
+bool PluginMenus::readJSONText(const ucstringlist& definition, ucstringlist* messages) {
+    if (!menuOutputGiven(messages)) return false;
     std::size_t length = 0;
     for (const ucstring& line : definition) length += line.size() + 2;
     std::string bytes;
@@ -232,21 +234,16 @@ void PluginMenus::parseJSONText(const ucstringlist& definition, ucstringlist* me
         if (reason.empty()) {
             std::string().swap(bytes);  // the document holds its own texts
             parseJSON(document, messages);
-            savePersistentMenus();
-            return;
+            return true;
         }
         error = ucstringFromUTF8String(reason);
     }
-    const ucstring line = L"Error parsing json: " + error;
-    MV_DEBUG(line);
-    messages->push_back(line);
+    reportMenuFailure(messages, L"Error parsing json: " + error);
+    return false;
 }
 
 void PluginMenus::parseJSON(const QorJSONDocument& document, ucstringlist* messages) {
-    if (messages == nullptr) {
-        MV_DEBUG(std::string("Output is NULL."));
-        return;
-    }
+    if (!menuOutputGiven(messages)) return;
     const Value definitions = document.root().member(L"MirVel");
     if (!definitions || !definitions.isArray()) {
         messages->push_back(L"JSON does not contain a valid \"mirvel\" array.");

@@ -2,6 +2,8 @@
 // of submenu A, with prefix characters (tags) that set the node's flags.
 #include "menus/Plugin_Menus.h"
 
+#include "text/StrCat.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -85,9 +87,26 @@ private:
     std::unordered_map<PluginMenuTree::tree_node*, std::unordered_map<ucstring, PluginMenuTree::tree_node*>> indexes_;
 };
 
-// A line may open at most this many submenus: deeper trees are refused before the store changes.
+// A line may open at most as many submenus as a menu may hold: deeper trees are refused before the
+// store changes.
 bool nestsTooDeep(const ucstring& line) {
-    return static_cast<std::size_t>(std::count(line.begin(), line.end(), L'>')) >= PluginMenuMaxPathDepth;
+    return static_cast<std::size_t>(std::count(line.begin(), line.end(), L'>')) > PluginMenuMaxSubmenuDepth;
+}
+
+// A separator holds what every format keeps of one: its name, group and modifier keys. Tags and a
+// value given to a "-" line (or to a "-" segment that got no items) are dropped.
+void keepOnlySeparatorFields(PluginMenuIterator parent) {
+    for (PluginMenuTree::sibling_iterator child = parent.begin(); child != parent.end(); ++child) {
+        if (child.node->first_child != nullptr) {
+            keepOnlySeparatorFields(PluginMenuIterator(child.node));
+        } else if (child->userName() == L"-") {
+            PluginMenuItem separator;
+            separator.mutableUserName() = L"-";
+            separator.mutableGroupID() = child->groupID();
+            separator.setModifiers(child->modifiers());
+            *child = std::move(separator);
+        }
+    }
 }
 
 }  // namespace
@@ -166,6 +185,10 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
         children.append(current, std::move(item));
     }
 
-    if (newPersistent) savePersistentMenus();
+    keepOnlySeparatorFields(menu);
+    const ucstring failure = newPersistent ? savePersistentMenus() : ucstring();
+    if (!failure.empty())
+        return StrCatSeed() + L"Menu '" + encodeSlash(newMenuName) + L"' was defined but could not be kept for the next start: " +
+               failure;
     return ucstring();
 }

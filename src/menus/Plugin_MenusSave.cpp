@@ -4,10 +4,10 @@
 #include "core/Plugin_Locations.h"
 #include "core/Qor_Debug.h"
 #include "files/Qor_Stream.h"
+#include "files/QorKeptCopy.h"
 #include "files/StringListFiles.h"
+#include "text/StringList.h"
 
-#include "io/FileSystem.h"
-#include "io/IoException.h"
 
 #include <unordered_set>
 #include <vector>
@@ -130,17 +130,71 @@ bool PluginMenus::persistentMenusFile(QorFileRef* outFile) const {
 
 // The file is replaced whole: the new document is written beside it and renamed over it, so that a
 // failed write keeps every persistent menu of the old file.
-void PluginMenus::savePersistentMenus() const {
+ucstring PluginMenus::savePersistentMenus() const {
     QorFileRef file;
-    if (!persistentMenusFile(&file)) return;
+    if (!persistentMenusFile(&file)) return ucstring();
     ucstringlist lines;
-    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines) > 0) {
-        const ucstring failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
-        if (!failure.empty()) MV_DEBUG(failure);
-        return;
-    }
-    if (file.fileExists(nullptr) && !file.removeFile(nullptr)) MV_DEBUG(file.errorString());
+    ucstring failure;
+    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines) > 0)
+        failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
+    else if (file.fileExists(nullptr) && !file.removeFile(nullptr))
+        failure = file.errorString();
+    if (!failure.empty()) MV_DEBUG(failure);
+    return failure;
 }
+
+namespace {
+
+// The line number at the end of a reader's message ("... (Line: 12)"), 0 when it names none.
+std::size_t lineNamedBy(const ucstring& message) {
+    const std::size_t open = message.rfind(L'(');
+    if (open == ucstring::npos || message.back() != L')') return 0;
+    const std::size_t colon = message.find(L": ", open);
+    if (colon == ucstring::npos) return 0;
+    std::size_t number = 0;
+    for (std::size_t at = colon + 2; at + 1 < message.size(); ++at) {
+        if (message[at] < L'0' || message[at] > L'9') return 0;
+        number = number * 10 + static_cast<std::size_t>(message[at] - L'0');
+    }
+    return number;
+}
+
+// The file's text from the given line (counted from 1) to its end.
+ucstring textFromLine(const QorFileRef& file, std::size_t first) {
+    ucstringlist lines;
+    if (first == 0 || !stringlistLoadFromFile(&lines, file).empty() || first > lines.size()) return ucstring();
+    ucstringlist rest(lines.begin() + static_cast<std::ptrdiff_t>(first - 1), lines.end());
+    return stringlistJoinWithString(rest, L"\r");
+}
+
+// A file that did not read cleanly is copied aside, never over an earlier copy, before a rewrite can
+// drop what was not read; the reader's errors and the text not read go to the debug log, held until
+// the log is switched on when the file is read at load.
+void reportUnreadPersistentMenus(const QorFileRef& file, const ucstringlist& messages) {
+    bool clean = true;
+    std::size_t stoppedAt = 0;  // the last line an error names
+    for (const ucstring& line : messages) {
+        if (line.rfind(L"ERROR", 0) != 0) continue;
+        clean = false;
+        if (const std::size_t named = lineNamedBy(line)) stoppedAt = named;
+        debugOutputWhenOn(__FILE__, __LINE__, L"Persistent menus: " + line);
+    }
+    if (clean) return;
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    ucstring error;
+    const ucstring kept = keepCopyBeside(path, PluginPersistentMenusKeptSuffix, &error);
+    if (kept.empty()) {
+        debugOutputWhenOn(__FILE__, __LINE__, L"Could not keep the persistent-menus file aside: " + error);
+    } else {
+        debugOutputWhenOn(__FILE__, __LINE__, L"Persistent menus: the file as it was is kept as " + kept);
+    }
+    const ucstring lost = textFromLine(file, stoppedAt);
+    if (!lost.empty())
+        debugOutputWhenOn(__FILE__, __LINE__, L"Persistent menus: not loaded from line " + std::to_wstring(stoppedAt) +
+                                                  L" on:\r" + lost);
+}
+
+}  // namespace
 
 void PluginMenus::loadPersistentMenus() {
     QorFileRef file;
@@ -162,20 +216,5 @@ void PluginMenus::loadPersistentMenus() {
         menuMoved(PluginMenuIterator(read[at].node));
     }
 
-    // A file that did not read cleanly is kept aside before any rewrite can drop what was not read.
-    bool clean = true;
-    for (const ucstring& line : messages) {
-        if (line.rfind(L"ERROR", 0) != 0) continue;
-        clean = false;
-        MV_DEBUG(L"Persistent menus: " + line);
-    }
-    if (clean) return;
-    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
-    const ucstring keptPath = path + PluginPersistentMenusKeptSuffix;
-    try {
-        if (io::File::Exists(keptPath)) io::File::Delete(keptPath);
-        io::File::Copy(path, keptPath);
-    } catch (const io::IOException& failure) {
-        MV_DEBUG(L"Could not keep the persistent-menus file aside: " + failure.Message());
-    }
+    reportUnreadPersistentMenus(file, messages);
 }

@@ -2,7 +2,9 @@
 #include "menus/Plugin_Menus.h"
 
 #include "core/Qor_Debug.h"
+#include "menus/Plugin_MenuMessages.h"
 #include "menus/Plugin_MenuTokens.h"
+#include "menus/Plugin_MenuXMLEscape.h"
 #include "text/StrCat.h"
 #include "text/StringAscii.h"
 #include "files/Qor_Stream.h"
@@ -22,8 +24,14 @@ ucstring errorLine(const ucstring& message, std::int32_t line, const wchar_t* li
     return StrCatSeed() + L"ERROR: " + message + lineLabel + numberText(line) + L')';
 }
 
-// The attribute's value when the element has it.
-bool readAttribute(const QorXML* xml, std::wstring_view name, ucstring* value) { return xml->attribute(name, value); }
+// The attribute's value, with the writer's escapes undone, when the element has it.
+bool readAttribute(const QorXML* xml, std::wstring_view name, ucstring* value) {
+    if (!xml->attribute(name, value)) return false;
+    *value = menuXMLUnescape(std::move(*value));
+    return true;
+}
+
+ucstring attributeText(const QorXML* xml, std::wstring_view name) { return menuXMLUnescape(xml->attribute(name)); }
 
 // The text without white space at either end; most texts have none and are passed on as they are.
 ucstring trimmed(ucstring&& text) {
@@ -33,9 +41,19 @@ ucstring trimmed(ucstring&& text) {
 
 ucstring trimmedAttribute(const QorXML* xml, std::wstring_view name) {
     ucstring value;
-    xml->attribute(name, &value);
+    readAttribute(xml, name, &value);
     return trimmed(std::move(value));
 }
+
+// A name as written, trimmed: the test for "-" comes before the escapes are undone.
+ucstring rawNameAttribute(const QorXML* xml) {
+    ucstring value;
+    xml->attribute(L"name"sv, &value);
+    return trimmed(std::move(value));
+}
+
+// A name as the store holds it: the writer's escapes and then the slash escapes undone.
+ucstring storedName(ucstring&& written) { return PluginMenus::decodeSlash(menuXMLUnescape(std::move(written))); }
 
 PluginMenuRGB colorAttribute(const QorXML* xml, std::wstring_view name) {
     ucstring value;
@@ -69,26 +87,35 @@ void skipToMenuEnd(QorXML* xml) {
 
 // ---- The elements inside a menu -----------------------------------------------------------------
 
-ucstring wideText(std::string_view bytes) { return ucstringFromUTF8Bytes(bytes.data(), bytes.size()); }
+ucstring rawWideText(std::string_view bytes) { return ucstringFromUTF8Bytes(bytes.data(), bytes.size()); }
+
+ucstring wideText(std::string_view bytes) {
+    ucstring text = rawWideText(bytes);
+    return menuXMLHasEscape(bytes) ? menuXMLUnescape(std::move(text)) : text;
+}
 
 bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
     // Items are most of a menu: their attributes are found in one pass (the usual ones asked first)
     // and the texts are written straight into the node; a node that fails is dropped by the caller.
-    enum { Name, Value, Script, BGColor, Database, FGColor, GroupID, Modifiers, Enabled, Style, Mark, Count };
+    enum {
+        Name, Value, Script, BGColor, Database, FGColor, GroupID, Modifiers, Enabled, Style, Mark,
+        DefaultBGColor, DefaultFGColor, Count
+    };
     std::string_view texts[Count];
     const std::uint32_t present =
         xml->attributeTexts({"name"sv, "value"sv, "script"sv, "bgcolor"sv, "db"sv, "fgcolor"sv, "groupid"sv,
-                             "modifierkeys"sv, "enabled"sv, "style"sv, "mark"sv},
+                             "modifierkeys"sv, "enabled"sv, "style"sv, "mark"sv, "defaultbgcolor"sv,
+                             "defaultfgcolor"sv},
                             texts);
     auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
     ucstring& name = node.mutableUserName();
-    name = trimmed(wideText(texts[Name]));
+    name = trimmed(rawWideText(texts[Name]));
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
     const bool separator = name.size() == 1 && name[0] == L'-';
-    name = PluginMenus::decodeSlash(std::move(name));
+    name = storedName(std::move(name));
     if (has(GroupID)) writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(wideText(texts[GroupID])));
     node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(wideText(texts[Modifiers])) : 0);
     if (separator) return true;
@@ -100,18 +127,21 @@ bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* erro
     node.setEnabled(!has(Enabled) || stringParseBoolean(wideText(texts[Enabled])));
     node.setStyle(has(Style) ? menuStyleFromTokens(wideText(texts[Style])) : 0);
     node.setMark(has(Mark) ? menuMarkFromToken(wideText(texts[Mark])) : 0);
+    // An emptied submenu is written as an item and keeps the colours its children would inherit.
+    if (has(DefaultBGColor)) node.mutableDefaultBGColor() = parseRGBHexUTF8(texts[DefaultBGColor]);
+    if (has(DefaultFGColor)) node.mutableDefaultFGColor() = parseRGBHexUTF8(texts[DefaultFGColor]);
     return true;
 }
 
 // Takes the element's trimmed "name", which may be neither missing nor '-', as the node's name.
 bool readRequiredName(const QorXML* xml, PluginMenuItem& node, const wchar_t* missingMessage,
                       const wchar_t* dashMessage, ucstring* error) {
-    ucstring name = trimmedAttribute(xml, L"name"sv);
+    ucstring name = rawNameAttribute(xml);
     if (name.empty() || name == L"-") {
         *error = name.empty() ? missingMessage : dashMessage;
         return false;
     }
-    node.mutableUserName() = PluginMenus::decodeSlash(std::move(name));
+    node.mutableUserName() = storedName(std::move(name));
     return true;
 }
 
@@ -119,10 +149,10 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
     if (!readRequiredName(xml, node, L"submenu tag must have a \"name\" attribute.",
                           L"submenu tag name attribute cannot be '-'.", error))
         return false;
-    node.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
+    node.mutableUserValue() = attributeText(xml, L"defaultvalue"sv);
     writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedAttribute(xml, L"groupid"sv));
     node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
-    node.mutableScript() = xml->attribute(L"defaultscript"sv);
+    node.mutableScript() = attributeText(xml, L"defaultscript"sv);
     writeIfSet(node, &PluginMenuItem::mutableDefaultBGColor, colorAttribute(xml, L"defaultbgcolor"sv));
     writeIfSet(node, &PluginMenuItem::mutableDefaultFGColor, colorAttribute(xml, L"defaultfgcolor"sv));
     node.mutableBGColor() = colorAttribute(xml, L"bgcolor"sv);
@@ -130,6 +160,8 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
     node.setEnabled(enabledAttribute(xml));
     node.setModifiers(modifiersAttribute(xml));
     node.setStyle(styleAttribute(xml));
+    ucstring mark;
+    if (xml->attribute(L"mark"sv, &mark)) node.setMark(menuMarkFromToken(mark));
     return true;
 }
 
@@ -145,11 +177,11 @@ bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* er
 
 void readMenuAttributes(const QorXML* xml, ucstring&& name, PluginMenuItem& menu) {
     menu.mutableUserName() = std::move(name);
-    menu.mutableUserValue() = xml->attribute(L"defaultvalue"sv);
+    menu.mutableUserValue() = attributeText(xml, L"defaultvalue"sv);
     menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
-    menu.mutableScript() = xml->attribute(L"defaultscript"sv);
+    menu.mutableScript() = attributeText(xml, L"defaultscript"sv);
     writeIfSet(menu, &PluginMenuItem::mutableFailDatabase, trimmedAttribute(xml, L"faildb"sv));
-    writeIfSet(menu, &PluginMenuItem::mutableFailScript, xml->attribute(L"failscript"sv));
+    writeIfSet(menu, &PluginMenuItem::mutableFailScript, attributeText(xml, L"failscript"sv));
     writeIfSet(menu, &PluginMenuItem::mutableDefaultBGColor, colorAttribute(xml, L"defaultbgcolor"sv));
     writeIfSet(menu, &PluginMenuItem::mutableDefaultFGColor, colorAttribute(xml, L"defaultfgcolor"sv));
     menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent"sv)));
@@ -188,21 +220,16 @@ bool appendUTF8Line(const ucstring& line, std::string& bytes, bool lookForRoot) 
     return lookForRoot && line.find(L"<MirVel"sv) != ucstring::npos;
 }
 
-void reportFailure(ucstringlist* messages, const ucstring& message) {
-    MV_DEBUG(message);
-    if (messages != nullptr) messages->push_back(message);
-}
-
 // Opens the reader on the bytes, reads them into the store and rewrites the persistent-menus file.
 void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* messages) {
     QorXML xml;
     if (!xml.openStream(std::move(bytes))) {
         MV_DEBUG(xml.errorString());
-        reportFailure(messages, L"Could not load XML Stream.");
+        reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
     menus.parseXML(&xml, messages);
-    menus.savePersistentMenus();
+    keepPersistentMenus(menus, messages);
 }
 
 }  // namespace
@@ -210,15 +237,12 @@ void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* message
 // ---- Documents ------------------------------------------------------------------------------------
 
 void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* messages) {
-    if (messages == nullptr) {
-        reportFailure(messages, L"Output is NULL.");
-        return;
-    }
+    if (!menuOutputGiven(messages)) return;
     std::size_t capacity = 30;
     for (const ucstring& line : definition) capacity += line.size() + 2;
     if (capacity > QorXMLMaxInputBytes) {
         MV_DEBUG(std::string("XML definition is larger than the reader accepts."));
-        reportFailure(messages, L"Could not load XML Stream.");
+        reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
     // The lines are written after room for an opening root tag, which goes in front when no line
@@ -239,7 +263,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
             bytes.erase(0, kOpenRoot.size());
         }
     } catch (const std::bad_alloc&) {
-        reportFailure(messages, L"Could not allocate memory for XML Stream.");
+        reportMenuFailure(messages, L"Could not allocate memory for XML Stream.");
         return;
     }
     readXMLBytes(*this, std::move(bytes), messages);
@@ -247,23 +271,20 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
 
 void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
     if (input == nullptr) {
-        reportFailure(messages, L"Input is NULL");
+        reportMenuFailure(messages, L"Input is NULL");
         return;
     }
-    if (messages == nullptr) {
-        reportFailure(messages, L"Output is NULL.");
-        return;
-    }
+    if (!menuOutputGiven(messages)) return;
     const std::int64_t remaining = input->size() - input->position();
     if (remaining < 0 || static_cast<std::uint64_t>(remaining) > QorXMLMaxInputBytes) {
-        reportFailure(messages, L"Could not load XML Stream.");
+        reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
     std::string bytes;
     try {
         bytes.resize(static_cast<std::size_t>(remaining));
     } catch (const std::bad_alloc&) {
-        reportFailure(messages, L"Could not allocate memory for XML Data.");
+        reportMenuFailure(messages, L"Could not allocate memory for XML Data.");
         return;
     }
     const std::int32_t read =
@@ -322,7 +343,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     PluginMenuIterator previous = menuItems_.end();
     if (!update && !action.empty() && action != L"NEW") {
         error = L"Invalid action in menu tag.";
-    } else if ((name = decodeSlash(trimmedAttribute(xml, L"name"sv))).empty()) {
+    } else if ((name = storedName(rawNameAttribute(xml))).empty()) {
         error = L"The menu must have a name.";
     } else {
         previous = findMenu(name, &exists);
@@ -357,6 +378,8 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
 // Reads the elements of a menu up to its end tag; `current` is the innermost open node.
 bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
                                   bool* endOfInput) {
+    // Self-closing submenus nest without nesting the document, so the depth is counted here.
+    std::size_t depth = 0;
     while (true) {
         if (!xml->readNext()) {
             *error = xml->refused() ? xml->errorString() : L"Unexpected end of XML File (readXMLMenu)";
@@ -369,6 +392,10 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
             const bool item = xml->nameIs(L"menuitem"sv);
             const bool insert = !item && xml->nameIs(L"insertmenu"sv);
             const bool submenu = !item && !insert && xml->nameIs(L"submenu"sv);
+            if (submenu && depth == PluginMenuMaxSubmenuDepth) {
+                *error = L"Submenus are nested deeper than a menu may hold.";
+                return false;
+            }
             if (item || insert || submenu) {
                 PluginMenuIterator node = menuItems_.append_child(*current);
                 const bool read = item     ? readMenuItemElement(xml, *node, error)
@@ -378,7 +405,10 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
                     menuItems_.erase(node);
                     return false;
                 }
-                if (submenu) *current = node;
+                if (submenu) {
+                    *current = node;
+                    ++depth;
+                }
             }
         } else if (type == QorXMLNodeTypeEndElement) {
             if (xml->nameIs(L"menu"sv)) return true;
@@ -388,6 +418,7 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
                     return false;
                 }
                 *current = PluginMenuTree::parent(*current);
+                --depth;
             }
         }
     }

@@ -3,35 +3,21 @@
 
 #include "core/Qor_Debug.h"
 #include "menus/Plugin_MenuTokens.h"
+#include "menus/Plugin_MenuXMLEscape.h"
 #include "text/StrCat.h"
 
 namespace {
 
-ucstring escapeXML(const ucstring& text) {
-    ucstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-            case L'&': out += L"&amp;"; break;
-            case L'<': out += L"&lt;"; break;
-            case L'\'': out += L"&apos;"; break;
-            case L'\r': out += L"&#13;"; break;
-            case L'\n': out += L"&#10;"; break;
-            case L'\t': out += L"&#9;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
-
-// One element's opening text, built attribute by attribute.
+// One element's opening text, built attribute by attribute; names and values are escaped as
+// Plugin_MenuXMLEscape.h describes. `dashIsName` for the elements whose name "-" the reader refuses.
 class ElementWriter {
 public:
-    ElementWriter(const ucstring& indent, const wchar_t* opening, const ucstring& name)
-        : line_(StrCatSeed() + indent + opening + escapeXML(PluginMenus::encodeSlash(name)) + L'\'') {}
+    ElementWriter(const ucstring& indent, const wchar_t* opening, const ucstring& name, bool dashIsName = false)
+        : line_(StrCatSeed() + indent + opening + menuXMLEscapeName(PluginMenus::encodeSlash(name), dashIsName) +
+                L'\'') {}
 
     void text(const wchar_t* attribute, const ucstring& value) {
-        if (!value.empty()) line_ += StrCatSeed() + L' ' + attribute + L"='" + escapeXML(value) + L'\'';
+        if (!value.empty()) line_ += StrCatSeed() + L' ' + attribute + L"='" + menuXMLEscape(value) + L'\'';
     }
     void color(const wchar_t* attribute, const PluginMenuRGB& value) {
         if (value != _menuRGB_Unset) text(attribute, getRGBHex(value));
@@ -66,7 +52,7 @@ ucstring menuLine(const ucstring& indent, const PluginMenuItem& menu) {
 }
 
 ucstring submenuLine(const ucstring& indent, const PluginMenuItem& submenu) {
-    ElementWriter element(indent, L"<submenu name='", submenu.userName());
+    ElementWriter element(indent, L"<submenu name='", submenu.userName(), true);
     element.text(L"defaultvalue", submenu.userValue());
     element.text(L"groupid", submenu.groupID());
     element.text(L"defaultdb", submenu.database());
@@ -74,6 +60,7 @@ ucstring submenuLine(const ucstring& indent, const PluginMenuItem& submenu) {
     element.enabled(submenu.enabled());
     element.modifiers(submenu.modifiers());
     element.style(submenu.style());
+    element.text(L"mark", menuMarkToToken(submenu.mark()));
     element.color(L"defaultbgcolor", submenu.defaultBGColor());
     element.color(L"defaultfgcolor", submenu.defaultFGColor());
     element.color(L"bgcolor", submenu.bgColor());
@@ -82,7 +69,7 @@ ucstring submenuLine(const ucstring& indent, const PluginMenuItem& submenu) {
 }
 
 ucstring insertMenuLine(const ucstring& indent, const PluginMenuItem& reference) {
-    ElementWriter element(indent, L"<insertmenu name='", reference.userName());
+    ElementWriter element(indent, L"<insertmenu name='", reference.userName(), true);
     element.text(L"groupid", reference.groupID());
     element.modifiers(reference.modifiers());
     return element.close(L"/>");
@@ -100,6 +87,9 @@ ucstring menuItemLine(const ucstring& indent, const PluginMenuItem& item) {
     element.text(L"mark", menuMarkToToken(item.mark()));
     element.color(L"bgcolor", item.bgColor());
     element.color(L"fgcolor", item.fgColor());
+    // An emptied submenu's own default colours; an item inherits none worth writing.
+    element.color(L"defaultbgcolor", item._defaultBGColor());
+    element.color(L"defaultfgcolor", item._defaultFGColor());
     return element.close(L"/>");
 }
 

@@ -10,6 +10,7 @@
 #include "menus/Plugin_MenuChoice.h"
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuDisplay.h"
+#include "menus/Plugin_MenuShowSteps.h"
 #include "menus/Plugin_MenuWinEvents.h"
 #include "menus/Plugin_Menus.h"
 
@@ -26,46 +27,6 @@ ucstring platformFailure(const wchar_t* prefix, const std::exception_ptr& thrown
     } catch (...) {
     }
     return prefix + (message.empty() ? ucstring(L"Unknown Exception.") : message);
-}
-
-// Makes the store's event sink when it has none, and a new strip as the menu's winMenu with the
-// click and close handlers attached; answers an error text, empty on success.
-ucstring prepareShowStrip(PluginMenus& store, PluginMenuIterator menu, std::shared_ptr<forms::ContextMenuStrip>* strip) {
-    if (!store.winEventHandler()) {
-        try {
-            auto sink = std::make_shared<PluginMenuWinEvents>();
-            sink->setOwner(&store);
-            store.setWinEventHandler(sink);
-        } catch (...) {
-            return platformFailure(L"Could not create PluginMenuWinEvents: ", std::current_exception());
-        }
-    }
-    try {
-        *strip = std::make_shared<forms::ContextMenuStrip>();
-    } catch (...) {
-        return platformFailure(L"Could not create a new ContextMenuStrip: ", std::current_exception());
-    }
-    menu->setWinMenu(strip->get());
-    PluginMenuWinEvents::attachItemClick(**strip, store.winEventHandler());
-    PluginMenuWinEvents::attachClosed(**strip, store.winEventHandler());
-    return ucstring();
-}
-
-// Shows the strip at the point, gives it the focus and waits until it has closed.
-void runShowStrip(PluginMenus& store, forms::ContextMenuStrip& strip, std::int32_t xPos, std::int32_t yPos) {
-    store.mutableSelectedMenuItemPath().clear();
-    store.setWinMenuOpen(true);
-    strip.Show(xPos, yPos);
-    strip.Focus();
-    while (store.winMenuOpen()) winProcessMessages();
-}
-
-// Shows an error of the show in a dialog when pop-up errors are on, else writes it to the log.
-void reportShowError(const ucstring& error, bool popupErrors) {
-    if (popupErrors)
-        showMenuErrorDialog(error);
-    else
-        MV_DEBUG(error);
 }
 
 // The preference "AllowSubmenuClicks"; failures only reach the log.
@@ -108,6 +69,46 @@ std::int32_t alignedLeft(std::int32_t xPos, std::int16_t alignment, int width) {
 }
 
 }  // namespace
+
+// Makes the store's event sink when it has none, and a new strip as the menu's winMenu with the
+// click and close handlers attached; answers an error text, empty on success.
+ucstring prepareShowStrip(PluginMenus& store, PluginMenuIterator menu, std::shared_ptr<forms::ContextMenuStrip>* strip) {
+    if (!store.winEventHandler()) {
+        try {
+            auto sink = std::make_shared<PluginMenuWinEvents>();
+            sink->setOwner(&store);
+            store.setWinEventHandler(sink);
+        } catch (...) {
+            return platformFailure(L"Could not create PluginMenuWinEvents: ", std::current_exception());
+        }
+    }
+    try {
+        *strip = std::make_shared<forms::ContextMenuStrip>();
+    } catch (...) {
+        return platformFailure(L"Could not create a new ContextMenuStrip: ", std::current_exception());
+    }
+    menu->setWinMenu(strip->get());
+    PluginMenuWinEvents::attachItemClick(**strip, store.winEventHandler());
+    PluginMenuWinEvents::attachClosed(**strip, store.winEventHandler());
+    return ucstring();
+}
+
+// Shows the strip at the point, gives it the focus and waits until it has closed.
+void runShowStrip(PluginMenus& store, forms::ContextMenuStrip& strip, std::int32_t xPos, std::int32_t yPos) {
+    store.mutableSelectedMenuItemPath().clear();
+    store.setWinMenuOpen(true);
+    strip.Show(xPos, yPos);
+    strip.Focus();
+    while (store.winMenuOpen()) winProcessMessages();
+}
+
+// Shows an error of the show in a dialog when pop-up errors are on, else writes it to the log.
+void reportShowError(const ucstring& error, bool popupErrors) {
+    if (popupErrors)
+        showMenuErrorDialog(error);
+    else
+        MV_DEBUG(error);
+}
 
 ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                                std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems) {
@@ -163,68 +164,4 @@ ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::
     lock.reset();
     if (answer.failed) reportShowError(answer.text, popupErrors);
     return answer.text;
-}
-
-// ---- The editor's context menu -------------------------------------------------------------------
-
-namespace {
-
-const wchar_t* const kEditMarkers[] = {L"**EDIT_MENU**", L"**ADD_ITEM**", L"**EDIT_ORDER**"};
-
-}  // namespace
-
-PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos,
-                                              std::int32_t* outAction) {
-    MV_DEBUG_SCOPE(scope, "PluginMenus::showMenu_Edit");
-    PluginMenuIterator answer = menuItems().end();
-    std::int32_t action = MenuEditActionNone;
-
-    std::shared_ptr<forms::ContextMenuStrip> strip;
-    if (ucstring error = prepareShowStrip(*this, menu, &strip); !error.empty()) {
-        reportShowError(error, popupMenuErrors());
-        if (outAction != nullptr) *outAction = action;
-        return answer;
-    }
-    buildOSMenu_Edit(menu);
-    runShowStrip(*this, *strip, xPos, yPos);
-    const ucstring chosen = selectedMenuItemPath();
-    // The platform objects go now; the paths the build gave the nodes stay until the next build.
-    const ucstring menuName = encodeSlash(menu->userName());
-    clearOSMenu(menu, nullptr);
-    if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
-    strip.reset();
-
-    if (!chosen.empty()) {
-        MV_DEBUG(L"An item was selected: " + chosen);
-        int marker = -1;
-        for (int i = 0; i < 3; ++i)
-            if (stringEndsWith(chosen, kEditMarkers[i])) marker = i;
-        bool found = false;
-        ucstring error;
-        if (marker >= 0) {
-            // The rest names the menu or one of its submenus. The menu itself is recognised by its
-            // escaped name, so that a name holding a slash or a backslash is found as well.
-            const ucstring owner = chosen.substr(0, chosen.rfind(L'/'));
-            if (owner == menuName) {
-                answer = menu;
-                found = true;
-            } else {
-                answer = findMenuItem(owner, &found, &error);
-            }
-            if (found) {
-                if (marker == 0) action = MenuEditActionEdit;
-                if (marker == 1) action = showAddItemDialog();
-                if (marker == 2) action = MenuEditActionItemOrder;
-            }
-        } else {
-            answer = findMenuItem(chosen, &found, &error);
-            if (found) action = MenuEditActionEdit;
-        }
-        if (!found) {
-            answer = menuItems().end();
-            showMenuErrorDialog(L"The selected menu item could not be found:\r" + error);
-        }
-    }
-    if (outAction != nullptr) *outAction = action;
-    return answer;
 }

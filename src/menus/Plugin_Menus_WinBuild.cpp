@@ -1,6 +1,5 @@
 // Building the platform entries of a menu for one show, and releasing them afterwards.
 #include <algorithm>
-#include <cwctype>
 #include <memory>
 #include <new>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "core/Qor_Debug.h"
 #include "forms/ContextMenuStrip.h"
 #include "menus/Plugin_MenuDisplay.h"
+#include "menus/Plugin_MenuShowSteps.h"
 #include "menus/Plugin_MenuTokens.h"
 #include "menus/Plugin_MenuWinEvents.h"
 #include "menus/Plugin_Menus.h"
@@ -16,37 +16,6 @@
 #include "text/StringList.h"
 
 namespace {
-
-// Runs a platform step; answers the platform's message when it throws ("Unknown Exception." when
-// the failure carries none), nothing when it succeeds. Running out of memory passes through.
-template <class Step>
-std::optional<ucstring> platformStep(Step&& step) {
-    ucstring message;
-    try {
-        step();
-        return std::nullopt;
-    } catch (const forms::Exception& e) {
-        message = e.Message();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        message = ucstringFromUTF8CStr(e.what());
-    } catch (...) {
-    }
-    return message.empty() ? ucstring(L"Unknown Exception.") : message;
-}
-
-// In place of an entry that could not be made: a disabled entry carrying the error.
-void addErrorEntry(forms::ContextMenuStrip& strip, const ucstring& error) {
-    MV_DEBUG(error);
-    try {
-        auto entry = std::make_shared<forms::ToolStripMenuItem>(error);
-        entry->setEnabled(false);
-        strip.Items().Add(entry);
-    } catch (...) {
-        MV_DEBUG("Could not add the error entry either.");
-    }
-}
 
 void applyFont(forms::ToolStripMenuItem& entry, std::int16_t style, float scale) {
     if (style == 0 && scale == 1.0f) return;
@@ -89,18 +58,6 @@ bool shownWithKeys(const PluginMenuItem& node, std::int16_t pressed, const ucstr
     if (pressed == 0) return node.modifiers() == 0;
     if (node.modifiers() == pressed) return true;
     return node.modifiers() == 0 && (node.groupID().empty() || node.groupID() == lastGroup);
-}
-
-// The parent's effective values and default colours, copied down for the time of the show. Each is
-// written only where it changes, so that a node that inherits nothing gets no per-show fields.
-void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
-    if (node.inheritedUserValue() != parent.userValue()) node.mutableInheritedUserValue() = parent.userValue();
-    if (node.inheritedDatabase() != parent.database()) node.mutableInheritedDatabase() = parent.database();
-    if (node.inheritedScript() != parent.script()) node.mutableInheritedScript() = parent.script();
-    if (node.inheritedDefaultBGColor() != parent.defaultBGColor())
-        node.mutableInheritedDefaultBGColor() = parent.defaultBGColor();
-    if (node.inheritedDefaultFGColor() != parent.defaultFGColor())
-        node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
 }
 
 void buildItemEntry(PluginMenuIterator item, forms::ContextMenuStrip& strip, float scale) {
@@ -301,6 +258,30 @@ private:
 
 }  // namespace
 
+// In place of an entry that could not be made: a disabled entry carrying the error.
+void addErrorEntry(forms::ContextMenuStrip& strip, const ucstring& error) {
+    MV_DEBUG(error);
+    try {
+        auto entry = std::make_shared<forms::ToolStripMenuItem>(error);
+        entry->setEnabled(false);
+        strip.Items().Add(entry);
+    } catch (...) {
+        MV_DEBUG("Could not add the error entry either.");
+    }
+}
+
+// The parent's effective values and default colours, copied down for the time of the show. Each is
+// written only where it changes, so that a node that inherits nothing gets no per-show fields.
+void inheritFrom(PluginMenuItem& node, const PluginMenuItem& parent) {
+    if (node.inheritedUserValue() != parent.userValue()) node.mutableInheritedUserValue() = parent.userValue();
+    if (node.inheritedDatabase() != parent.database()) node.mutableInheritedDatabase() = parent.database();
+    if (node.inheritedScript() != parent.script()) node.mutableInheritedScript() = parent.script();
+    if (node.inheritedDefaultBGColor() != parent.defaultBGColor())
+        node.mutableInheritedDefaultBGColor() = parent.defaultBGColor();
+    if (node.inheritedDefaultFGColor() != parent.defaultFGColor())
+        node.mutableInheritedDefaultFGColor() = parent.defaultFGColor();
+}
+
 void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, float scale,
                               PluginMenuInsertions* menuInsertions, bool* lastWasSeparator) {
     static const PluginMenuInsertions noInsertions;
@@ -386,110 +367,5 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
     if (recorded) {
         builtMenu_ = nullptr;
         builtInsertions_.clear();
-    }
-}
-
-// ---- The editor's context menu -------------------------------------------------------------------
-
-namespace {
-
-// The node's name ("<separator>" for a separator) and, in brackets, "Disabled", the modifier keys it
-// requires (Shift+Ctrl+Opt+Cmd) and its group id, each when it has one.
-ucstring editEntryLabel(const PluginMenuItem& node) {
-    ucstringlist notes;
-    if (!node.enabled()) notes.push_back(L"Disabled");
-    ucstring keys = menuModifiersToTokens(node.modifiers());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (i == 0 || keys[i - 1] == L'+') keys[i] = static_cast<wchar_t>(std::towupper(keys[i]));
-    if (!keys.empty()) notes.push_back(keys);
-    if (!node.groupID().empty()) notes.push_back(L"GroupID: " + node.groupID());
-    ucstring label = node.userName() == L"-" ? ucstring(L"<separator>") : node.userName();
-    if (!notes.empty()) label += L" (" + stringlistJoinWithString(notes, L"; ") + L")";
-    return label;
-}
-
-// A plain enabled entry in the platform's font and colours, named with a path; failures become an
-// error entry (noMemory, or failurePrefix and the platform's message). Added to the strip unless the
-// caller adds it.
-std::shared_ptr<forms::ToolStripMenuItem> makeEditEntry(forms::ContextMenuStrip& strip, const ucstring& text,
-                                                        const ucstring& name, const wchar_t* noMemory,
-                                                        const wchar_t* failurePrefix, bool add = true) {
-    std::shared_ptr<forms::ToolStripMenuItem> entry;
-    std::optional<ucstring> failure;
-    try {
-        failure = platformStep([&] {
-            entry = std::make_shared<forms::ToolStripMenuItem>(text);
-            entry->setName(name);
-        });
-    } catch (const std::bad_alloc&) {
-        addErrorEntry(strip, noMemory);
-        return nullptr;
-    }
-    if (failure) {
-        addErrorEntry(strip, failurePrefix + *failure);
-        return nullptr;
-    }
-    if (add) strip.Items().Add(entry);
-    return entry;
-}
-
-}  // namespace
-
-void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
-    builtMenu_ = nullptr;  // its release looks the inserted menus up by name
-    if (menu.number_of_children() == 0) {
-        MV_DEBUG("buildMenu_Edit: (sub)menu doesn't have any items...");
-        return;
-    }
-    forms::ContextMenuStrip* strip = menu->winMenu();
-    if (strip == nullptr) return;
-    const ucstring menuPath = menu->menuItemPath().empty() ? PluginMenus::encodeSlash(menu->userName()) : menu->menuItemPath();
-
-    for (auto child = menu.begin(); child != menu.end(); ++child) {
-        // Inserted-menu references get a path too, so that choosing one opens the item editor on
-        // the reference; the inserted menu itself is never expanded here.
-        child->mutableMenuItemPath() = menuPath + L"/" + PluginMenus::encodeSlash(child->userName());
-        if (child->mark() != PluginMenuMarkInsertMenu) inheritFrom(*child, *menu);
-        const ucstring label = editEntryLabel(*child);
-        if (child.number_of_children() > 0) {
-            auto entry = makeEditEntry(*strip, label, child->menuItemPath(), L"Error: No memory for submenu name",
-                                       L"Error: Could not create submenu item: ", false);
-            if (!entry) continue;
-            std::shared_ptr<forms::ContextMenuStrip> dropDown;
-            if (auto failure = platformStep([&] { dropDown = std::make_shared<forms::ContextMenuStrip>(); })) {
-                addErrorEntry(*strip, L"Error: Could not create submenu: " + *failure);
-                continue;
-            }
-            entry->setDropDown(dropDown);
-            strip->Items().Add(entry);
-            PluginMenuWinEvents::attachItemClick(*dropDown, winEventHandler());
-            child->setWinMenuItem(entry.get());
-            child->setWinMenu(dropDown.get());
-            buildOSMenu_Edit(PluginMenuIterator(child));
-        } else if (child->mark() == PluginMenuMarkInsertMenu) {
-            auto entry = makeEditEntry(*strip, L"Inserted Menu: " + label, child->menuItemPath(),
-                                      L"Error: No memory for inserted menu name",
-                                      L"Error: Could not create inserted menu item: ");
-            if (entry) child->setWinMenuItem(entry.get());
-        } else {
-            auto entry = makeEditEntry(*strip, label, child->menuItemPath(), L"Error: No memory for menu item name",
-                                      L"Error: Could not create menu item: ");
-            if (entry) child->setWinMenuItem(entry.get());
-        }
-    }
-
-    platformStep([&] { strip->Items().Add(std::make_shared<forms::ToolStripSeparator>()); });
-    const struct {
-        const wchar_t* text;
-        const wchar_t* marker;
-    } editorEntries[] = {{L"Edit This Menu", L"**EDIT_MENU**"},
-                         {L"Add Menu Item", L"**ADD_ITEM**"},
-                         {L"Edit Item Order", L"**EDIT_ORDER**"}};
-    for (const auto& editorEntry : editorEntries) {
-        platformStep([&] {
-            auto entry = std::make_shared<forms::ToolStripMenuItem>(ucstring(editorEntry.text));
-            entry->setName(menuPath + L"/" + editorEntry.marker);
-            strip->Items().Add(entry);
-        });
     }
 }

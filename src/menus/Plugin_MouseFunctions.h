@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/Plugin_Register.h"
+#include "core/Plugin_RegistrationRows.h"
 #include "fmx/FMXInterface.h"
 #include "text/StringFunctions.h"
 

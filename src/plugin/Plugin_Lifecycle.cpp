@@ -6,11 +6,10 @@
 #include "core/Plugin_Extensions.h"
 #include "core/Plugin_HostVersion.h"
 #include "core/Plugin_Prefs.h"
-#include "core/Plugin_Register.h"
 #include "core/Plugin_Thread.h"
 #include "core/Plugin_Variables.h"
 #include "core/Qor_Debug.h"
-#include "dialogs/Plugin_CfgDlg.h"
+#include "config/Plugin_CfgDlg.h"
 #include "menus/Plugin_MouseHook.h"
 #include "text/StrCat.h"
 

@@ -1,14 +1,12 @@
-#include "core/Plugin_Register.h"
-
+// Registration of every subsystem's functions and steps with the host: the file and folder rows first,
+// then the menu rows and the core's own, stopping at the first host error.
 #include <vector>
 
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Config.h"
-#include "core/Plugin_Extensions.h"
-#include "core/Plugin_FMXText.h"
-#include "core/Plugin_HostVersion.h"
 #include "core/Plugin_Main.h"
 #include "core/Plugin_Prefs.h"
+#include "core/Plugin_RegistrationRows.h"
 #include "core/Qor_Debug.h"
 #include "filefuncs/Plugin_FileMain.h"
 #include "menus/Plugin_MenuFunctions.h"
@@ -24,12 +22,6 @@ std::vector<std::span<const PluginFunctionRow>> functionTables() { return {menuF
 // Step tables in registration order (after the file and folder steps).
 std::vector<std::span<const PluginScriptStepRow>> scriptStepTables() {
     return {menuScriptStepRows(), coreScriptStepRows()};
-}
-
-fmx::Text hostText(const std::string& utf8) {
-    fmx::Text text;
-    ucstringToFMXText(ucstringFromUTF8String(utf8), text);
-    return text;
 }
 
 std::string withoutPrefix(const std::string& name, const std::string& prefix) {
@@ -75,51 +67,6 @@ private:
 };
 
 }  // namespace
-
-fmx::errcode pluginRegisterFunctionRow(const PluginFunctionRow& row, bool addHelp) {
-    const fmx::QuadChar pluginID(kPluginID);
-    const fmx::Text name = hostText(row.name);
-    if (row.constant) {
-        return fmx::ExprEnv::RegisterExternalFunction(pluginID, row.id, name, name, row.minArgs, row.maxArgs,
-                                                      row.flags, row.callback);
-    }
-    const fmx::Text prototype = hostText(pluginFunctionPrototype(row, addHelp));
-    if (!envIsFM_15_0_Plus()) {
-        return fmx::ExprEnv::RegisterExternalFunction(pluginID, row.id, name, prototype, row.minArgs, row.maxArgs,
-                                                      row.flags, row.callback);
-    }
-    const fmx::Text description = hostText(pluginFunctionDescription(row));
-    fmx::ErrorRecord errorRecord;
-    return FM_ExprEnv_RegisterExternalFunctionEx(pluginID, row.id, name, prototype, description, row.minArgs,
-                                                 row.maxArgs, row.flags, row.callback, errorRecord);
-}
-
-fmx::errcode pluginRegisterScriptStepRow(const PluginScriptStepRow& row) {
-    const fmx::QuadChar pluginID(kPluginID);
-    fmx::ErrorRecord errorRecord;
-    return FM_ExprEnv_RegisterScriptStep(pluginID, row.id, hostText(row.name), hostText(row.definition),
-                                         hostText(row.description), kPluginScriptStepFlags, row.callback,
-                                         errorRecord);
-}
-
-void pluginUnregisterScriptStepRow(const PluginScriptStepRow& row) {
-    fmx::ErrorRecord errorRecord;
-    FM_ExprEnv_UnRegisterScriptStep(fmx::QuadChar(kPluginID), row.id, errorRecord);
-}
-
-std::string pluginFunctionPrototype(const PluginFunctionRow& row, bool addHelp) {
-    const std::string description = row.description != nullptr ? row.description : "";
-    const std::string help = row.help != nullptr ? row.help : "";
-    std::string prototype = row.prototype;
-    if (!addHelp || (description.empty() && help.empty())) return prototype;
-    prototype += "\r\n/* " + description;
-    if (!description.empty() && !help.empty()) prototype += "\r\n";
-    return prototype + help + " */";
-}
-
-std::string pluginFunctionDescription(const PluginFunctionRow& row) {
-    return std::string(row.keywords != nullptr ? row.keywords : "") + (row.description != nullptr ? row.description : "");
-}
 
 int16_t pluginRegisterFunctions() {
     const RegistrationContext context(L"Could not get Plugin Prefs Config Var: ");

@@ -245,6 +245,28 @@ ucstring fromICU(const icu::UnicodeString& text) {
 
 }  // namespace
 
+bool utf8IsWellFormed(const char* bytes, std::size_t size) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t at = 0;
+    while (at < size) {
+        std::uint64_t words[2];
+        if (size - at >= 16 && (std::memcpy(words, in + at, sizeof words),
+                                ((words[0] | words[1]) & 0x8080808080808080u) == 0)) {
+            at += 16;
+            continue;
+        }
+        if (in[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        char32_t unit = 0;
+        const std::size_t used = decodeSequence(in + at, size - at, unit);
+        if (used == 0 || (unit >= 0xD800 && unit <= 0xDFFF)) return false;
+        at += used;
+    }
+    return true;
+}
+
 ucstring ucstringFromUTF8String(const std::string& convert, bool lazy) {
     return decodeUTF8(reinterpret_cast<const unsigned char*>(convert.data()), convert.size(), lazy);
 }

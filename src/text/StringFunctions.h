@@ -63,6 +63,9 @@ ucstring ucstringFromUTF8CStr(const char* convert, bool lazy = false);  // null 
 ucstring ucstringFromUTF8Bytes(const char* bytes, std::size_t size, bool lazy = false);  // `size` bytes at `bytes`
 // Appends the decoding of `size` bytes to *outResult, as ucstringFromUTF8String decodes them.
 void ucstringAppendFromUTF8(const char* bytes, std::size_t size, ucstring* outResult, bool lazy = false);
+// Whether the bytes are well-formed UTF-8 (no stray, overlong or surrogate sequences), which every
+// decoder reads alike.
+bool utf8IsWellFormed(const char* bytes, std::size_t size);
 
 std::string ucstringToUTF8String(const ucstring& convert);
 // Appends the encoding to *outResult; does nothing when `convert` is empty or outResult is null.

@@ -201,6 +201,29 @@ TEST_F(DebugLogTest, DeletedFileStartsAgainWithItsHeaderAndThreadsWriteFilesOfTh
     }
 }
 
+// A thread keeps its file's place between lines, yet sees the folder go, or another folder chosen.
+TEST_F(DebugLogTest, RemovedOrNewlyChosenFolderIsSeenByTheNextLine) {
+    startHost(57);
+    switchOn();
+    debugOutput(__FILE__, 1, std::string("first"));
+    fs::remove_all(logFolder());
+    win::advanceDesktopClock(5000000);
+    debugOutput(__FILE__, 2, std::string("after removal"));
+    const fs::path second = logFolder() / ("2030_06_15-10_20_35-" + std::to_string(win::GetCurrentThreadId()) + ".txt");
+    auto lines = readLines(second);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 9), "ThreadID\t");
+
+    fs::create_directories(root_ / "Other");
+    io::setSpecialFolder(io::DesktopFolder::Desktop, (root_ / "Other").string());
+    mutableDebugLogFolderName().clear();  // chosen again, as after a folder that went away
+    debugOutput(__FILE__, 3, std::string("elsewhere"));
+    EXPECT_EQ(readLines(second).size(), 2u);
+    lines = readLines(root_ / "Other" / "Mir Vel Debug Logs" / second.filename());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("elsewhere"), std::string::npos);
+}
+
 TEST_F(DebugLogTest, UnusableDesktopMovesTheFolderToTheVolumeRoot) {
     startHost(57);
     fs::create_directories(root_ / "volume");

@@ -134,8 +134,9 @@ TEST_F(PluginParameterTest, BufferGrowsInStepsAndOnlyWhenALengthReachesIt) {
     EXPECT_EQ(converter.bufferSize(), 1024u);
 }
 
-TEST_F(PluginParameterTest, TextIsCutAtAnEmbeddedZeroUnit) {
-    EXPECT_EQ(converter.extractText(testhost::unitsText(std::u16string(u"ab\0cd", 5))), L"ab");
+TEST_F(PluginParameterTest, TextWithAZeroUnitIsTakenWhole) {
+    EXPECT_EQ(converter.extractText(testhost::unitsText(std::u16string(u"ab\0cd", 5))), std::wstring(L"ab\0cd", 5));
+    EXPECT_EQ(converter.extractText(testhost::unitsText(std::u16string(u"\0", 1))), std::wstring(1, L'\0'));
 }
 
 class PluginParameterContainerTest : public HostFixture {};

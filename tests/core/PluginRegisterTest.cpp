@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "core/Plugin_Builtins.h"
-#include "core/Plugin_Register.h"
+#include "core/Plugin_BuiltinFunctions.h"
+#include "core/Plugin_Main.h"
+#include "core/Plugin_RegistrationRows.h"
 #include "core/Plugin_StepDefinition.h"
 
 namespace {

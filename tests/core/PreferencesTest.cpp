@@ -210,6 +210,76 @@ TEST_F(PreferencesTest, EveryChangePastTheMinuteIsSeenByTheNextCall) {
     EXPECT_EQ(colour(), L"still seen");
 }
 
+// Without a file to read or take over, calls answer from a change notification once it is set up;
+// a file or folder that comes, changes or goes between two calls is still seen by the second.
+TEST_F(PreferencesTest, WithoutAFileEveryChangeIsSeenByTheNextCall) {
+    const fs::path product = root_ / "Qor" / "Mir Vel";
+    fs::create_directories(versionFolder());
+    PluginPrefsEx prefs;
+    auto colour = [&prefs] {
+        for (int i = 0; i < 3; ++i) prefs.load(false);
+        QorVariable none;
+        none.setStringValue(L"none");
+        return prefs.pref(L"Colour", none).stringValue();
+    };
+    ASSERT_EQ(colour(), L"none");
+
+    // An older version's folder, empty at first, then with a file to take over.
+    fs::create_directories(product / "1.5");
+    EXPECT_EQ(colour(), L"none");
+    writeFile(product / "1.5" / "Mir_Vel Prefs", "Colour=\"older\"\r\n", -100);
+    prefs.load(false);
+    EXPECT_EQ(prefs.importedVersion(), L"1.5") << "taken over at the first call after it came";
+    EXPECT_EQ(colour(), L"older");
+    ASSERT_TRUE(fs::exists(versionFolder() / "Mir Vel Prefs"));
+
+    fs::remove(versionFolder() / "Mir Vel Prefs");
+    EXPECT_EQ(colour(), L"none");
+    writeFile(versionFolder() / "Mir Vel Prefs", "Colour=\"made\"\r\n", -100);
+    EXPECT_EQ(colour(), L"made");
+    fs::remove(versionFolder() / "Mir Vel Prefs");
+    EXPECT_EQ(colour(), L"none");
+
+    // The version folder itself going and coming back.
+    fs::remove_all(product);
+    EXPECT_EQ(colour(), L"none");
+    writeFile(versionFolder() / "Mir Vel Prefs", "Colour=\"back\"\r\n", -90);
+    EXPECT_EQ(colour(), L"back");
+}
+
+// Without a preference folder (none can be made: the application-data folder lies under a file),
+// calls see the way cleared, and the application-data folder moved, at once.
+TEST_F(PreferencesTest, WithoutAPreferenceFolderTheWayClearedIsSeenByTheNextCall) {
+    const fs::path blocker = root_ / "blocker";
+    writeFile(blocker, "not a folder", -100);
+    io::setSpecialFolder(io::DesktopFolder::LocalApplicationData, (blocker / "data").string());
+    PluginPrefsEx prefs;
+    auto colour = [&prefs] {
+        for (int i = 0; i < 3; ++i) prefs.load(false);
+        QorVariable none;
+        none.setStringValue(L"none");
+        return prefs.pref(L"Colour", none).stringValue();
+    };
+    ASSERT_EQ(colour(), L"none");
+    EXPECT_FALSE(fs::exists(blocker / "data"));
+
+    fs::remove(blocker);
+    writeFile(blocker / "data" / "Qor" / "Mir Vel" / "2.0" / "Mir Vel Prefs", "Colour=\"cleared\"\r\n", -100);
+    EXPECT_EQ(colour(), L"cleared");
+
+    // Blocked again, then the application-data folder set elsewhere without any change on the disk.
+    PluginPrefsEx fresh;
+    writeFile(root_ / "moved" / "Qor" / "Mir Vel" / "2.0" / "Mir Vel Prefs", "Colour=\"moved\"\r\n", -100);
+    io::setSpecialFolder(io::DesktopFolder::LocalApplicationData, (root_ / "missing" / "x").string());
+    fs::create_directories(root_ / "missing");
+    writeFile(root_ / "missing" / "x", "a file", -100);
+    for (int i = 0; i < 3; ++i) fresh.load(false);
+    EXPECT_FALSE(fresh.prefExists(L"Colour"));
+    io::setSpecialFolder(io::DesktopFolder::LocalApplicationData, (root_ / "moved").string());
+    fresh.load(false);
+    EXPECT_EQ(fresh.pref(L"Colour", QorVariable()).stringValue(), L"moved");
+}
+
 TEST_F(PreferencesTest, TakesOverTheNewestOlderVersionOnceWithoutItsDebugMode) {
     writeFile(root_ / "Qor" / "Mir Vel" / "1.0" / "Mir Vel Prefs", "Colour=\"old\"\r\n", -100);
     writeFile(root_ / "Qor" / "Mir Vel" / "1.5" / "Mir_Vel Prefs", "Colour=\"newer\"\r\nDebugMode=\"On\"\r\n", -100);

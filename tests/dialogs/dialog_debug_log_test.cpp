@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "forms/FormsObjects.h"
 #include "forms/ScriptedUser.h"
 #include "win/Desktop.h"
 #include "core/HostFixture.h"
@@ -74,6 +75,25 @@ TEST_F(DialogDebugLogTest, PasswordIsCensoredInTheLog) {
     EXPECT_EQ(log.find("hunter2"), std::string::npos);
     EXPECT_NE(log.find("Input Dialog: Name?; Result: Ada"), std::string::npos);
     EXPECT_NE(log.find("Message Dialog: Saved."), std::string::npos);
+}
+
+TEST_F(DialogDebugLogTest, RefusedPasswordFieldIsLoggedByItsLengthOnly) {
+    struct Case {
+        bool password;
+        const char* logged;
+    };
+    for (const Case c : {Case{true, "Could not create Edit Control: 95; [7 characters]; WinError: no room"},
+                         Case{false, "Could not create Edit Control: 95; hunter2; WinError: no room"}}) {
+        ucstring value = L"hunter2";
+        forms::failCreation(forms::FormsObjectKind::Control, 2, L"no room");  // the label comes first
+        queue(forms::UserActionKind::DialogClick, std::to_wstring(OKResult));
+        inputDialog(L"Password?", &value, c.password);
+        const std::string log = logText();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (c.password) {
+            EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+        }
+    }
 }
 
 }  // namespace

@@ -498,6 +498,21 @@ TEST_F(DynamicWindowTest, EnableAndTextUpdatesReachTheControl) {
     EXPECT_EQ(forms::userMisses()[0], L"dialog click 3: the control is disabled or hidden; dialog closed as cancelled");
 }
 
+TEST_F(DynamicWindowTest, FailedTypingIntoAPasswordFieldIsReportedMasked) {
+    DWLayoutIterator root = layout.setupLayout(1, true);
+    layout.addEdit(root, 2)->_setFeatures(EditPassword | EditReadOnly);
+    layout.addEdit(root, 3)->_setFeatures(EditReadOnly);
+    build();
+    for (const auto& [id, reported] : {std::pair{2, L"dialog type 2 *******: the text box is read-only"},
+                                       std::pair{3, L"dialog type 3 hunter2: the text box is read-only"}}) {
+        forms::resetScriptedUser();
+        type(id, L"hunter2");
+        window->dwShow();
+        ASSERT_EQ(forms::userMisses().size(), 1u);
+        EXPECT_EQ(forms::userMisses()[0], std::wstring(reported) + L"; dialog closed as cancelled");
+    }
+}
+
 // From another thread, a label's text is stored at once and shown when the window's thread pumps.
 TEST_F(DynamicWindowTest, LabelUpdateFromAnotherThreadWaitsForTheWindowsThread) {
     DWLayoutIterator root = layout.setupLayout(1, true);

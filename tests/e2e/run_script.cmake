@@ -8,7 +8,7 @@
 #                              and its text without CRs, or "== no NAME ==");
 # A line "# fmhost-next-run" anywhere ends one run of fmhost and starts the next with the same plug-in.
 # In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder,
-# which is the work dir too.
+# which is the work dir too; in the output the work dir's Windows form (C:\...) is written @WORKDIR@.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
@@ -99,6 +99,9 @@ while(more_runs)
     endif()
   endforeach()
 endwhile()
+# The work dir as the plug-in names it (drive C: is /) reads as @WORKDIR@ in the expected text.
+string(REPLACE "/" "\\" windows_workdir "C:${WORKDIR}")
+string(REPLACE "${windows_workdir}" "@WORKDIR@" actual "${actual}")
 file(READ ${EXPECTED} expected)
 if(NOT actual STREQUAL expected)
   file(WRITE ${WORKDIR}/actual.txt "${actual}")

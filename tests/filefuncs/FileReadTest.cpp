@@ -1,6 +1,8 @@
 // Reading files as bytes (host native encoding) and as UTF-8 lines joined by CR.
 #include "FileDataFixture.h"
+#include "core/Plugin_FMXText.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
+#include "files/Qor_FileStream.h"
 
 namespace {
 
@@ -55,6 +57,63 @@ TEST_F(FileRead, LinesJoinedByCarriageReturns) {
     for (const Case& c : cases) {
         EXPECT_EQ(read(c.file, c.start, c.amount, true), c.expected)
             << ucstringToUTF8String(c.file) << " " << c.start << "," << c.amount;
+    }
+}
+
+// What reading line by line with readLine gives: the lines decoded one by one and joined by CR, and a
+// CR after the last when its ending ended the file.
+std::u16string linesOneByOne(const ucstring& file, int64_t start, int64_t amount) {
+    QorFileStream stream;
+    if (!stream.attachToFile(QorFileRef(file), QorFileStreamModeRead)) return u"! open";
+    if (!stream.repositionToLine(static_cast<int32_t>(start >= 0 ? start : -start),
+                                 start >= 0 ? QorStreamDirectionFromStart : QorStreamDirectionFromEnd,
+                                 StringLineEndingTypeNone))
+        return u"! line";
+    std::u16string joined;
+    ucstring line;
+    int64_t count = 0;
+    do {
+        line.clear();
+        stream.readLine(&line, StringLineEndingTypeNone, StringCharSetUTF8, false, true);
+        if (count > 0) joined += u'\r';
+        ucstringAppendUTF16(line, &joined);
+        ++count;
+    } while (!(amount != 0 && count >= amount) && !stream.atEnd());
+    if (stream.streamEndedWithLineEnding()) joined += u'\r';
+    return joined;
+}
+
+// Lines are taken a block of the stream at a time: endings and characters cut by a block's edge,
+// ill-formed UTF-8 and surrogates written as two sequences give what readLine gives line by line.
+TEST_F(FileRead, LinesAcrossBlocksAsReadLineReadsThem) {
+    const size_t block = QorFileStream::kDefaultBufferSize;
+    std::string wellFormed = "\xEF\xBB\xBF" "first\r\n";
+    auto fillTo = [](std::string& text, size_t size) {
+        for (int n = 0; text.size() < size; ++n) text += n % 7 == 0 ? "caf\xC3\xA9 \xF0\x9F\x98\x80\n" : "plain line\r\n";
+        text.resize(size);
+    };
+    fillTo(wellFormed, block - 1);
+    wellFormed += "\r\nafter a CR LF cut by the block\r";  // the CR ends the first block, its LF opens the next
+    fillTo(wellFormed, 2 * block - 1);
+    wellFormed += "\rx\xC3";  // a lone CR ends the second block; a character is cut by the third
+    wellFormed += "\xA9 tail\n\n\r\r\nlast";
+    std::string illFormed = wellFormed;
+    illFormed.insert(100, "bad \xFF byte, cut \xE2\x82\r\npair \xED\xA0\xBD\xED\xB8\x80 lone \xED\xA0\xBD\n");
+    put("well.txt", wellFormed);
+    put("ill.txt", illFormed);
+    put("ended.txt", wellFormed + "\r\n");
+    for (const wchar_t* file : {L"D:\\well.txt", L"D:\\ill.txt", L"D:\\ended.txt"}) {
+        for (const int64_t start : {0, 1, 300, 1000, -1, -2, -3, -400}) {
+            for (const int64_t amount : {0, 1, 2, 7, 900, -3}) {
+                fmx::Data result;
+                const ucstring error = File_ReadImp(params({text(L"File", file), number(L"Start", start),
+                                                            number(L"Amount", amount), number(L"ReadLines", 1)}),
+                                                    result);
+                ASSERT_TRUE(error.empty()) << ucstringToUTF8String(error);
+                EXPECT_EQ(host::units(result.GetAsText()), linesOneByOne(file, start, amount))
+                    << ucstringToUTF8String(file) << " " << start << "," << amount;
+            }
+        }
     }
 }
 

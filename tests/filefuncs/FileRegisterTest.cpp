@@ -7,7 +7,8 @@
 
 #include "core/Plugin_Config.h"
 #include "core/HostFixture.h"
-#include "core/Plugin_Register.h"
+#include "core/Plugin_Main.h"
+#include "core/Plugin_RegistrationRows.h"
 #include "filefuncs/Plugin_FileMain.h"
 
 namespace {

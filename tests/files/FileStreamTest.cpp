@@ -333,3 +333,20 @@ TEST_F(FileStreamTest, Utf8CharactersAcrossTheBlocksConvertWhole) {
         EXPECT_EQ(lines, (std::vector<std::wstring>{L"x", std::wstring(lead - 2, L'a') + wideTail, wideTail})) << lead;
     }
 }
+
+namespace {
+
+// A folder is refused in every access, as .NET refuses it.
+TEST_F(FileStreamTest, AFolderIsRefusedInEveryAccess) {
+    std::filesystem::create_directories(linux("folder"));
+    for (const io::FileAccess access : {io::FileAccess::Read, io::FileAccess::Write, io::FileAccess::ReadWrite}) {
+        try {
+            io::FileStream stream(L"T:\\folder", io::FileMode::Open, access, io::FileShare::None);
+            ADD_FAILURE() << "opened a folder";
+        } catch (const io::IOException& failure) {
+            EXPECT_EQ(failure.Message(), L"Access to the path 'T:\\folder' is denied.");
+        }
+    }
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "HostFileNameStream.h"
+#include "HostObjects.h"
 #include "HostNewerFunctions.h"
 #include "HostTestSupport.h"
 
@@ -84,6 +88,35 @@ TEST_F(HostBinaryData, StreamedFileAdditionsBecomeTheHostsStreams) {
     ASSERT_EQ(host::newer::binaryDataAddFinish(b.get(), typed, err), 0);
     EXPECT_EQ(b->GetSize(b->GetIndex(fmx::QuadChar("SIZE"))), 4u);
     EXPECT_EQ(host::newer::binaryDataAddFinish(b.get(), typed, err), 960);
+}
+
+// A big streamed addition is kept in blocks: any range reads back what was appended, across the
+// blocks' edges, and copies of the container share the bytes.
+TEST_F(HostBinaryData, StreamedBytesReadBackAcrossTheirBlocks) {
+    std::vector<uint8_t> appended((size_t{5} << 20) + 123);
+    for (size_t i = 0; i < appended.size(); ++i) appended[i] = static_cast<uint8_t>(i * 7 + i / 4099);
+    fmx::ErrorRecord err;
+    uint32_t context = 0;
+    std::unique_ptr<fmx::BinaryData> b(host::newer::binaryDataConstructor4(text("big.bin"), &context, err));
+    ASSERT_TRUE(b);
+    for (size_t at = 0; at < appended.size(); at += 1000003) {
+        const size_t piece = std::min<size_t>(1000003, appended.size() - at);
+        ASSERT_EQ(host::newer::binaryDataAddAppend(b.get(), context, static_cast<uint32_t>(piece), appended.data() + at, err), 0);
+    }
+    ASSERT_EQ(host::newer::binaryDataAddFinish(b.get(), context, err), 0);
+    const fmx::BinaryData copy(*b);
+    const int32_t index = copy.GetIndex(fmx::QuadChar("FILE"));
+    ASSERT_EQ(copy.GetSize(index), appended.size());
+    EXPECT_EQ(copy.impl()->streams[static_cast<size_t>(index)].bytes, b->impl()->streams[static_cast<size_t>(index)].bytes);
+    for (const size_t offset : {size_t{0}, (size_t{1} << 20) - 3, (size_t{2} << 20) - 1, size_t{3} << 20, appended.size() - 4096}) {
+        std::vector<uint8_t> read(4096);
+        ASSERT_EQ(copy.GetData(index, static_cast<uint32_t>(offset), 4096, read.data()), 0) << offset;
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), appended.begin() + static_cast<long>(offset))) << offset;
+    }
+    std::vector<uint8_t> whole(appended.size());
+    ASSERT_EQ(copy.GetData(index, 0, static_cast<uint32_t>(whole.size()), whole.data()), 0);
+    EXPECT_EQ(whole, appended);
+    EXPECT_NE(copy.GetData(index, static_cast<uint32_t>(appended.size() - 10), 11, whole.data()), 0);
 }
 
 }  // namespace

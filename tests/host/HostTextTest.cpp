@@ -1,7 +1,9 @@
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "HostObjects.h"
 #include "HostTestSupport.h"
 #include "fmx/FMXExtensions.h"
 #include "fmx/FMXInterface.h"
@@ -139,6 +141,32 @@ TEST_F(HostText, AssignWithLengthDecodesTheEncodingAndTheNativeOne) {
     model().setNativeEncoding("UTF-8");
     t.AssignWithLength("\xC3\xA9", 2, fmx::Text::kEncoding_Native);
     EXPECT_EQ(utf8(t), "é");
+}
+
+// Copies of a text, and of data holding it, share its units until one of them changes; decoded text
+// is sized to its units, not to a bound on them.
+TEST_F(HostText, CopiesShareTheUnitsUntilOneChanges) {
+    fmx::Text original;
+    const std::string bytes = "caf\xC3\xA9 \xF0\x9F\x98\x80 and more text";
+    original.AssignWithLength(bytes.data(), static_cast<uint32_t>(bytes.size()), fmx::Text::kEncoding_UTF8);
+    EXPECT_EQ(utf8(original), bytes);
+    EXPECT_EQ(host::units(std::as_const(original)).capacity(), host::units(std::as_const(original)).size());
+    fmx::Data data;
+    data.SetAsText(original, fmx::Locale());
+    const fmx::Data copied(data);
+    const char16_t* shared = host::units(std::as_const(original)).data();
+    EXPECT_EQ(host::units(copied.GetAsText()).data(), shared);
+    fmx::Text changed(original);
+    changed.AppendText(text("!"));
+    EXPECT_EQ(utf8(changed), bytes + "!");
+    EXPECT_EQ(utf8(copied.GetAsText()), bytes);
+    EXPECT_EQ(host::units(std::as_const(original)).data(), shared);
+    original.AssignWithLength("x\xE9", 2, fmx::Text::kEncoding_ISO_8859_1);
+    EXPECT_EQ(utf8(original), "x\xC3\xA9");
+    EXPECT_EQ(utf8(copied.GetAsText()), bytes);
+    // Ill-formed UTF-8 is left to the converter, as before.
+    original.AssignWithLength("a\xFF" "b", 3, fmx::Text::kEncoding_UTF8);
+    EXPECT_EQ(host::units(std::as_const(original)), u"a\uFFFDb");
 }
 
 }  // namespace

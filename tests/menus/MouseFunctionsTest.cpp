@@ -263,8 +263,8 @@ TEST_F(MouseFunctionsTest, RegistrationRows) {
               "<Parameter ID=\"1\" Label=\"Body\" Type=\"calc\" DataType=\"number\" ShowInline=\"true\"/>"
               "<Parameter ID=\"2\" Label=\"Footer\" Type=\"calc\" DataType=\"number\" ShowInline=\"true\"/>"
               "</PluginStep>");
-    EXPECT_STREQ(getMouseButtonScriptStepRow().description,
-                 "Get Mouse Button gmb MirVel Mir Vel|Returns which mouse button was last pressed.");
+    EXPECT_EQ(getMouseButtonScriptStepRow().description,
+              "Get Mouse Button gmb MirVel Mir Vel|Returns which mouse button was last pressed.");
 }
 
 }  // namespace

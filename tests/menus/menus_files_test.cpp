@@ -256,15 +256,19 @@ TEST_F(PersistentMenusTest, AFileWithABadMenuLoadsTheGoodOnesAndIsKept) {
          L"A(a); Bad; C(c)"},  // a failed menu stays with the items read before its error
         {"a document cut short", "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem", L"A(a); B"},
     };
-    for (const Case& c : cases) {
+    // Each bad load keeps its own copy: an earlier one is never written over.
+    const char* copies[] = {"Mir Vel Persistent Menus.xml.unread", "Mir Vel Persistent Menus.xml.unread 2"};
+    for (std::size_t at = 0; at < std::size(cases); ++at) {
+        const Case& c = cases[at];
         write("Mir Vel Persistent Menus.xml", c.content);
         PluginMenus menus;
         placeIn(menus);
         menus.loadPersistentMenus();
         EXPECT_EQ(render(menus), c.tree) << c.name;
         EXPECT_EQ(persistentFile(), c.content) << c.name;
-        EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), c.content) << c.name;
+        EXPECT_EQ(read(copies[at]), c.content) << c.name;
     }
+    EXPECT_EQ(read(copies[0]), cases[0].content);
 }
 
 TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {

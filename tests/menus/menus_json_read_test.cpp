@@ -59,14 +59,14 @@ const JsonCase kMenuCases[] = {
      L"Menu 'Colors' added.|Menu JSON Parsed.",
      L"Colors{value= dv ,db=DB,script= S ,faildb=FD,failscript= FS ,persistent,mods=1,dbg=#ff0000,dfg=#00ff00}"
      L"(Red{value= v ,group=g,db=d,script= s ,disabled,mods=2,style=1,mark=1,bg=#0000ff,fg=#ffffff})"},
-    {L"every submenu key; groupid kept untrimmed", L"",
+    {L"every submenu key; groupid trimmed as on every item", L"",
      L"{\"type\":\"menu\",\"name\":\"M\",\"items\":[{\"type\":\"submenu\",\"name\":\"S\",\"defaultvalue\":\"dv\","
      L"\"groupid\":\" g \",\"defaultdb\":\" d \",\"defaultscript\":\" s \",\"defaultbgcolor\":\"#111\","
      L"\"defaultfgcolor\":\"#222\",\"bgcolor\":\"#333\",\"fgcolor\":\"#444\",\"enabled\":0,"
      L"\"modifierkeys\":\"opt\",\"style\":\"italic+underline\",\"value\":\"not read\",\"mark\":\"check\","
      L"\"items\":[{\"type\":\"menuitem\",\"name\":\"i\"}]}]}",
      L"Menu 'M' added.|Menu JSON Parsed.",
-     L"M(S{value=dv,group= g ,db=d,script= s ,disabled,mods=4,style=6,bg=#333333,fg=#444444,dbg=#111111,"
+     L"M(S{value=dv,group=g,db=d,script= s ,disabled,mods=4,style=6,bg=#333333,fg=#444444,dbg=#111111,"
      L"dfg=#222222}(i))"},
     {L"separator reads only name, groupid and modifierkeys", L"",
      L"{\"type\":\"menu\",\"name\":\"M\",\"items\":[{\"type\":\"menuitem\",\"name\":\" - \",\"groupid\":\"g\","
@@ -177,12 +177,12 @@ const JsonCase kErrorCases[] = {
 TEST(MenusJSONRead, Errors) { runCases(kErrorCases, std::size(kErrorCases)); }
 
 const JsonCase kPathCases[] = {
-    {L"update changes present keys; db untrimmed", kColors,
+    {L"update changes present keys; db trimmed as in the XML format", kColors,
      L"{\"type\":\"updatemenuitem\",\"name\":\" Colors/Red \",\"value\":\"v2\",\"db\":\" d \",\"script\":\"s\","
      L"\"groupid\":\" g \",\"enabled\":false,\"style\":\"bold\",\"mark\":\"bullet\",\"bgcolor\":\"#010203\","
      L"\"fgcolor\":\"#040506\",\"modifierkeys\":\"cmd\"}",
      L"Menu item 'Red' updated.|Menu JSON Parsed.",
-     L"Colors(Red{value=v2,group=g,db= d ,script=s,disabled,mods=8,style=1,mark=2,bg=#010203,fg=#040506} "
+     L"Colors(Red{value=v2,group=g,db=d,script=s,disabled,mods=8,style=1,mark=2,bg=#010203,fg=#040506} "
      L"Sub(Deep) -)"},
     {L"update of a separator changes groupid only", kColors,
      L"{\"type\":\"updatemenuitem\",\"name\":\"Colors/-\",\"groupid\":\"g\",\"value\":\"v\"}",
@@ -195,7 +195,7 @@ const JsonCase kPathCases[] = {
      L"{\"type\":\"insertmenuitem\",\"name\":\"Z\",\"before\":\"Colors/Sub/__last__\"}",
      // The message escapes the name as given, so an escaped name comes back escaped twice.
      L"Menu item 'a////b' inserted.|Menu item 'Z' inserted.|Menu JSON Parsed.",
-     L"Colors(Red{value=r} a//b{value=v,db= d } Sub(Deep Z) -)"},
+     L"Colors(Red{value=r} a//b{value=v,db=d} Sub(Deep Z) -)"},
     {L"insert with autocreatemenu makes the menu", L"",
      L"{\"type\":\"insertmenuitem\",\"name\":\"X\",\"before\":\"New/__LAST__\",\"autocreatemenu\":true}",
      L"Menu item 'X' inserted.|Menu JSON Parsed.", L"New(X)"},

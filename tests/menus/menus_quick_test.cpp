@@ -37,6 +37,8 @@ TEST(QuickMenus, LinesTagsValuesAndSubmenus) {
          L"M(Admin{mods=3}(Users Groups))"},
         {L"empty value, empty name, empty item", L"Item;\n;value\nSub>\n  \n>Top", false, L"M(Item Sub Top)"},
         {L"separator", L"-", false, L"M(-)"},
+        {L"a separator keeps only its name, group and modifiers", L"!#*$-;v\nT>%^->\nS>`->x", false,
+         L"M(-{mods=1} T(-{mods=2}) S(-{mark=1}(x)))"},
         {L"trimmed parts and escaped names", L"  A//B > C\\\\D ; v w  ", false, L"M(A//B(C\\\\D{value=v w}))"},
         {L"value keeps later semicolons", L"x;a;b", false, L"M(x{value=a;b})"},
         {L"a submenu segment may hold ';'", L"a;b>c", false, L"M(a;b(c))"},
@@ -67,7 +69,7 @@ TEST(QuickMenus, RefusedDefinitionsLeaveTheStore) {
     EXPECT_EQ(menus.parseQuickMenu(L"A", L"", L"", L"", L"", false, false, L"", L"", ucstringlist()),
               L"No menu items specified.");
     // A line that opens more submenus than a menu may hold is refused before anything changes.
-    const std::wstring deep(PluginMenuMaxPathDepth, L'>');
+    const std::wstring deep(PluginMenuMaxSubmenuDepth + 1, L'>');
     EXPECT_NE(defineQuick(menus, L"A", L"x" + deep + L"y"), L"");
     EXPECT_EQ(render(menus), L"A(one)");
 }

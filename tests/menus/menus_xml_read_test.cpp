@@ -59,7 +59,7 @@ const XmlCase kMenuCases[] = {
      L"defaultbgcolor='#111' defaultfgcolor='#222' bgcolor='#333' fgcolor='#444' enabled='0' modifierkeys='opt' "
      L"style='italic+underline' value='not read' mark='check'><menuitem name='i'/></submenu></menu>",
      L"Menu 'M' added.|Menu XML Parsed.",
-     L"M(S{value=dv,group=g,db=d,script= s ,disabled,mods=4,style=6,bg=#333333,fg=#444444,dbg=#111111,"
+     L"M(S{value=dv,group=g,db=d,script= s ,disabled,mods=4,style=6,mark=1,bg=#333333,fg=#444444,dbg=#111111,"
      L"dfg=#222222}(i))"},
     {L"insertmenu reads name, group and modifiers", L"",
      L"<menu name='M'><insertmenu name=' O//ther ' groupid='g' modifierkeys='cmd' value='v' mark='check'/></menu>",
@@ -300,7 +300,7 @@ TEST_F(HostileInput, DeepNesting) {
     text += L"</menu>";
     const ucstringlist messages = define(menus, text);
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0].rfind(L"ERROR: XML nesting is deeper than 256 levels. (Line Number: ", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0], L"ERROR: Submenus are nested deeper than a menu may hold. (Line Number: 2)");
     EXPECT_EQ(messages[1], L"ERROR: XML nesting is deeper than 256 levels. (Line: 2)");
     EXPECT_EQ(render(menus), L"Colors(Red Sub(Deep) -)");
 }

@@ -34,6 +34,20 @@ std::wstring roundTrip(PluginMenus& menus) {
     return render(copy, true);
 }
 
+// The value of the first item of the first menu after a write and a read.
+ucstring copiedField(PluginMenus& menus, const ucstring& (PluginMenuItem::*field)() const) {
+    ucstringlist document{L"<MirVel>"};
+    const ucstringlist lines = write(menus, menus.menuItems().begin()->userName());
+    document.insert(document.end(), lines.begin(), lines.end());
+    document.push_back(L"</MirVel>");
+    PluginMenus copy;
+    ucstringlist messages;
+    copy.parseXMLText(document, &messages);
+    PluginMenuIterator node = copy.menuItems().begin();
+    while (node.number_of_children() > 0) node = PluginMenuIterator(node.begin().node);
+    return ((*node).*field)();
+}
+
 TEST(MenusXMLWrite, ExactOutput) {
     PluginMenus menus;
     define(menus,
@@ -74,6 +88,49 @@ TEST(MenusXMLWrite, EscapesForXML) {
     EXPECT_EQ(roundTrip(menus), render(menus, true));
 }
 
+// XML 1.0 cannot hold control characters, surrogates, U+FFFE or U+FFFF even as references: they
+// are written as U+FDD0, hexadecimal digits and ";", and U+FDD0 itself too.
+TEST(MenusXMLWrite, TextsXMLCannotHoldReadBack) {
+    const std::wstring texts[] = {
+        std::wstring(L"a\x01" L"b"), L"v\x0Bw", L"\x0C\x1F\x0E\x08", std::wstring(1, L'\0') + L"z",
+        L"\uFDD0", L"x\uFDD0" L"41;y", std::wstring(1, static_cast<wchar_t>(0xD800)), L"\uFFFE\uFFFF",
+        L"\U0001F600 kept"};
+    for (const std::wstring& text : texts) {
+        PluginMenus menus;
+        PluginMenuIterator menu = menus.addMenu(L"M" + text);
+        PluginMenuIterator submenu = menus.addMenuItem(menu, L"S" + text);
+        PluginMenuIterator item = menus.addMenuItem(submenu, L"i" + text);
+        item->mutableUserValue() = text;
+        item->mutableScript() = text;
+        item->mutableGroupID() = L"g" + text;
+        menu->mutableFailScript() = text;
+        EXPECT_EQ(roundTrip(menus), render(menus, true));
+        EXPECT_EQ(copiedField(menus, &PluginMenuItem::userValue), text);
+    }
+    PluginMenus menus;
+    menus.addMenuItem(menus.addMenu(L"M"), L"a\x01" L"b")->mutableUserValue() = L"\uFDD0";
+    EXPECT_EQ(joined(write(menus, L"M")),
+              L"<menu action='update' name='M'>\n  <menuitem name='a\uFDD0" L"1;b' value='\uFDD0" L"FDD0;'/>\n</menu>\n");
+}
+
+// A submenu named "-" is written so that the reader does not take it for a separator.
+TEST(MenusXMLWrite, SubmenuNamedDashReadsBack) {
+    PluginMenus menus;
+    PluginMenuIterator menu = menus.addMenu(L"M");
+    menus.addMenuItem(menus.addMenuItem(menu, L"-"), L"x");
+    menus.addMenuItem(menu, L"-");
+    menus.addMenuItem(menu, L"-")->setMark(PluginMenuMarkInsertMenu);
+    EXPECT_EQ(roundTrip(menus), L"M(-(x) - -{mark=50})");
+    EXPECT_NE(joined(write(menus, L"M")).find(L"<submenu name='\uFDD0" L"2D;'>"), std::wstring::npos);
+}
+
+// Text that holds U+FDD0 without the escape's form reads as it stands.
+TEST(MenusXMLWrite, LoneEscapeCharacterReadsAsWritten) {
+    PluginMenus menus;
+    define(menus, L"<menu name='M'><menuitem name='a\uFDD0' value='\uFDD0" L"12' script='\uFDD0" L"G;'/></menu>");
+    EXPECT_EQ(render(menus, true), L"M(a\uFDD0{value=\uFDD0" L"12,script=\uFDD0" L"G;})");
+}
+
 TEST(MenusXMLWrite, RoundTripKeepsEverythingTheReaderSets) {
     PluginMenus menus;
     define(menus,
@@ -101,8 +158,8 @@ TEST(MenusXMLWrite, EmptyMenuAndEmptySubmenu) {
     PluginMenuIterator empty = menus.addMenu(L"Empty");
     EXPECT_EQ(joined(write(menus, L"Empty")), L"<menu action='update' name='Empty'>\n</menu>\n");
     menus.addMenuItem(empty, L"itemWithoutChildren")->mutableDefaultBGColor() = PluginMenuRGB(1, 0, 0);
-    // A node without children is written as an item, so its default colour is lost.
-    EXPECT_EQ(roundTrip(menus), L"Empty(itemWithoutChildren)");
+    // A node without children is written as an item, which keeps its own default colours.
+    EXPECT_EQ(roundTrip(menus), L"Empty(itemWithoutChildren{dbg=#ff0000})");
 }
 
 TEST(MenusXMLWrite, InheritedValuesAreWrittenAsOwn) {

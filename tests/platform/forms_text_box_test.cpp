@@ -32,6 +32,35 @@ TEST(FormsTextBoxTest, LinesWrapAndStackInTheDialogFont) {
     }
 }
 
+TEST(FormsTextBoxTest, WrappedLinesKeepLeadingSpacesAndCutLongWords) {
+    forms::setTextMeasurer(nullptr);
+    const forms::TextMeasurer& measurer = *forms::textMeasurer();
+    const forms::Font font = forms::Font::dialogFont();  // 6 pixels a character
+    using Lines = std::vector<std::wstring>;
+    struct Case {
+        std::wstring text;
+        int boxWidth;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {L"{\n  \"a\": 1,\n    \"b\": [2]\n}", 120, {L"{", L"  \"a\": 1,", L"    \"b\": [2]", L"}"}},
+        {L"one  two   three four", 60, {L"one  two", L"three four"}},  // spaces inside a line stay
+        {L"ab cdefghijklm n", 30, {L"ab", L"cdefg", L"hijkl", L"m n"}},
+        {L"   abc", 12, {L"  ", L"ab", L"c"}},
+        {L"x y", 3, {L"x", L"y"}},  // a box narrower than one character still takes one
+        {L"a\r\n\r\nb", 60, {L"a", L"", L"b"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(measurer.WrapText(c.text, font, c.boxWidth), c.lines) << c.text;
+
+    // One long word: every piece but the last is the box's width, and nothing is lost.
+    const std::wstring word(100003, L'w');
+    const Lines pieces = measurer.WrapText(L"go " + word, font, 600);
+    ASSERT_EQ(pieces.size(), 1002u);
+    EXPECT_EQ(pieces.front(), L"go");
+    EXPECT_EQ(pieces[1], std::wstring(100, L'w'));
+    EXPECT_EQ(pieces.back(), L"www");
+}
+
 TEST(FormsTextBoxTest, ResourceImagesByName) {
     EXPECT_EQ(forms::resourceImage(L"Plugin_Logo"), nullptr);
     forms::setResourceImage(L"Plugin_Logo", std::make_shared<forms::Bitmap>(16, 8));

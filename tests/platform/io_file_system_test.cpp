@@ -145,6 +145,16 @@ TEST_F(IoFileSystemTest, ListingsAreSortedWithoutDotsAndNamesAreUtf8) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"b", L"c", L"\u00e9t\u00e9 \U0001F600.txt"}));
 }
 
+TEST_F(IoFileSystemTest, ALinkToNothingExistsAsAFileAndMovesAsItself) {
+    std::filesystem::create_symlink(root + "/gone", root + "/to-nothing");
+    EXPECT_TRUE(io::File::Exists(L"D:\\to-nothing"));
+    EXPECT_FALSE(io::Directory::Exists(L"D:\\to-nothing"));
+    io::File::Move(L"D:\\to-nothing", L"D:\\moved");
+    EXPECT_TRUE(std::filesystem::is_symlink(root + "/moved"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root + "/to-nothing")));
+    EXPECT_FALSE(std::filesystem::exists(root + "/gone"));
+}
+
 TEST_F(IoFileSystemTest, FaultsFireOnTheNthCallOnceOrFromThenOn) {
     io::File::Create(L"D:\\x");
     io::injectFileFault({"File.Create", L"once", 2, false});

@@ -160,6 +160,43 @@ TEST_F(WinChangeNotificationTest, TimedWaitsWakeOnTheChangeOrTimeOut) {
     CloseHandle(handle);
 }
 
+// A subtree watch hears of names coming and going at every depth, in folders made or moved in after
+// it began too, and not of the changes its filter leaves out.
+TEST_F(WinChangeNotificationTest, SubtreeWatchCoversEveryFolderBelowNewOnesIncluded) {
+    fs::create_directories(watched() / "a" / "b");
+    const HANDLE handle = FindFirstChangeNotificationW(L"D:\\outer", TRUE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(signalled(handle));
+    const std::function<void()> changes[] = {
+        [this] { std::ofstream(watched() / "a" / "b" / "deep") << "x"; },
+        [this] { fs::remove(watched() / "a" / "b" / "deep"); },
+        [this] { fs::create_directories(watched() / "made"); },
+        [this] { std::ofstream(watched() / "made" / "inside") << "x"; },
+        [this] {
+            fs::create_directories(root / "elsewhere" / "tree");
+            fs::rename(root / "elsewhere", watched() / "moved in");
+        },
+        [this] { std::ofstream(watched() / "moved in" / "tree" / "inside") << "x"; },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        // A new folder alone is a name change of a folder, which this filter leaves out.
+        if (i == 2 || i == 4) {
+            EXPECT_FALSE(signalled(handle)) << i;
+            continue;
+        }
+        EXPECT_TRUE(signalled(handle)) << i;
+        ASSERT_TRUE(FindNextChangeNotification(handle));
+        EXPECT_FALSE(signalled(handle)) << i;
+    }
+    std::ofstream(watched() / "a" / "b" / "deep2", std::ios::app) << "x";
+    EXPECT_TRUE(signalled(handle));
+    ASSERT_TRUE(FindNextChangeNotification(handle));
+    std::ofstream(watched() / "a" / "b" / "deep2", std::ios::app) << "more";
+    EXPECT_FALSE(signalled(handle)) << "a write is no name change";
+    CloseHandle(handle);
+}
+
 TEST_F(WinChangeNotificationTest, RefusesWhatItCannotWatch) {
     const struct {
         LPCWSTR path;
@@ -172,7 +209,7 @@ TEST_F(WinChangeNotificationTest, RefusesWhatItCannotWatch) {
         {L"Q:\\unmapped", FALSE, FILE_NOTIFY_CHANGE_FILE_NAME, ERROR_PATH_NOT_FOUND},
         {nullptr, FALSE, FILE_NOTIFY_CHANGE_FILE_NAME, ERROR_INVALID_PARAMETER},
         {L"D:\\outer", FALSE, 0, ERROR_INVALID_PARAMETER},
-        {L"D:\\outer", TRUE, FILE_NOTIFY_CHANGE_FILE_NAME, ERROR_NOT_SUPPORTED},
+        {L"D:\\outer\\missing", TRUE, FILE_NOTIFY_CHANGE_FILE_NAME, ERROR_PATH_NOT_FOUND},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindFirstChangeNotificationW(c.path, c.subtree, c.filter), INVALID_HANDLE_VALUE);

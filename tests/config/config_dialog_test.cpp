@@ -6,7 +6,7 @@
 
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
-#include "dialogs/Plugin_CfgDlg.h"
+#include "config/Plugin_CfgDlg.h"
 #include "win/InputState.h"
 
 namespace {

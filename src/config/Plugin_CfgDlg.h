@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "dialogs/DW_Events.h"
@@ -43,6 +44,17 @@ enum ConfigDialogTab : std::int32_t {
     ConfigDialogTabAbout = 3,
     ConfigDialogTabDebug = 4,
 };
+
+// One check box of the Basics tab and the boolean preference it shows and sets.
+struct ConfigDialogBasicsBox {
+    std::int32_t id;
+    const wchar_t* label;
+    const wchar_t* preference;
+    bool byDefault;
+    const wchar_t* hint;
+};
+// The Basics boxes in their order on the tab.
+std::span<const ConfigDialogBasicsBox> configDialogBasicsBoxes();
 
 // The plug-in configuration lock is held only while the layout reads the preferences and while OK
 // writes them, never while the window is open.

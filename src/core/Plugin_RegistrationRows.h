@@ -1,6 +1,5 @@
-// Registration of the plug-in's external functions and (on FileMaker 16 and later) script steps
-// with the host. Each subsystem keeps its own rows; the tables are registered in a fixed order and
-// registration stops at the first host error, leaving the rows before it registered.
+// The registration rows of external functions and script steps, which each subsystem keeps for its
+// own, and the registration of one row with the host.
 #pragma once
 
 #include <cstdint>
@@ -32,32 +31,21 @@ struct PluginFunctionRow {
     bool constant = false;
 };
 
-// One script step; `description` is the keywords, a vertical bar and the description, as one text.
+// One script step; `description` is the keywords, a vertical bar and the description, as one text
+// (pluginFunctionDescription of the step's function, where it has one).
 struct PluginScriptStepRow {
     int16_t id;
     const char* name;
     std::string definition;
-    const char* description;
+    std::string description;
     fmx::ExtPluginType callback;
 };
-
-// Registration over every subsystem's rows, defined by the plug-in's top (src/plugin).
-// 0 when every row was registered, else the host's error for the first row that failed. Without the
-// plug-in configuration lock or the preference object nothing is registered and the answer is
-// kPluginRegisteredNothing, so that start-up does not report success.
-int16_t pluginRegisterFunctions();
-void pluginUnregisterFunctions();
-int16_t pluginRegisterScriptSteps();
-void pluginUnregisterScriptSteps();
 
 // One row with the host: a function with its description on FileMaker 15 and later, a step with the
 // step flags. Answer the host's error, 0 on success.
 fmx::errcode pluginRegisterFunctionRow(const PluginFunctionRow& row, bool addHelp);
 fmx::errcode pluginRegisterScriptStepRow(const PluginScriptStepRow& row);
 void pluginUnregisterScriptStepRow(const PluginScriptStepRow& row);
-
-// Host error "Cannot load the plug-in or the plug-in is not a valid plug-in".
-constexpr int16_t kPluginRegisteredNothing = 1550;
 
 // The prototype as registered: with `addHelp` and a description or help, the prototype, CR LF, "/* ",
 // the description, CR LF when both are given, the help and " */".

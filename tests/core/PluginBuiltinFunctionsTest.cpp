@@ -6,7 +6,7 @@
 #include "HostDriver.h"
 #include "HostFixture.h"
 #include "HostValues.h"
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_Variables.h"
 #include "core/Plugin_HostText.h"

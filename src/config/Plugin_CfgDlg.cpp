@@ -1,11 +1,11 @@
 // The configuration dialog shown: its window, the snapshot of the menus that Cancel gives back, the
 // MenuBuilder buttons and the Debug tab's switches.
-#include "dialogs/Plugin_CfgDlg.h"
+#include "config/Plugin_CfgDlg.h"
 
 #include <memory>
 #include <new>
 
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Config.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
@@ -128,15 +128,7 @@ void ConfigurationDialog::saveThePrefs() {
         return;
     }
     MV_DEBUG("Grabbing 'Basics' Tab Settings");
-    const struct {
-        std::int32_t id;
-        const wchar_t* preference;
-    } boxes[] = {{ConfigDialogPopupMenuErrors, L"PopupMenuErrors"},
-                 {ConfigDialogAutoSetValue, L"AutoSetValue"},
-                 {ConfigDialogDisableMenuScaling, L"DisableMenuScaling"},
-                 {ConfigDialogAllowSubmenuClicks, L"AllowSubmenuClicks"},
-                 {ConfigDialogAddHelp, L"AddHelp"}};
-    for (const auto& box : boxes) {
+    for (const ConfigDialogBasicsBox& box : configDialogBasicsBoxes()) {
         bool found = false;
         DWLayoutIterator check = layout().findLayoutObjectWithID(box.id, &found);
         if (found) prefs->setBooleanPref(box.preference, check->value() > 0);
@@ -270,14 +262,11 @@ void ConfigurationDialog::checkBoxChange(std::int32_t checkBoxID) {
     DWLayoutIterator check = layout().findLayoutObjectWithID(checkBoxID, &found);
     if (!found) return;
     if (checkBoxID == ConfigDialogDebugMode) {
-        if (check->value() > 0) {
-            setDebugMode(DebugModeOn, L"Mir Vel", ucstringFromUTF8CStr(kPluginVersionString),
-                         ucstringFromUTF8CStr(kPluginCoreVersionString));
+        setPluginDebugMode(check->value() > 0);
+        if (check->value() > 0)
             configDialog()->enableLayoutObject(ConfigDialogExtraDebugInfo);
-        } else {
-            setDebugMode(DebugModeOff, L"", L"", L"");
+        else
             configDialog()->disableLayoutObject(ConfigDialogExtraDebugInfo);
-        }
         configDialog()->updateEditText(ConfigDialogDebugFolder, debugLogFolderName());
     } else if (checkBoxID == ConfigDialogExtraDebugInfo) {
         setExtraDebugInfo(check->value() > 0);

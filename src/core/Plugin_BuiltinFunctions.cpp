@@ -1,4 +1,4 @@
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 
 #include <array>
 #include <vector>
@@ -6,6 +6,7 @@
 #include "core/Plugin_Config.h"
 #include "core/Plugin_FMXText.h"
 #include "core/Plugin_Main.h"
+#include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Plugin_StepDefinition.h"
 #include "core/Qor_Debug.h"
@@ -17,6 +18,14 @@ const char* const kPluginVersionText = "Mir Vel v.2.0.0 (Qor Core v.5.5.2.6)";
 const char* const kPluginVersionString = "2.0.0";
 const char* const kPluginCoreVersionString = "5.5.2.6";
 
+void setPluginDebugMode(bool on) {
+    if (on)
+        setDebugMode(DebugModeOn, L"Mir Vel", ucstringFromUTF8CStr(kPluginVersionString),
+                     ucstringFromUTF8CStr(kPluginCoreVersionString));
+    else
+        setDebugMode(DebugModeOff, L"", L"", L"");
+}
+
 namespace {
 
 constexpr std::array<int, 4> kVersionParts = {2, 0, 0, 0};
@@ -25,26 +34,8 @@ constexpr int16_t kLeftMouseButtonID = 1020;
 constexpr int16_t kRightMouseButtonID = 1021;
 constexpr int16_t kThirdMouseButtonID = 1022;
 
-ucstring parameterText(const QorVariableArray& params, const wchar_t* name) {
-    QorVariableArray::const_iterator found;
-    if (!params.variableWithName(name, found)) return ucstring();
-    return found->variableAsString(StringLineEndingTypeCR);
-}
-
 void logInScope(const std::unique_ptr<FunctionDebug>& scope, uint32_t line, const ucstring& text) {
     if (scope != nullptr) scope->output(line, text);
-}
-
-// The catch-all of a function callback that runs no envelope prologue.
-void answerUnhandledException(fmx::Data& outResult) {
-    static const wchar_t* const kMessage = L"ERROR: Plug-in Function caught an unhandled exception.";
-    try {
-        MV_DEBUG(kMessage);
-        fmx::Text text;
-        ucstringToFMXText(kMessage, text);
-        outResult.SetAsText(text, fmx::Locale(fmx::Locale::kType_System));
-    } catch (...) {
-    }
 }
 
 }  // namespace
@@ -61,7 +52,7 @@ std::string pluginAutoUpdateNumber() {
 ucstring VersionCallback(PluginVariables*, const fmx::ExprEnv& environment, QorVariableArray& params,
                          QorVariable& resultVar) {
     MV_DEBUG_SCOPE(scope, "VersionCallback");
-    const ucstring option = stringNormalize(parameterText(params, L"Option"));
+    const ucstring option = stringNormalize(namedTextParameter(params, L"Option"));
     ucstring error;
     // A password read back through GET never reaches the log.
     bool quiet = false;
@@ -73,7 +64,7 @@ ucstring VersionCallback(PluginVariables*, const fmx::ExprEnv& environment, QorV
         QorVariableArray copy(params);
         copy.setNameOfVariableAtIndex(L"PrefName", 1, false);
         copy.setNameOfVariableAtIndex(L"PrefValue", 2, false);
-        quiet = option == L"GET" && isPasswordPreferenceName(parameterText(copy, L"PrefName"));
+        quiet = option == L"GET" && isPasswordPreferenceName(namedTextParameter(copy, L"PrefName"));
         error = ConfigureCallback(environment, copy, resultVar);
     } else if (option == L"AUTO UPDATE" || option == L"AUTOUPDATE") {
         VersionAutoUpdateCallback(resultVar);
@@ -118,13 +109,10 @@ ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
                       ucstring* outMessage) {
     const bool addHelpBefore = prefs.booleanPref(L"AddHelp", true);
     if (isDebugModeName(upperName)) {
-        if (stringParseBoolean(value)) {
-            setDebugMode(DebugModeOn, L"Mir Vel", L"2.0.0", L"5.5.2.6");
-            *outMessage = L"Debugging turned on; file location=" + debugLogFolderName();
-        } else {
-            setDebugMode(DebugModeOff, L"", L"", L"");
-            *outMessage = L"Debugging turned off; file location=" + debugLogFolderName();
-        }
+        const bool on = stringParseBoolean(value);
+        setPluginDebugMode(on);
+        *outMessage = ucstring(on ? L"Debugging turned on" : L"Debugging turned off") + L"; file location=" +
+                      debugLogFolderName();
     } else if (isExtraDebugName(upperName)) {
         const bool on = stringParseBoolean(value);
         setExtraDebugInfo(on);
@@ -188,8 +176,8 @@ ucstring configureGet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
 
 ucstring ConfigureCallback(const fmx::ExprEnv&, QorVariableArray& params, QorVariable& resultVar) {
     MV_DEBUG_SCOPE(scope, "ConfigureCallback");
-    const ucstring option = stringTrim(parameterText(params, L"Option"));
-    const ucstring name = stringTrim(parameterText(params, L"PrefName"));
+    const ucstring option = stringTrim(namedTextParameter(params, L"Option"));
+    const ucstring name = stringTrim(namedTextParameter(params, L"PrefName"));
     const ucstring upperOption = stringNormalize(option);
     const ucstring upperName = stringNormalize(name);
     QorVariableArray::const_iterator valueAt;
@@ -321,7 +309,7 @@ fmx::errcode PluginConstantCallback(int16_t functionID, const fmx::ExprEnv&, con
         }
         functionEnd(result, outResult, inParams);
     } catch (...) {
-        answerUnhandledException(outResult);
+        answerUnhandledException(__FILE__, "ERROR: Plug-in Function caught an unhandled exception.", outResult);
     }
     return 0;
 }
@@ -339,6 +327,21 @@ fmx::errcode VersionScriptStepCallback(int16_t, const fmx::ExprEnv& environment,
                                      return VersionCallback(pluginVars, environment, params, result);
                                  });
 }
+
+namespace {
+
+const PluginFunctionRow kVersionFunctionRow = {100,
+                                               "MirVel_Version",
+                                               "MirVel_Version",
+                                               "Version MirVel Mir Vel|",
+                                               "Returns the version of the plug-in.",
+                                               "",
+                                               0,
+                                               kPluginNoParameterLimit,
+                                               kPluginFunctionFlagsCore,
+                                               VersionFunctionCallback};
+
+}  // namespace
 
 std::span<const PluginFunctionRow> coreFunctionRows() {
     static const PluginFunctionRow rows[] = {
@@ -359,8 +362,7 @@ std::span<const PluginFunctionRow> coreFunctionRows() {
          "    PrefName = The name of the preference to get or set.\r\n"
          "    PrefValue = The value of the preference to set.",
          0, kPluginNoParameterLimit, kPluginFunctionFlagsCore, ConfigureFunctionCallback},
-        {100, "MirVel_Version", "MirVel_Version", "Version MirVel Mir Vel|", "Returns the version of the plug-in.",
-         "", 0, kPluginNoParameterLimit, kPluginFunctionFlagsCore, VersionFunctionCallback},
+        kVersionFunctionRow,
         {1003, "MirVel_VersionAutoUpdate", "MirVel_VersionAutoUpdate", "Version Auto Update vau MirVel Mir Vel|",
          "Returns the version of the plug-in in number only format that can easily be used in auto updating "
          "plug-ins.",
@@ -388,7 +390,7 @@ std::span<const PluginScriptStepRow> coreScriptStepRows() {
          "Show Configure Dialog Preferences scd MirVel Mir Vel|Shows the plug-in's configuration dialog.",
          ShowConfigureDialogScriptStepCallback},
         {6050, "MirVel Version", pluginStepDefinition({stepTarget("text"), stepBool("Number Only")}),
-         "Version MirVel Mir Vel|Returns the version of the plug-in.", VersionScriptStepCallback},
+         pluginFunctionDescription(kVersionFunctionRow), VersionScriptStepCallback},
     };
     return rows;
 }

@@ -1,8 +1,8 @@
 // The configuration dialog's layout, the tab a start word opens, and the name of a new menu.
-#include "core/Plugin_Builtins.h"
+#include "core/Plugin_BuiltinFunctions.h"
 #include "core/Plugin_Prefs.h"
 #include "core/Qor_Debug.h"
-#include "dialogs/Plugin_CfgDlg.h"
+#include "config/Plugin_CfgDlg.h"
 #include "menus/Plugin_Menus.h"
 #include "text/StringFunctions.h"
 
@@ -13,15 +13,7 @@ namespace {
 const wchar_t* const kProductWebAddress = L"https://mirvel.example.org/";
 const wchar_t* const kLegalNotice = L"Mir Vel is provided as is, without warranty of any kind.";
 
-struct BasicsBox {
-    std::int32_t id;
-    const wchar_t* label;
-    const wchar_t* preference;
-    bool byDefault;
-    const wchar_t* hint;
-};
-
-const BasicsBox kBasicsBoxes[] = {
+const ConfigDialogBasicsBox kBasicsBoxes[] = {
     {ConfigDialogPopupMenuErrors, L"Pop up Menu Errors", L"PopupMenuErrors", false,
      L"If Checked, an Error Dialog will popup upon selecting a menu item that is not setup correctly."},
     {ConfigDialogAutoSetValue, L"Automatically set empty values to the menu item name", L"AutoSetValue", true,
@@ -36,6 +28,8 @@ const BasicsBox kBasicsBoxes[] = {
 };
 
 }  // namespace
+
+std::span<const ConfigDialogBasicsBox> configDialogBasicsBoxes() { return kBasicsBoxes; }
 
 ConfigDialogTab ConfigurationDialog::startTabForWord(const std::wstring& startTab, bool* debugTab) {
     const ucstring word = stringNormalize(startTab);
@@ -54,7 +48,7 @@ void ConfigurationDialog::buildLayout(ConfigDialogTab firstTab, bool debugTab, c
 
     DWLayoutIterator basics = layout.addTab(tabs, 702, L"Basics", true);
     layout.addLabel(basics, 703, L"Default Settings");
-    for (const BasicsBox& box : kBasicsBoxes) {
+    for (const ConfigDialogBasicsBox& box : kBasicsBoxes) {
         DWLayoutIterator check = layout.addCheckBox(basics, box.id, box.label);
         check->setValue(prefs.booleanPref(box.preference, box.byDefault) ? 1 : 0);
         check->mutableHint() = box.hint;

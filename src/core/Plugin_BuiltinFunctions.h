@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Plugin_Register.h"
+#include "core/Plugin_RegistrationRows.h"
 #include "fmx/FMXInterface.h"
 #include "text/StringFunctions.h"
 
@@ -16,6 +16,10 @@ class QorVariableArray;
 extern const char* const kPluginVersionText;      // "Mir Vel v.2.0.0 (Qor Core v.5.5.2.6)"
 extern const char* const kPluginVersionString;    // "2.0.0"
 extern const char* const kPluginCoreVersionString;  // "5.5.2.6"
+
+// Switches the debug log on under the plug-in's name and versions ("Mir Vel", "2.0.0", "5.5.2.6"),
+// or off.
+void setPluginDebugMode(bool on);
 
 // The version parts each written as two digits: "02000000".
 std::string pluginAutoUpdateNumber();

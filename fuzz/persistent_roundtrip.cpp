@@ -1,0 +1,267 @@
+// The persistent-menus file gives back what was defined: random stores are built through the quick,
+// XML and JSON definitions (any characters in names and values, deep nesting, every attribute), saved
+// as the persistent file and loaded into a fresh store, which must hold the same persistent menus in
+// the same order with the same own and effective values.
+#include "FuzzScratch.h"
+#include "menus/Plugin_MenuXMLEscape.h"
+#include "menus/Plugin_Menus.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// ---- Random texts ----------------------------------------------------------------------------------
+
+wchar_t randomChar(FuzzedDataProvider& in) {
+    static const wchar_t kSpecial[] = {L'/',    L'\\',   L'&',    L'<',    L'\'',   L'"',    L'>',    L';',
+                                       L'-',    L'!',    L'$',    L'#',    L'*',    L'=',    L' ',    L'\t',
+                                       L'\r',   L'\n',   0x0B,    0x0C,    0xA0,    0x2028,  0xFDD0,  0xFFFE,
+                                       0xFFFF,  0xD800,  0xDFFF,  0x1F600, 0x0,     0x1,     0x1F,    0x221A};
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        case 0: return static_cast<wchar_t>(in.ConsumeIntegralInRange<int>('a', 'e'));
+        case 1: return kSpecial[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kSpecial) - 1)];
+        case 2: return static_cast<wchar_t>(in.ConsumeIntegralInRange<int>(0, 0x40));
+        default: return static_cast<wchar_t>(in.ConsumeIntegralInRange<std::uint32_t>(0, 0x10FFFF));
+    }
+}
+
+ucstring randomText(FuzzedDataProvider& in, std::size_t most = 8) {
+    ucstring text(in.ConsumeIntegralInRange<std::size_t>(0, most), L'x');
+    for (wchar_t& c : text) c = randomChar(in);
+    return text;
+}
+
+ucstring randomColor(FuzzedDataProvider& in) {
+    static const wchar_t* kColors[] = {L"", L"#f00", L"#123456", L"red", L"0x0a0b0c", L"#80", L"#1234"};
+    return kColors[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kColors) - 1)];
+}
+
+ucstring randomToken(FuzzedDataProvider& in) {
+    static const wchar_t* kTokens[] = {L"",     L"shift", L"ctrl+alt", L"cmd",       L"none",   L"bold",
+                                       L"italic+underline", L"check",  L"bullet",    L"diamond", L"yes",  L"no"};
+    return kTokens[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kTokens) - 1)];
+}
+
+// ---- Quick text ------------------------------------------------------------------------------------
+
+void defineQuick(PluginMenus& menus, FuzzedDataProvider& in) {
+    const ucstring name = PluginMenus::decodeSlash(stringTrim(randomText(in)));
+    ucstringlist lines(in.ConsumeIntegralInRange<std::size_t>(1, 12));
+    for (ucstring& line : lines) {
+        const std::size_t depth = in.ConsumeBool() ? in.ConsumeIntegralInRange<std::size_t>(0, 3)
+                                                   : in.ConsumeIntegralInRange<std::size_t>(0, 260);
+        for (std::size_t level = 0; level < depth; ++level) line += randomText(in, 3) + L">";
+        line += randomText(in);
+    }
+    if (name.empty()) return;
+    menus.parseQuickMenu(name, stringTrim(randomText(in)), stringTrim(randomText(in)), stringTrim(randomText(in)),
+                         stringTrim(randomText(in)), in.ConsumeIntegralInRange<int>(0, 3) != 0, in.ConsumeBool(),
+                         randomColor(in), randomColor(in), lines);
+}
+
+// ---- XML -------------------------------------------------------------------------------------------
+
+void xmlAttribute(ucstring& out, FuzzedDataProvider& in, const wchar_t* name, const ucstring& value) {
+    if (in.ConsumeBool()) out += ucstring(L" ") + name + L"='" + menuXMLEscape(value) + L"'";
+}
+
+void xmlChildren(ucstring& out, FuzzedDataProvider& in, int depth) {
+    const int count = in.ConsumeIntegralInRange<int>(0, depth > 5 ? 1 : 4);
+    for (int at = 0; at < count; ++at) {
+        const int kind = in.ConsumeIntegralInRange<int>(0, 3);
+        const ucstring name = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? ucstring(L"-") : randomText(in);
+        if (kind == 0) {
+            out += L"<insertmenu name='" + menuXMLEscape(name) + L"'";
+            xmlAttribute(out, in, L"groupid", randomText(in));
+            xmlAttribute(out, in, L"modifierkeys", randomToken(in));
+            out += L"/>";
+        } else if (kind == 1 && depth < 300) {
+            out += L"<submenu name='" + menuXMLEscape(name) + L"'";
+            for (const wchar_t* text : {L"defaultvalue", L"groupid", L"defaultdb", L"defaultscript"})
+                xmlAttribute(out, in, text, randomText(in));
+            for (const wchar_t* color : {L"defaultbgcolor", L"defaultfgcolor", L"bgcolor", L"fgcolor"})
+                xmlAttribute(out, in, color, randomColor(in));
+            for (const wchar_t* token : {L"enabled", L"modifierkeys", L"style", L"mark"})
+                xmlAttribute(out, in, token, randomToken(in));
+            if (in.ConsumeIntegralInRange<int>(0, 9) == 0) {
+                out += L"/>";  // self-closing: what follows goes into it
+                xmlChildren(out, in, depth + 1);
+            } else {
+                out += L">";
+                xmlChildren(out, in, in.ConsumeIntegralInRange<int>(0, 3) == 0 ? depth + 40 : depth + 1);
+                out += L"</submenu>";
+            }
+        } else {
+            out += L"<menuitem name='" + menuXMLEscape(name) + L"'";
+            for (const wchar_t* text : {L"value", L"groupid", L"db", L"script"})
+                xmlAttribute(out, in, text, randomText(in));
+            for (const wchar_t* color : {L"bgcolor", L"fgcolor", L"defaultbgcolor", L"defaultfgcolor"})
+                xmlAttribute(out, in, color, randomColor(in));
+            for (const wchar_t* token : {L"enabled", L"modifierkeys", L"style", L"mark"})
+                xmlAttribute(out, in, token, randomToken(in));
+            out += L"/>";
+        }
+    }
+}
+
+void defineXML(PluginMenus& menus, FuzzedDataProvider& in) {
+    ucstring text = L"<menu name='" + menuXMLEscape(randomText(in)) + L"'";
+    if (in.ConsumeBool()) text += L" action='update'";
+    if (in.ConsumeIntegralInRange<int>(0, 3) != 0) text += L" persistent='yes'";
+    for (const wchar_t* attribute : {L"defaultvalue", L"defaultdb", L"defaultscript", L"faildb", L"failscript"})
+        xmlAttribute(text, in, attribute, randomText(in));
+    xmlAttribute(text, in, L"defaultbgcolor", randomColor(in));
+    xmlAttribute(text, in, L"defaultfgcolor", randomColor(in));
+    xmlAttribute(text, in, L"modifierkeys", randomToken(in));
+    text += L">";
+    xmlChildren(text, in, 0);
+    text += L"</menu>";
+    ucstringlist messages;
+    menus.parseXMLText({text}, &messages);
+}
+
+// ---- JSON ------------------------------------------------------------------------------------------
+
+ucstring jsonString(const ucstring& text) {
+    ucstring out = L"\"";
+    for (wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code >= 0xD800 && code < 0xE000) c = L'x', out += c;  // JSON cannot carry a lone surrogate
+        else if (c == L'"' || c == L'\\') out += L'\\', out += c;
+        else if (code < 0x20 || (code > 0x7E && code < 0x10000)) {
+            wchar_t escape[8];
+            std::swprintf(escape, 8, L"\\u%04x", code);
+            out += escape;
+        } else if (code >= 0x10000) {
+            const std::uint32_t rest = code - 0x10000;
+            wchar_t escape[16];
+            std::swprintf(escape, 16, L"\\u%04x\\u%04x", 0xD800 + (rest >> 10), 0xDC00 + (rest & 0x3FF));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + L"\"";
+}
+
+void jsonKey(ucstring& out, FuzzedDataProvider& in, const wchar_t* key, const ucstring& value) {
+    if (in.ConsumeBool()) out += ucstring(L",\"") + key + L"\":" + jsonString(value);
+}
+
+void jsonItems(ucstring& out, FuzzedDataProvider& in, int depth) {
+    out += L",\"items\":[";
+    const int count = in.ConsumeIntegralInRange<int>(0, depth > 5 ? 1 : 4);
+    for (int at = 0; at < count; ++at) {
+        if (at > 0) out += L",";
+        const int kind = in.ConsumeIntegralInRange<int>(0, 3);
+        const ucstring name = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? ucstring(L"-") : randomText(in);
+        if (kind == 0) {
+            out += L"{\"type\":\"insertmenu\",\"name\":" + jsonString(name);
+            jsonKey(out, in, L"groupid", randomText(in));
+            jsonKey(out, in, L"modifierkeys", randomToken(in));
+        } else if (kind == 1) {
+            out += L"{\"type\":\"submenu\",\"name\":" + jsonString(name);
+            for (const wchar_t* text : {L"defaultvalue", L"groupid", L"defaultdb", L"defaultscript"})
+                jsonKey(out, in, text, randomText(in));
+            for (const wchar_t* color : {L"defaultbgcolor", L"defaultfgcolor", L"bgcolor", L"fgcolor"})
+                jsonKey(out, in, color, randomColor(in));
+            for (const wchar_t* token : {L"enabled", L"modifierkeys", L"style"}) jsonKey(out, in, token, randomToken(in));
+            jsonItems(out, in, depth + 1);
+        } else {
+            out += L"{\"type\":\"menuitem\",\"name\":" + jsonString(name);
+            for (const wchar_t* text : {L"value", L"groupid", L"db", L"script"}) jsonKey(out, in, text, randomText(in));
+            for (const wchar_t* color : {L"bgcolor", L"fgcolor"}) jsonKey(out, in, color, randomColor(in));
+            for (const wchar_t* token : {L"enabled", L"modifierkeys", L"style", L"mark"})
+                jsonKey(out, in, token, randomToken(in));
+        }
+        out += L"}";
+    }
+    out += L"]";
+}
+
+void defineJSON(PluginMenus& menus, FuzzedDataProvider& in) {
+    ucstring text = L"{\"MirVel\":[{\"type\":\"menu\",\"name\":" + jsonString(randomText(in));
+    if (in.ConsumeBool()) text += L",\"action\":\"update\"";
+    if (in.ConsumeIntegralInRange<int>(0, 3) != 0) text += L",\"persistent\":true";
+    for (const wchar_t* key : {L"defaultvalue", L"defaultdb", L"defaultscript", L"faildb", L"failscript"})
+        jsonKey(text, in, key, randomText(in));
+    jsonKey(text, in, L"defaultbgcolor", randomColor(in));
+    jsonKey(text, in, L"modifierkeys", randomToken(in));
+    jsonItems(text, in, 0);
+    text += L"}]}";
+    ucstringlist messages;
+    menus.parseJSONText({text}, &messages);
+}
+
+// ---- Comparing -------------------------------------------------------------------------------------
+
+[[noreturn]] void differs(const char* what, const PluginMenuItem& node) {
+    std::fprintf(stderr, "the reloaded store differs in %s at a node named '%ls'\n", what, node.userName().c_str());
+    std::abort();
+}
+
+void compareNodes(PluginMenuIterator a, PluginMenuIterator b) {
+    const PluginMenuItem& x = *a;
+    const PluginMenuItem& y = *b;
+    auto same = [&](bool equal, const char* what) {
+        if (!equal) differs(what, x);
+    };
+    same(x.userName() == y.userName(), "name");
+    same(x._userValue() == y._userValue() && x.userValue() == y.userValue(), "value");
+    same(x.groupID() == y.groupID(), "group");
+    same(x._database() == y._database() && x.database() == y.database(), "database");
+    same(x._script() == y._script() && x.script() == y.script(), "script");
+    same(x.failDatabase() == y.failDatabase() && x.failScript() == y.failScript(), "fail script");
+    same(x.enabled() == y.enabled() && x.persistent() == y.persistent(), "flags");
+    same(x.modifiers() == y.modifiers() && x.style() == y.style() && x.mark() == y.mark(), "tokens");
+    same(x._bgColor() == y._bgColor() && x.bgColor() == y.bgColor(), "background colour");
+    same(x._fgColor() == y._fgColor() && x.fgColor() == y.fgColor(), "text colour");
+    same(x._defaultBGColor() == y._defaultBGColor() && x.defaultBGColor() == y.defaultBGColor(),
+         "default background colour");
+    same(x._defaultFGColor() == y._defaultFGColor() && x.defaultFGColor() == y.defaultFGColor(),
+         "default text colour");
+    same(a.number_of_children() == b.number_of_children(), "number of children");
+    PluginMenuTree::sibling_iterator childA = a.begin();
+    PluginMenuTree::sibling_iterator childB = b.begin();
+    for (; childA != a.end(); ++childA, ++childB) compareNodes(PluginMenuIterator(childA.node), PluginMenuIterator(childB.node));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const QorFileRef& folder = fuzzinput::scratch().root;
+    PluginMenus menus;
+    menus.setPersistentMenusFolder(folder);
+    const int definitions = in.ConsumeIntegralInRange<int>(1, 6);
+    for (int at = 0; at < definitions && in.remaining_bytes() > 0; ++at) {
+        switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+            case 0: defineQuick(menus, in); break;
+            case 1: defineXML(menus, in); break;
+            default: defineJSON(menus, in); break;
+        }
+    }
+    if (!menus.savePersistentMenus().empty()) std::abort();
+
+    PluginMenus loaded;
+    loaded.setPersistentMenusFolder(folder);
+    loaded.loadPersistentMenus();
+    const PluginMenuTree& original = menus.menuItems();
+    const PluginMenuTree& copy = loaded.menuItems();
+    PluginMenuTree::sibling_iterator next(copy.begin());
+    for (PluginMenuTree::sibling_iterator menu(original.begin()); menu.node != original.feet; ++menu) {
+        if (!menu->persistent()) continue;
+        if (next.node == copy.feet) differs("the menus: one is missing", *menu);
+        compareNodes(PluginMenuIterator(menu.node), PluginMenuIterator(next.node));
+        ++next;
+    }
+    if (next.node != copy.feet) differs("the menus: one too many", *next);
+    // The next input starts without a file.
+    menus.clear();
+    menus.savePersistentMenus();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The escapes of menu names and values in XML attribute values, shared by the XML writer and reader.
+//
+// XML 1.0 cannot hold U+0000-U+0008, U+000B, U+000C, U+000E-U+001F, surrogates, U+FFFE and U+FFFF,
+// not even as character references, yet quick text and JSON accept them in names and values. The
+// writer therefore writes each of them as U+FDD0, the code point in upper-case hexadecimal and ";"
+// (U+0001 as U+FDD0 "1;"); U+FDD0 itself, a noncharacter that no one types, is written the same way,
+// so that every text reads back unchanged. A submenu or inserted-menu name "-" is written as U+FDD0
+// "2D;", so that the reader does not take it for a separator's name. The reader undoes every such
+// escape; U+FDD0 not followed by hexadecimal digits and ";" stays as it stands.
+#pragma once
+
+#include "text/StringFunctions.h"
+
+#include <string_view>
+
+// The text escaped for an attribute value: "&", "<" and "'" as entities; CR, LF and tab as character
+// references (raw, an attribute value would read them as blanks); the rest as above.
+ucstring menuXMLEscape(const ucstring& text);
+
+// A name (already escaped with encodeSlash) escaped for its attribute; `dashIsName` when the element
+// is one whose name "-" the reader refuses or takes for a separator.
+ucstring menuXMLEscapeName(const ucstring& encodedName, bool dashIsName);
+
+// Undoes the U+FDD0 escapes of an attribute value as the XML reader gave it.
+ucstring menuXMLUnescape(ucstring&& text);
+
+// Whether UTF-8 text holds U+FDD0, so that it needs menuXMLUnescape.
+bool menuXMLHasEscape(std::string_view utf8);
