@@ -199,8 +199,16 @@ void defineJSON(PluginMenus& menus, FuzzedDataProvider& in) {
 
 // ---- Comparing -------------------------------------------------------------------------------------
 
-[[noreturn]] void differs(const char* what, const PluginMenuItem& node) {
-    std::fprintf(stderr, "the reloaded store differs in %s at a node named '%ls'\n", what, node.userName().c_str());
+void printCodes(const char* label, const ucstring& text) {
+    std::fprintf(stderr, "%s:", label);
+    for (wchar_t c : text) std::fprintf(stderr, " %X", static_cast<unsigned>(c));
+    std::fprintf(stderr, "\n");
+}
+
+[[noreturn]] void differs(const char* what, const PluginMenuItem& node, const PluginMenuItem* copy = nullptr) {
+    std::fprintf(stderr, "the reloaded store differs in %s\n", what);
+    printCodes("name defined", node.userName());
+    if (copy != nullptr) printCodes("name read back", copy->userName());
     std::abort();
 }
 
@@ -208,7 +216,7 @@ void compareNodes(PluginMenuIterator a, PluginMenuIterator b) {
     const PluginMenuItem& x = *a;
     const PluginMenuItem& y = *b;
     auto same = [&](bool equal, const char* what) {
-        if (!equal) differs(what, x);
+        if (!equal) differs(what, x, &y);
     };
     same(x.userName() == y.userName(), "name");
     same(x._userValue() == y._userValue() && x.userValue() == y.userValue(), "value");

@@ -12,10 +12,10 @@
 #include "dialogs/DW_DynamicWindow.h"
 #include "dialogs/DW_MessageDialog.h"
 #include "dialogs/Plugin_Resources.h"
-#include "files/Qor_MemoryStream.h"
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuDisplay.h"
 #include "menus/Plugin_MenuEditor.h"
+#include "menus/Plugin_MenuTreeCopy.h"
 #include "win/InputState.h"
 
 namespace {
@@ -47,16 +47,11 @@ bool ConfigurationDialog::show(const std::wstring& startTab) {
         return false;
     }
 
-    // The menus as they are, to give back unless the user accepts; reading them back puts each
-    // menu first, so their order is kept aside too.
-    std::unique_ptr<QorMemoryStream> snapshot;
-    ucstringlist order;
+    // The menus as they are, to give back unless the user accepts.
+    std::unique_ptr<PluginMenuTreeCopy> snapshot;
     try {
-        snapshot = std::make_unique<QorMemoryStream>();
-        store().save(snapshot.get(), PluginMenuSaveFormatXML, true);
-        store().getMenuList(&order);
+        snapshot = std::make_unique<PluginMenuTreeCopy>(store());
     } catch (const std::bad_alloc&) {
-        snapshot.reset();
         MV_DEBUG("Configuration dialog: no memory for the snapshot; menu edits cannot be undone.");
     }
 
@@ -67,11 +62,7 @@ bool ConfigurationDialog::show(const std::wstring& startTab) {
         saveThePrefs();
         store().savePersistentMenus();
     } else if (snapshot) {
-        snapshot->setPosition(0);
-        store().clear();
-        ucstringlist messages;
-        store().parseXMLStream(snapshot.get(), &messages);
-        store().orderMenus(order);
+        snapshot->restore(store());
         store().savePersistentMenus();
     }
     freeConfigDialog();

@@ -139,9 +139,7 @@ ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
     // A save that failed is reported: the value holds in memory, the file keeps its old content.
     const bool saved = prefs.save();
     if (prefs.booleanPref(L"AddHelp", true) != addHelpBefore) {
-        MV_DEBUG("User changed the 'Add Help' setting; unregistering and reregistering functions");
-        pluginUnregisterFunctions();
-        pluginRegisterFunctions();
+        pluginReregisterFunctionsForAddHelp();
     }
     if (!saved) return L"Could not save preferences; the preference file keeps its earlier content.";
     return ucstring();

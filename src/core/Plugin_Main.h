@@ -32,6 +32,8 @@ int16_t pluginRegisterFunctions();
 void pluginUnregisterFunctions();
 int16_t pluginRegisterScriptSteps();
 void pluginUnregisterScriptSteps();
+// After the "AddHelp" preference changed: the functions unregistered and registered again.
+void pluginReregisterFunctionsForAddHelp();
 
 // Host error "Cannot load the plug-in or the plug-in is not a valid plug-in".
 constexpr int16_t kPluginRegisteredNothing = 1550;

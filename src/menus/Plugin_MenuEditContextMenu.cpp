@@ -57,7 +57,19 @@ std::shared_ptr<forms::ToolStripMenuItem> makeEditEntry(forms::ContextMenuStrip&
 
 }  // namespace
 
-void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
+const PluginMenuEditEntries::Entry* PluginMenuEditEntries::find(const forms::ToolStripItem* entry) const {
+    for (const Entry& candidate : entries)
+        if (candidate.entry == entry) return &candidate;
+    return nullptr;
+}
+
+void PluginMenuEditEntries::recordClicksOn(forms::ContextMenuStrip& strip) {
+    strip.ItemClicked += [this](forms::ContextMenuStrip*, forms::ToolStripItemClickedEventArgs& e) {
+        clicked = e.ClickedItem();
+    };
+}
+
+void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu, PluginMenuEditEntries* entries) {
     builtMenu_ = nullptr;  // its release looks the inserted menus up by name
     if (menu.number_of_children() == 0) {
         MV_DEBUG("buildMenu_Edit: (sub)menu doesn't have any items...");
@@ -66,12 +78,16 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
     forms::ContextMenuStrip* strip = menu->winMenu();
     if (strip == nullptr) return;
     const ucstring menuPath = menu->menuItemPath().empty() ? PluginMenus::encodeSlash(menu->userName()) : menu->menuItemPath();
+    const auto record = [entries](const forms::ToolStripItem* entry, PluginMenuIterator node, std::int32_t marker) {
+        if (entries != nullptr && entry != nullptr) entries->entries.push_back({entry, node, marker});
+    };
 
     for (auto child = menu.begin(); child != menu.end(); ++child) {
         // Inserted-menu references get a path too, so that choosing one opens the item editor on
-        // the reference; the inserted menu itself is never expanded here.
+        // the reference; the inserted menu itself is never expanded here. Nothing is inherited:
+        // what a show copies down would outlive the editor in the nodes.
+        const PluginMenuIterator node(child.node);
         child->mutableMenuItemPath() = menuPath + L"/" + PluginMenus::encodeSlash(child->userName());
-        if (child->mark() != PluginMenuMarkInsertMenu) inheritFrom(*child, *menu);
         const ucstring label = editEntryLabel(*child);
         if (child.number_of_children() > 0) {
             auto entry = makeEditEntry(*strip, label, child->menuItemPath(), L"Error: No memory for submenu name",
@@ -85,18 +101,22 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
             entry->setDropDown(dropDown);
             strip->Items().Add(entry);
             PluginMenuWinEvents::attachItemClick(*dropDown, winEventHandler());
+            if (entries != nullptr) entries->recordClicksOn(*dropDown);
             child->setWinMenuItem(entry.get());
             child->setWinMenu(dropDown.get());
-            buildOSMenu_Edit(PluginMenuIterator(child));
+            record(entry.get(), node, -1);
+            buildOSMenu_Edit(node, entries);
         } else if (child->mark() == PluginMenuMarkInsertMenu) {
             auto entry = makeEditEntry(*strip, L"Inserted Menu: " + label, child->menuItemPath(),
                                       L"Error: No memory for inserted menu name",
                                       L"Error: Could not create inserted menu item: ");
             if (entry) child->setWinMenuItem(entry.get());
+            record(entry.get(), node, -1);
         } else {
             auto entry = makeEditEntry(*strip, label, child->menuItemPath(), L"Error: No memory for menu item name",
                                       L"Error: Could not create menu item: ");
             if (entry) child->setWinMenuItem(entry.get());
+            record(entry.get(), node, -1);
         }
     }
 
@@ -107,18 +127,24 @@ void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu) {
     } editorEntries[] = {{L"Edit This Menu", L"**EDIT_MENU**"},
                          {L"Add Menu Item", L"**ADD_ITEM**"},
                          {L"Edit Item Order", L"**EDIT_ORDER**"}};
-    for (const auto& editorEntry : editorEntries) {
+    for (std::int32_t marker = 0; marker < 3; ++marker) {
         platformStep([&] {
-            auto entry = std::make_shared<forms::ToolStripMenuItem>(ucstring(editorEntry.text));
-            entry->setName(menuPath + L"/" + editorEntry.marker);
+            auto entry = std::make_shared<forms::ToolStripMenuItem>(ucstring(editorEntries[marker].text));
+            entry->setName(menuPath + L"/" + editorEntries[marker].marker);
             strip->Items().Add(entry);
+            record(entry.get(), menu, marker);
         });
     }
 }
 
 namespace {
 
-const wchar_t* const kEditMarkers[] = {L"**EDIT_MENU**", L"**ADD_ITEM**", L"**EDIT_ORDER**"};
+// The action an editor entry stands for: editing its node, or what its marker says.
+std::int32_t editAction(PluginMenus& store, std::int32_t marker) {
+    if (marker == 1) return store.showAddItemDialog();
+    if (marker == 2) return MenuEditActionItemOrder;
+    return MenuEditActionEdit;
+}
 
 }  // namespace
 
@@ -134,44 +160,27 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
         if (outAction != nullptr) *outAction = action;
         return answer;
     }
-    buildOSMenu_Edit(menu);
+    // Each entry keeps its node while the menu is open: nodes of the same name (a group's entries
+    // under other modifier keys, an item beside a submenu) share a path, not a node.
+    PluginMenuEditEntries entries;
+    entries.recordClicksOn(*strip);
+    buildOSMenu_Edit(menu, &entries);
     runShowStrip(*this, *strip, xPos, yPos);
     const ucstring chosen = selectedMenuItemPath();
+    std::optional<PluginMenuEditEntries::Entry> hit;
+    if (const PluginMenuEditEntries::Entry* entry = entries.find(entries.clicked); entry != nullptr) hit = *entry;
     // The platform objects go now; the paths the build gave the nodes stay until the next build.
-    const ucstring menuName = encodeSlash(menu->userName());
     clearOSMenu(menu, nullptr);
     if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
     strip.reset();
 
     if (!chosen.empty()) {
         MV_DEBUG(L"An item was selected: " + chosen);
-        int marker = -1;
-        for (int i = 0; i < 3; ++i)
-            if (stringEndsWith(chosen, kEditMarkers[i])) marker = i;
-        bool found = false;
-        ucstring error;
-        if (marker >= 0) {
-            // The rest names the menu or one of its submenus. The menu itself is recognised by its
-            // escaped name, so that a name holding a slash or a backslash is found as well.
-            const ucstring owner = chosen.substr(0, chosen.rfind(L'/'));
-            if (owner == menuName) {
-                answer = menu;
-                found = true;
-            } else {
-                answer = findMenuItem(owner, &found, &error);
-            }
-            if (found) {
-                if (marker == 0) action = MenuEditActionEdit;
-                if (marker == 1) action = showAddItemDialog();
-                if (marker == 2) action = MenuEditActionItemOrder;
-            }
+        if (hit) {
+            answer = hit->node;
+            action = editAction(*this, hit->marker);
         } else {
-            answer = findMenuItem(chosen, &found, &error);
-            if (found) action = MenuEditActionEdit;
-        }
-        if (!found) {
-            answer = menuItems().end();
-            showMenuErrorDialog(L"The selected menu item could not be found:\r" + error);
+            showMenuErrorDialog(L"The selected menu item could not be found:\r");
         }
     }
     if (outAction != nullptr) *outAction = action;

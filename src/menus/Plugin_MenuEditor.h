@@ -80,6 +80,11 @@ ucstring editItemNameFromText(const ucstring& text);
 // has no style boxes); the mark only when the layout has its radio group.
 void writeBackEditItem(const DWLayout& layout, PluginMenuItem* node);
 
+// The message refusing a name that the item editor's OK cannot take, since the menu would not read
+// back: a blank name (menus, submenus, items, inserted menus), or "-" for a submenu or an inserted
+// menu. Empty when the name can be taken; the name is as editItemNameFromText gives it.
+ucstring editItemNameRefusal(EditItemMode mode, const ucstring& name);
+
 // The delete button's question for a mode and the name in the name field.
 ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText);
 

@@ -6,8 +6,8 @@
 #include "core/Qor_Debug.h"
 #include "dialogs/DW_DynamicWindow.h"
 #include "dialogs/DW_MessageDialog.h"
-#include "files/Qor_MemoryStream.h"
 #include "menus/Plugin_MenuEditor.h"
+#include "menus/Plugin_MenuTreeCopy.h"
 #include "text/StrCat.h"
 
 namespace {
@@ -46,6 +46,15 @@ ucstring layoutObjectText(DynamicWindow& window, std::int32_t id) {
     return object->text();
 }
 
+// What earlier shows copied down into the node and below it may no longer hold after an edit; the
+// next show copies it again, and until then nothing stale can be taken for the nodes' own.
+void forgetShownValues(PluginMenuIterator node) {
+    PluginMenuIterator end = node;
+    end.skip_children();
+    ++end;
+    for (PluginMenuIterator at = node; at != end; ++at) at->clearShowFields();
+}
+
 }  // namespace
 
 void PluginMenus::setAddItemDialog(DynamicWindow* value) { addItemDialog_.reset(value); }
@@ -76,8 +85,10 @@ std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
     layoutEditItemDialog(&layout, *this, item, mode);
     setWorkingItem(item);
     setEditItemMode(mode);
-    if (showEditorWindow(editItemDialog_, layout, this, L"Edit Item Dialog") && editResult() == EditItemResultAccepted)
+    if (showEditorWindow(editItemDialog_, layout, this, L"Edit Item Dialog") && editResult() == EditItemResultAccepted) {
         writeBackEditItem(layout, &*item);
+        forgetShownValues(item);
+    }
     if (isTopLevelMenu(item)) menuIndexStale_ = true;  // a menu may have been renamed
     freeEditItemDialog();
     setWorkingItem(menuItems().end());
@@ -92,26 +103,18 @@ void PluginMenus::showEditItemOrderDialog(PluginMenuIterator menu) {
     setWorkingItem(menu);
     setEditResult(EditItemResultCancelled);
 
-    // The whole menu as it stands, to give back unless the user accepts the moves; and where the
-    // menus stand, since reading a menu back puts it first.
-    std::unique_ptr<QorMemoryStream> snapshot;
-    ucstringlist order;
+    // The whole menu as it stands, to give back unless the user accepts the moves.
+    std::unique_ptr<PluginMenuTreeCopy> snapshot;
     try {
-        snapshot = std::make_unique<QorMemoryStream>();
-        save(topLevelMenu(menu), snapshot.get(), PluginMenuSaveFormatXML, true, false, ucstring());
-        getMenuList(&order);
+        snapshot = std::make_unique<PluginMenuTreeCopy>(topLevelMenu(menu));
     } catch (const std::bad_alloc&) {
-        snapshot.reset();
         MV_DEBUG("Edit Item Order: no memory for the snapshot; the moves cannot be undone.");
     }
 
     showEditorWindow(editItemOrderDialog_, layout, this, L"Edit Item Order Dialog");
 
     if (editResult() != EditItemResultAccepted && snapshot) {
-        snapshot->setPosition(0);
-        ucstringlist messages;
-        parseXMLStream(snapshot.get(), &messages);
-        orderMenus(order);
+        snapshot->restore(*this);
         savePersistentMenus();
     }
     freeEditItemOrderDialog();
@@ -144,6 +147,11 @@ void PluginMenus::buttonClick(std::int32_t buttonID, bool* canClose) {
             if (editor != nullptr) {
                 close = false;
                 const ucstring name = editItemNameFromText(layoutObjectText(*editor, MenuEditorName));
+                if (const ucstring refusal = editItemNameRefusal(static_cast<EditItemMode>(editItemMode()), name);
+                    !refusal.empty()) {
+                    messageDialog(refusal);
+                    return;
+                }
                 bool taken = false;
                 if (editItemMode() == EditItemModeMenu && name != workingItem()->userName()) findMenu(name, &taken);
                 if (taken) {

@@ -127,6 +127,14 @@ bool layoutChecked(const DWLayout& layout, std::int32_t id) {
     return layoutValue(layout, id, &value) && value > 0;
 }
 
+// The text a show would give the node now: its own, else the nearest ancestor's. Read from the tree
+// rather than from what the last show left on the node, which may be out of date.
+ucstring effectiveText(PluginMenuIterator node, const ucstring& (PluginMenuItem::*own)() const) {
+    for (const PluginMenuTree::tree_node* at = node.node; at != nullptr; at = at->parent)
+        if (const ucstring& text = (at->data.*own)(); !text.empty()) return text;
+    return ucstring();
+}
+
 }  // namespace
 
 EditItemMode editItemModeOf(const PluginMenus& store, PluginMenuIterator node) {
@@ -155,6 +163,7 @@ void layoutAddItemDialog(DWLayout* layout) {
 
 void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenuIterator node, EditItemMode mode) {
     const PluginMenuItem& item = *node;
+    const ucstring database = effectiveText(node, &PluginMenuItem::_database);
     const bool named = mode <= EditItemModeMenuItem;
     const bool menu = mode == EditItemModeMenu;
     const bool isItem = mode == EditItemModeMenuItem;
@@ -179,7 +188,7 @@ void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenu
     if (named) {
         row = add.hbox(left);
         add.label(row, isItem ? L"Database" : L"Default Database");
-        add.combo(row, MenuEditorDatabase, item.database(), databases, kDatabaseHint[mode])->setValue(-1);
+        add.combo(row, MenuEditorDatabase, database, databases, kDatabaseHint[mode])->setValue(-1);
         if (menu) {
             row = add.hbox(left);
             add.label(row, L"Fail Database");
@@ -189,7 +198,7 @@ void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenu
         }
         row = add.hbox(left);
         add.label(row, isItem ? L"Value" : L"Default Value");
-        add.edit(row, MenuEditorValue, item.userValue(), kValueHint[mode]);
+        add.edit(row, MenuEditorValue, effectiveText(node, &PluginMenuItem::_userValue), kValueHint[mode]);
     }
 
     // Right column.
@@ -206,7 +215,8 @@ void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenu
     if (named) {
         row = add.hbox(right);
         add.label(row, isItem ? L"Script" : L"Default Script");
-        add.combo(row, MenuEditorScript, item.script(), scriptsOf(item.database()), kScriptHint[mode]);
+        add.combo(row, MenuEditorScript, effectiveText(node, &PluginMenuItem::_script), scriptsOf(database),
+                  kScriptHint[mode]);
         if (menu) {
             row = add.hbox(right);
             add.label(row, L"Fail Script");
@@ -304,6 +314,15 @@ ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText) {
     ucstring question = ucstring(L"Are you sure you want to delete the ") + kDeleteWhat[mode];
     if (mode != EditItemModeSeparator) question += editItemNameFromText(nameText);
     return question + L"?";
+}
+
+ucstring editItemNameRefusal(EditItemMode mode, const ucstring& name) {
+    if (mode < EditItemModeMenu || mode > EditItemModeInsertedMenu) return ucstring();
+    const ucstring label = kNameLabel[mode];
+    if (name.empty()) return L"The " + label + L" you have chosen is empty.  Please choose another name.";
+    if (name == L"-" && (mode == EditItemModeSubmenu || mode == EditItemModeInsertedMenu))
+        return L"The " + label + L" cannot be -.  Please choose another name.";
+    return ucstring();
 }
 
 ucstring itemOrderEntry(PluginMenuIterator child) {

@@ -12,6 +12,7 @@
 
 namespace forms {
 class ContextMenuStrip;
+class ToolStripItem;
 class ToolStripMenuItem;
 }  // namespace forms
 

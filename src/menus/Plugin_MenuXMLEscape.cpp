@@ -67,7 +67,17 @@ ucstring menuXMLEscapeName(const ucstring& encodedName, bool dashIsName) {
         appendEscape(out, L'-');
         return out;
     }
-    return menuXMLEscape(encodedName);
+    // White space at either end is escaped too: the reader trims a name before it undoes escapes.
+    std::size_t first = 0;
+    std::size_t last = encodedName.size();
+    while (first < last && charIsSpace(encodedName[first])) ++first;
+    while (last > first && charIsSpace(encodedName[last - 1])) --last;
+    if (first == 0 && last == encodedName.size()) return menuXMLEscape(encodedName);
+    ucstring out;
+    for (std::size_t at = 0; at < first; ++at) appendEscape(out, encodedName[at]);
+    out += menuXMLEscape(encodedName.substr(first, last - first));
+    for (std::size_t at = last; at < encodedName.size(); ++at) appendEscape(out, encodedName[at]);
+    return out;
 }
 
 ucstring menuXMLUnescape(ucstring&& text) {

@@ -5,7 +5,8 @@
 // writer therefore writes each of them as U+FDD0, the code point in upper-case hexadecimal and ";"
 // (U+0001 as U+FDD0 "1;"); U+FDD0 itself, a noncharacter that no one types, is written the same way,
 // so that every text reads back unchanged. A submenu or inserted-menu name "-" is written as U+FDD0
-// "2D;", so that the reader does not take it for a separator's name. The reader undoes every such
+// "2D;", so that the reader does not take it for a separator's name, and white space at either end of
+// a name (quick-text tags can leave it there) is escaped, so that the reader's trimming keeps it. The reader undoes every such
 // escape; U+FDD0 not followed by hexadecimal digits and ";" stays as it stands.
 #pragma once
 

@@ -125,21 +125,6 @@ void PluginMenus::getMenuList(ucstringlist* menuList) const {
         menuList->push_back(menu->userName());
 }
 
-void PluginMenus::orderMenus(const ucstringlist& names) {
-    PluginMenuTree::sibling_iterator place(menuItems_.begin());
-    for (const ucstring& name : names) {
-        bool found = false;
-        const PluginMenuIterator menu = findMenu(name, &found);
-        if (!found) continue;
-        if (menu.node != place.node) {
-            menuItems_.move_before(place, PluginMenuTree::sibling_iterator(menu.node));
-            menuMoved(menu);
-        } else {
-            ++place;
-        }
-    }
-}
-
 // The store loads the persistent menus once, when it is first reached.
 PluginMenus* mutablePluginMenus() {
     static PluginMenus store;

@@ -83,6 +83,24 @@ enum MenuEditAction : std::int32_t {
 };
 typedef PluginMenuTree::pre_order_iterator PluginMenuIterator;
 
+// The nodes behind the entries of the editor's context menu while it is open, and the entry last
+// clicked. The three editor entries of a menu or submenu carry its node and the action they stand
+// for; every other entry carries its own node and MenuEditActionEdit.
+struct PluginMenuEditEntries {
+    struct Entry {
+        const forms::ToolStripItem* entry;
+        PluginMenuIterator node;
+        std::int32_t marker;  // -1 for the node's own entry, else 0 edit, 1 add, 2 order
+    };
+    std::vector<Entry> entries;
+    const forms::ToolStripItem* clicked = nullptr;
+
+    // The entry's record; null for an entry the build did not make.
+    const Entry* find(const forms::ToolStripItem* entry) const;
+    // Notes in `clicked` every entry clicked in the strip.
+    void recordClicksOn(forms::ContextMenuStrip& strip);
+};
+
 // A menu holds at most this many levels of submenus, and every definition refuses more, so that the
 // persistent-menus file can hold whatever was defined: there an item inside n submenus stands n + 3
 // elements deep (root, menu, submenus, item), and the XML reader reads QorXMLMaxDepth levels.
@@ -101,9 +119,6 @@ enum PluginMenuSaveFormat : std::int32_t {
 
 // The file beside the plug-in that keeps the persistent menus from one load to the next.
 inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persistent Menus.xml";
-// A persistent-menus file that does not read cleanly is copied beside itself under its name with this
-// appended, before a later rewrite can leave out what could not be read.
-inline constexpr const wchar_t* PluginPersistentMenusKeptSuffix = L".unread";
 
 // The store is also the event handler of the menu editor's dialogs.
 class PluginMenus : public DWEvents {
@@ -253,14 +268,16 @@ public:
         PluginMenuTree::tree_node* menu;
     };
 
-    // ---- Editor's context menu (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) -----------------
+    // ---- Editor's context menu (Plugin_MenuEditContextMenu.cpp) ----------------------------------
     // Shows every node of a menu with its settings and, under each menu and submenu, the entries
     // "Edit This Menu", "Add Menu Item" and "Edit Item Order"; answers the chosen node (end() when
-    // none) and stores the action through outAction when given.
+    // none) and stores the action through outAction when given. The choice is the node behind the
+    // entry clicked, never a node found again by its path.
     PluginMenuIterator showMenu_Edit(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos,
                                      std::int32_t* outAction);
-    // Adds the annotated entries of a menu or submenu to its strip, recursively.
-    void buildOSMenu_Edit(PluginMenuIterator menu);
+    // Adds the annotated entries of a menu or submenu to its strip, recursively, and records the
+    // node behind each entry in `entries` when given. Sets the nodes' paths and nothing else of them.
+    void buildOSMenu_Edit(PluginMenuIterator menu, PluginMenuEditEntries* entries = nullptr);
 
     // ---- Editor dialogs (Plugin_MenuEditorDialogs.cpp) -------------------------------------------
     // The kind chosen in the add-item dialog (MenuEditAction 1 to 4), -1 when cancelled.
@@ -281,9 +298,6 @@ public:
     void freeEditItemDialog();
     void freeEditItemOrderDialog();
     void freeShowMenuDialog();
-
-    // Puts the menus named in the list first, in the list's order; other menus follow as they stand.
-    void orderMenus(const ucstringlist& names);
 
 protected:
     virtual void setAddItemDialog(DynamicWindow* value);

@@ -4,7 +4,7 @@
 #include "core/Plugin_Locations.h"
 #include "core/Qor_Debug.h"
 #include "files/Qor_Stream.h"
-#include "files/QorKeptCopy.h"
+#include "files/Qor_FileKeepUnread.h"
 #include "files/StringListFiles.h"
 #include "text/StringList.h"
 
@@ -182,7 +182,7 @@ void reportUnreadPersistentMenus(const QorFileRef& file, const ucstringlist& mes
     if (clean) return;
     const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
     ucstring error;
-    const ucstring kept = keepCopyBeside(path, PluginPersistentMenusKeptSuffix, &error);
+    const ucstring kept = qorFileKeepUnreadCopy(path, &error);
     if (kept.empty()) {
         debugOutputWhenOn(__FILE__, __LINE__, L"Could not keep the persistent-menus file aside: " + error);
     } else {

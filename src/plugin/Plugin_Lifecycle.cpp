@@ -72,9 +72,7 @@ ucstring pluginAppPrefs(const ucstring& showTab) {
     }
     const bool addHelpAfter = readAddHelpPreference(false, "(2)", true);
     if (addHelpBefore != addHelpAfter) {
-        MV_DEBUG("User changed the 'Add Help' setting; unregistering and reregistering functions");
-        pluginUnregisterFunctions();
-        pluginRegisterFunctions();
+        pluginReregisterFunctionsForAddHelp();
     }
     return ucstring();
 }

@@ -99,6 +99,12 @@ void pluginUnregisterFunctions() {
     }
 }
 
+void pluginReregisterFunctionsForAddHelp() {
+    MV_DEBUG("User changed the 'Add Help' setting; unregistering and reregistering functions");
+    pluginUnregisterFunctions();
+    pluginRegisterFunctions();
+}
+
 int16_t pluginRegisterScriptSteps() {
     const RegistrationContext context(L"Could not get PluginPrefs Config Var: ");
     if (context.prefs() == nullptr) return kPluginRegisteredNothing;

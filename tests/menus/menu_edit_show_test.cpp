@@ -96,15 +96,60 @@ TEST_F(MenuEditShowTest, AChoiceAnswersTheNodeAndTheAction) {
     EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
 }
 
-TEST_F(MenuEditShowTest, EditorEntriesGiveTheEffectiveValuesOfTheParents) {
-    define(L"<menu name='M' defaultvalue='v' defaultdb='Sales' defaultscript='Go'><menuitem name='I'/></menu>");
-    const Answer answer = showEdit(L"M", {forms::menuClickAction(L"M/I")});
+// Nodes that share a path (an item beside a submenu of its name, a group's entries under other
+// modifier keys) are each answered for their own entries.
+TEST_F(MenuEditShowTest, AChoiceAnswersTheNodeBehindTheEntryNotTheFirstOfItsPath) {
+    define(L"<menu name='M'><menuitem name='X' value='item'/><submenu name='X'><menuitem name='Deep'/></submenu>"
+           L"<menuitem name='P' modifierkeys='shift' groupid='g'/><menuitem name='P' modifierkeys='ctrl' groupid='g'/>"
+           L"</menu>");
+    std::vector<PluginMenuIterator> children;
+    for (auto child = node(L"M").begin(); child != node(L"M").end(); ++child) children.emplace_back(child.node);
+    ASSERT_EQ(children.size(), 4u);
+    const auto entry = [](int number) {
+        forms::UserAction action;
+        action.kind = forms::UserActionKind::MenuClickEntry;
+        action.number = number;
+        return action;
+    };
+    // Entries in display order: X, X >, Deep, ----, the submenu's three, P, P, ----, the menu's three.
+    const struct {
+        forms::UserAction click;
+        std::size_t child;
+        std::int32_t action;
+    } cases[] = {
+        {forms::menuClickAction(L"M/X/**EDIT_MENU**"), 1, 0},
+        {forms::menuClickAction(L"M/X/**EDIT_ORDER**"), 1, 5},
+        {entry(1), 0, 0},
+        {entry(8), 2, 0},
+        {entry(9), 3, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring described = c.click.describe();
+        SCOPED_TRACE(std::string(described.begin(), described.end()));
+        forms::queueUserAction(c.click);
+        std::int32_t action = -2;
+        const PluginMenuIterator chosen = store().showMenu_Edit(node(L"M"), 0, 0, &action);
+        EXPECT_EQ(chosen.node, children[c.child].node);
+        EXPECT_EQ(action, c.action);
+        EXPECT_TRUE(forms::userMisses().empty());
+    }
+}
+
+// The editor's menu gives the nodes their paths and nothing else: what a show copies down would
+// stay in the items and be taken for their own.
+TEST_F(MenuEditShowTest, TheEditorsMenuCopiesNothingDownIntoTheNodes) {
+    define(L"<menu name='M' defaultvalue='v' defaultdb='Sales' defaultscript='Go' defaultbgcolor='#f00'>"
+           L"<submenu name='S'><menuitem name='I'/></submenu></menu>");
+    const Answer answer = showEdit(L"M", {forms::menuClickAction(L"M/S/I")});
     ASSERT_EQ(answer.node, L"I");
-    const PluginMenuIterator item = store().findMenuItem(L"M/I");
-    EXPECT_EQ(item->userValue(), L"v");
-    EXPECT_EQ(item->database(), L"Sales");
-    EXPECT_EQ(item->script(), L"Go");
-    EXPECT_TRUE(item->_database().empty());
+    for (const wchar_t* path : {L"M/S", L"M/S/I"}) {
+        const PluginMenuIterator n = store().findMenuItem(path);
+        EXPECT_EQ(n->userValue(), L"");
+        EXPECT_EQ(n->database(), L"");
+        EXPECT_EQ(n->script(), L"");
+        EXPECT_EQ(n->defaultBGColor(), _menuRGB_Unset);
+    }
+    EXPECT_EQ(store().findMenuItem(L"M/S/I")->menuItemPath(), L"M/S/I");
 }
 
 }  // namespace

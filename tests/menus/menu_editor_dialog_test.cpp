@@ -60,6 +60,35 @@ TEST_F(MenuEditorDialogTest, AMenuCannotTakeTheNameOfAnotherMenu) {
     EXPECT_EQ(menutest::render(store()), L"A//B(Other(x)); Other(o)");
 }
 
+// Names that would not read back from the persistent-menus file are refused; the editor stays open.
+TEST_F(MenuEditorDialogTest, ANameThatWouldNotReadBackIsRefused) {
+    define(L"<menu name='M'><submenu name='S'><menuitem name='x'/></submenu><menuitem name='I'/>"
+           L"<insertmenu name='Other'/></menu>");
+    const std::wstring before = menutest::render(store(), true);
+    const struct {
+        const wchar_t* path;
+        const wchar_t* title;
+        const wchar_t* typed;
+        const wchar_t* message;
+    } cases[] = {
+        {L"M", L"Edit Menu...", L"   ", L"The Menu Name you have chosen is empty.  Please choose another name."},
+        {L"M/S", L"Edit Submenu...", L"", L"The Submenu Name you have chosen is empty.  Please choose another name."},
+        {L"M/I", L"Edit Menu Item...", L" ", L"The Item Name you have chosen is empty.  Please choose another name."},
+        {L"M/Other", L"Edit Inserted Menu...", L"",
+         L"The Menu to Insert you have chosen is empty.  Please choose another name."},
+        {L"M/S", L"Edit Submenu...", L"-", L"The Submenu Name cannot be -.  Please choose another name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(c.path) + L" '" + c.typed + L"'");
+        DialogPerson person({P::type(c.title, 300, c.typed), P::click(c.title, 200), P::click(kMessage, 1),
+                             P::click(c.title, 201)});
+        EXPECT_EQ(store().showEditItemDialog(node(c.path)), EditItemResultCancelled);
+        EXPECT_TRUE(person.done());
+        EXPECT_EQ(person.messages(), std::vector<std::wstring>{c.message});
+        EXPECT_EQ(menutest::render(store(), true), before);
+    }
+}
+
 TEST_F(MenuEditorDialogTest, CancelChangesNothingAndDeleteAsksFirst) {
     define(L"<menu name='M'><menuitem name='I' value='v'/><menuitem name='-'/></menu>");
     DialogPerson person({P::type(kItem, 300, L"Renamed"), P::check(kItem, 307), P::click(kItem, 201),

@@ -74,14 +74,14 @@ TEST_F(MenuEditorLayoutTest, TheItemEditorHoldsTheFieldsOfEachKindWithTheNodesVa
          L"< Modifier Keys Required to Show Menu>\n306 'Ctrl' =1\n307 'Shift' =0\n308 'Cmd (OS X Only)' =1\n"
          L"309 'Opt (OS X Only)' =0\n202 'Delete Menu'\n200 'OK'\n201 'Cancel'\n"},
         {L"M/S", L"Edit Submenu...",
-         L"'Submenu Name'\n300 'S'\n'Default Database'\n301 [Sales] =-1\n'Default Value'\n304\n"
-         L"303 'Enabled' =0\n'Default Script'\n302 =0\n'Group ID'\n305 'sg'\n"
+         L"'Submenu Name'\n300 'S'\n'Default Database'\n301 'Sales' [Sales] =-1\n'Default Value'\n304 'dv'\n"
+         L"303 'Enabled' =0\n'Default Script'\n302 'Go' [Go,Other,Failed] =0\n'Group ID'\n305 'sg'\n"
          L"< Modifier Keys Required to Show Submenu>\n306 'Ctrl' =0\n307 'Shift' =0\n308 'Cmd (OS X Only)' =0\n"
          L"309 'Opt (OS X Only)' =0\n<Font Style>\n310 'Bold' =0\n311 'Italic' =1\n312 'Underline' =0\n"
          L"202 'Delete Submenu'\n200 'OK'\n201 'Cancel'\n"},
         {L"M/I", L"Edit Menu Item...",
-         L"'Item Name'\n300 'I'\n'Database'\n301 [Sales] =-1\n'Value'\n304 'iv'\n303 'Enabled' =1\n'Script'\n"
-         L"302 =0\n'Group ID'\n305 'g'\n< Modifier Keys Required to Show Menu Item>\n306 'Ctrl' =0\n"
+         L"'Item Name'\n300 'I'\n'Database'\n301 'Sales' [Sales] =-1\n'Value'\n304 'iv'\n303 'Enabled' =1\n'Script'\n"
+         L"302 'Go' [Go,Other,Failed] =0\n'Group ID'\n305 'g'\n< Modifier Keys Required to Show Menu Item>\n306 'Ctrl' =0\n"
          L"307 'Shift' =1\n308 'Cmd (OS X Only)' =0\n309 'Opt (OS X Only)' =1\n<Font Style>\n310 'Bold' =1\n"
          L"311 'Italic' =0\n312 'Underline' =1\n313 'Mark' [None,Check,Bullet,Diamond] =2\n"
          L"202 'Delete Menu Item'\n200 'OK'\n201 'Cancel'\n"},
@@ -114,9 +114,10 @@ TEST_F(MenuEditorLayoutTest, TheItemEditorHoldsTheFieldsOfEachKindWithTheNodesVa
 }
 
 TEST_F(MenuEditorLayoutTest, TheEditorShowsInheritedValuesAndHintsForTheMode) {
-    define(L"<menu name='M' defaultvalue='dv' defaultdb='Sales' defaultscript='Go'><menuitem name='I'/></menu>");
-    // The values a show copied down are what the editor shows for the item.
+    define(L"<menu name='M' defaultvalue='old' defaultdb='Sales' defaultscript='Go'><menuitem name='I'/></menu>");
+    // The item shows what it inherits as the menu stands now, not what an earlier show copied down.
     show(L"M", {forms::menuOutsideAction()});
+    node(L"M")->mutableUserValue() = L"dv";
     DWLayout layout;
     layoutEditItemDialog(&layout, store(), node(L"M/I"), EditItemModeMenuItem);
     EXPECT_EQ(objectWithID(layout, 304)->text(), L"dv");

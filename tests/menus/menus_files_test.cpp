@@ -257,7 +257,7 @@ TEST_F(PersistentMenusTest, AFileWithABadMenuLoadsTheGoodOnesAndIsKept) {
         {"a document cut short", "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem", L"A(a); B"},
     };
     // Each bad load keeps its own copy: an earlier one is never written over.
-    const char* copies[] = {"Mir Vel Persistent Menus.xml.unread", "Mir Vel Persistent Menus.xml.unread 2"};
+    const char* copies[] = {"Mir Vel Persistent Menus.xml.unread", "Mir Vel Persistent Menus.xml.unread.2"};
     for (std::size_t at = 0; at < std::size(cases); ++at) {
         const Case& c = cases[at];
         write("Mir Vel Persistent Menus.xml", c.content);

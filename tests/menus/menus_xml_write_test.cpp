@@ -124,6 +124,16 @@ TEST(MenusXMLWrite, SubmenuNamedDashReadsBack) {
     EXPECT_NE(joined(write(menus, L"M")).find(L"<submenu name='\uFDD0" L"2D;'>"), std::wstring::npos);
 }
 
+// Quick-text tags can leave white space at either end of a name ("= x"); it is kept although the
+// reader trims names.
+TEST(MenusXMLWrite, NamesWithSpaceAtTheirEndsReadBack) {
+    PluginMenus menus;
+    PluginMenuIterator menu = menus.addMenu(L" M\t");
+    menus.addMenuItem(menus.addMenuItem(menu, L"\nS"), L" i ");
+    menus.addMenuItem(menu, L"\x0B");
+    EXPECT_EQ(roundTrip(menus), render(menus, true));
+}
+
 // Text that holds U+FDD0 without the escape's form reads as it stands.
 TEST(MenusXMLWrite, LoneEscapeCharacterReadsAsWritten) {
     PluginMenus menus;

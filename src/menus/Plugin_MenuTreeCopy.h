@@ -1,0 +1,26 @@
+// A copy of menus of the store, kept while an editing dialog is open and given back when the user
+// cancels it. Each node is copied with its own fields exactly as they stand, and the menus and every
+// node's children keep their order. What a show wrote on the nodes (paths, inherited values and
+// colours, platform objects) is not copied: nothing inherited comes back as a node's own.
+#pragma once
+
+#include "menus/Plugin_Menus.h"
+
+class PluginMenuTreeCopy {
+public:
+    // Every menu of the store.
+    explicit PluginMenuTreeCopy(const PluginMenus& store);
+    // One menu (a top-level node) of the store.
+    explicit PluginMenuTreeCopy(PluginMenuIterator menu);
+    PluginMenuTreeCopy(const PluginMenuTreeCopy&) = delete;
+    PluginMenuTreeCopy& operator=(const PluginMenuTreeCopy&) = delete;
+
+    // Puts the copy back: every menu of the store gives way to the copied menus, or the one menu
+    // copied takes the place of the menu it was copied from (the front, when that menu is gone).
+    void restore(PluginMenus& store) const;
+
+private:
+    PluginMenuTree copies_;
+    // The menu copied alone; null for a copy of every menu. Only compared, never followed.
+    const PluginMenuTree::tree_node* original_ = nullptr;
+};
