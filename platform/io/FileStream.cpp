@@ -88,8 +88,9 @@ void releaseSharing(const std::string& linuxPath, FileAccess access) {
     if (found->second.readers + found->second.writers <= 0) state().openFiles.erase(found);
 }
 
-int openFlags(FileMode mode, FileAccess access) {
+int openFlags(FileMode mode, FileAccess access, FileTarget target) {
     int flags = O_CLOEXEC;
+    if (target == FileTarget::PlainFileOnly) flags |= O_NONBLOCK | O_NOFOLLOW;
     flags |= access == FileAccess::Read ? O_RDONLY : access == FileAccess::Write ? O_WRONLY : O_RDWR;
     if (mode == FileMode::CreateNew) flags |= O_CREAT | O_EXCL;
     if (mode == FileMode::OpenOrCreate) flags |= O_CREAT;
@@ -107,7 +108,8 @@ const bool joinedDesktopReset = [] {
 
 }  // namespace
 
-FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAccess access, FileShare share)
+FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAccess access, FileShare share,
+                       FileTarget target)
     : access_(access) {
     checkFailure(FileStreamOperation::Open);
     checkPathCharacters(windowsPath);
@@ -116,7 +118,8 @@ FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAcces
     if (mode == FileMode::CreateNew && access == FileAccess::Read)
         throw IOException(L"Combining FileMode: CreateNew with FileAccess: Read is invalid.");
     claimSharing(linuxPath_, windowsPath, access, share);
-    fd_ = ::open(linuxPath_.c_str(), openFlags(mode, access), 0644);
+    const bool plainOnly = target == FileTarget::PlainFileOnly;
+    fd_ = ::open(linuxPath_.c_str(), openFlags(mode, access, target), plainOnly ? 0600 : 0644);
     if (fd_ < 0) {
         const int error = errno;
         releaseSharing(linuxPath_, access_);
@@ -129,6 +132,10 @@ FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAcces
     if (access == FileAccess::Read && ::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
         Close();
         throw IOException(L"Access to the path '" + windowsPath + L"' is denied.");
+    }
+    if (plainOnly && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+        Close();
+        throw IOException(L"The item at '" + windowsPath + L"' is not a plain file.");
     }
 }
 

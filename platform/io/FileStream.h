@@ -23,13 +23,18 @@ enum class FileMode { CreateNew, Open, OpenOrCreate };
 enum class FileAccess { Read, Write, ReadWrite };
 enum class FileShare { None, Read };
 enum class SeekOrigin { Begin, Current, End };
+// What an opening accepts at the path. PlainFileOnly never waits on what lies there (a FIFO without
+// a reader, a device), follows no link at the last component, refuses anything but a plain file and
+// creates the file readable and writable by its owner only.
+enum class FileTarget { AnyItem, PlainFileOnly };
 
 // Sync is the flush to disk that closing a replacement file does first (FileReplacement.h).
 enum class FileStreamOperation { Open, Read, Write, Seek, SetLength, Flush, Close, RenameOver, Sync };
 
 class MVDESKTOP_API FileStream {
 public:
-    FileStream(const std::wstring& windowsPath, FileMode mode, FileAccess access, FileShare share);
+    FileStream(const std::wstring& windowsPath, FileMode mode, FileAccess access, FileShare share,
+               FileTarget target = FileTarget::AnyItem);
     ~FileStream();  // closes without reporting
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -17,7 +18,6 @@
 #include "files/Qor_FileStream.h"
 #include "fmx/FMXExtensions.h"
 #include "io/FileStream.h"
-#include "io/FileSystem.h"
 #include "io/IoException.h"
 #include "text/StringFunctions.h"
 #include "values/QorDateTime.h"
@@ -161,6 +161,19 @@ std::string sessionColumn() {
     return std::to_string(FM_ExprEnv_SessionID(&environment, error));
 }
 
+// The thread's log file opened for writing: a plain file only, never waited on (a FIFO or a device
+// at the path) and never reached through a link; made owner-only when `create`. Null when the line is
+// to be dropped.
+std::unique_ptr<io::FileStream> openLogFile(const std::wstring& path, bool create) {
+    try {
+        return std::make_unique<io::FileStream>(path, create ? io::FileMode::CreateNew : io::FileMode::Open,
+                                                io::FileAccess::Write, io::FileShare::None,
+                                                io::FileTarget::PlainFileOnly);
+    } catch (const io::IOException&) {
+        return nullptr;
+    }
+}
+
 // Appends the line to the file the thread wrote last, while the folder is still the chosen one and
 // both still exist: a look at each, then open, move to the end, one write of the line with its CR
 // LF, close. False when the thread's file has to be found again.
@@ -174,11 +187,12 @@ bool appendToKnownFile(const DebugVariables* vars, const std::string& line) {
     std::string bytes;
     bytes.reserve(line.size() + 2);
     bytes.append(line).append("\r\n");
+    const std::unique_ptr<io::FileStream> stream = openLogFile(vars->logFilePath, false);
+    if (stream == nullptr) return true;
     try {
-        io::FileStream stream(vars->logFilePath, io::FileMode::Open, io::FileAccess::Write, io::FileShare::None);
-        stream.Seek(0, io::SeekOrigin::End);
-        stream.Write(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-        stream.Close();
+        stream->Seek(0, io::SeekOrigin::End);
+        stream->Write(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        stream->Close();
     } catch (const io::IOException&) {
     }
     return true;
@@ -194,21 +208,14 @@ void writeToFile(DebugVariables* vars, const QorFileRef& folder, const QorDateTi
         vars->logFileName = ucstringFromUTF8String(logFileNameFor(when, vars->threadID));
         exists = file.fileExists(&vars->logFileName);
     }
-    if (!exists && !file.createFile(&vars->logFileName, true)) return;
     file.addItem(vars->logFileName);
     vars->logFolderPath = folder.pathAsString(QorFileRefPathStyleWindows);
     vars->logFilePath = file.pathAsString(QorFileRefPathStyleWindows);
-    try {
-        if (!exists) io::File::SetOwnerOnlyAccess(file.pathAsString(QorFileRefPathStyleWindows));
-    } catch (const io::IOException&) {
-        return;
-    }
     QorFileStream stream(0);
-    if (!stream.attachToFile(file, QorFileStreamModeWrite)) return;
+    if (!stream.attachToOpenStream(openLogFile(vars->logFilePath, !exists), file)) return;
     if (exists) {
         stream.reposition(0, QorStreamDirectionFromEnd);
     } else {
-        stream.resize(0, QorStreamDirectionFromStart);
         stream.writeLine(std::string(sessionColumnToo ? "ThreadID\tFMSessionID\tTimestamp\tFile\tLineNumber\tMessage"
                                                       : "ThreadID\tTimestamp\tFile\tLineNumber\tMessage"),
                          StringLineEndingTypeCRLF);

@@ -6,7 +6,8 @@
 // Lines are dropped silently, never reported: with the log off, without the debug lock (while
 // locking is on), when the lock is not had within 100 ms, while the thread is already writing a line
 // (from code the writing itself calls), or when no folder or file can be had. The file is opened and
-// closed for every line. Log files are readable by the user only.
+// closed for every line. Log files are readable by the user only. A line goes only into a plain file:
+// a FIFO, a device or a link at the file's path drops it, and the call never waits on what is there.
 //
 // Lock order: a thread holding a configuration lock may write lines; the debug lock guards only the
 // list of per-thread records and is never held while a file is written.

@@ -1,11 +1,16 @@
 // The debug log: the line cleaning and indentation, the files each thread writes with their header
-// lines, the header block of a switch-on, the folder choice and the lines that are dropped.
+// lines, the header block of a switch-on, the folder choice and the lines that are dropped, also for
+// an item at a log file's path that is not a plain file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -222,6 +227,79 @@ TEST_F(DebugLogTest, RemovedOrNewlyChosenFolderIsSeenByTheNextLine) {
     lines = readLines(root_ / "Other" / "Mir Vel Debug Logs" / second.filename());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("elsewhere"), std::string::npos);
+}
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A FIFO, with or without a reader, or a link to a file elsewhere, at the path of a thread's log file:
+// the one it wrote last or the one its first line makes. The line is dropped without waiting, and
+// the item and what a link points to are left as they were. Each case writes from a thread of its
+// own; one that waits on the FIFO is let go after a bounded time by opening the FIFO for reading.
+TEST_F(DebugLogTest, ItemThatIsNotAPlainFileAtTheLogPathDropsTheLineWithoutWaiting) {
+    enum class Item { Fifo, FifoWithReader, Link };
+    struct Case {
+        Item item;
+        bool keptPath;
+        const char* label;
+    };
+    const Case cases[] = {
+        {Item::Fifo, true, "FIFO at the file written last"},
+        {Item::Fifo, false, "FIFO at a new file"},
+        {Item::FifoWithReader, true, "FIFO with a reader at the file written last"},
+        {Item::FifoWithReader, false, "FIFO with a reader at a new file"},
+        {Item::Link, true, "link at the file written last"},
+        {Item::Link, false, "link at a new file"},
+    };
+    startHost(57);
+    switchOn();
+    const fs::path elsewhere = root_ / "elsewhere.txt";
+    for (const Case& c : cases) {
+        std::ofstream(elsewhere, std::ios::binary | std::ios::trunc) << "keep";
+        std::promise<fs::path> placed;
+        std::promise<std::string> readBack;
+        std::thread writer([&] {
+            const fs::path file = logFolder() / ownFileName();
+            if (c.keptPath) {
+                debugOutput(__FILE__, 1, std::string("first"));
+                fs::remove(file);
+            }
+            int reader = -1;
+            if (c.item == Item::Link) {
+                fs::create_symlink(elsewhere, file);
+            } else {
+                mkfifo(file.c_str(), 0644);
+                chmod(file.c_str(), 0644);
+                if (c.item == Item::FifoWithReader) reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+            }
+            placed.set_value(file);
+            debugOutput(__FILE__, 2, std::string("second"));
+            char bytes[256];
+            const ssize_t got = reader >= 0 ? read(reader, bytes, sizeof bytes) : 0;
+            if (reader >= 0) close(reader);
+            readBack.set_value(got > 0 ? std::string(bytes, static_cast<size_t>(got)) : std::string());
+        });
+        std::future<std::string> written = readBack.get_future();
+        const fs::path file = placed.get_future().get();
+        const bool inTime = written.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        int release = -1;
+        if (!inTime) release = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (release >= 0) close(release);
+        EXPECT_TRUE(inTime) << c.label;
+        EXPECT_EQ(written.get(), "") << c.label << ": nothing goes into the FIFO";
+        EXPECT_EQ(fileText(elsewhere), "keep") << c.label << ": the link is not followed";
+        struct stat info {};
+        ASSERT_EQ(lstat(file.c_str(), &info), 0) << c.label;
+        const bool asPlaced =
+            c.item == Item::Link ? S_ISLNK(info.st_mode) : S_ISFIFO(info.st_mode) && (info.st_mode & 0777) == 0644;
+        EXPECT_TRUE(asPlaced) << c.label << ": the item is left as it was";
+        fs::remove(file);
+    }
 }
 
 TEST_F(DebugLogTest, UnusableDesktopMovesTheFolderToTheVolumeRoot) {
