@@ -13,6 +13,7 @@
 #include "core/Plugin_FMXText.h"
 #include "core/Plugin_NamedParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
+#include "filefuncs/Plugin_FileWorkers.h"
 #include "files/Qor_FileStream.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -155,6 +156,7 @@ ucstring File_ReadImp(const QorVariableArray& params, fmx::Data& outResult) {
     const bool readLinesMode = namedBooleanParameter(params, L"ReadLines", false);
     if (path.empty()) return L"You must specify a file to read ('File' parameter).";
 
+    if (const ucstring refusal = pathCharactersError(path); !refusal.empty()) return refusal;
     QorFileRef fileRef;
     fileRef.parsePath(path);
     bool isDir = false, isFile = false;

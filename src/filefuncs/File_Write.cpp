@@ -14,6 +14,7 @@
 
 #include "core/Plugin_NamedParameters.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
+#include "filefuncs/Plugin_FileWorkers.h"
 #include "files/Qor_FileRefEx.h"
 #include "files/Qor_FileReplace.h"
 #include "files/Qor_FileStream.h"
@@ -198,6 +199,7 @@ ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
     if (path.empty()) return L"You must specify the file to write ('File' parameter).";
     if (lineEnding < StringLineEndingTypeNone || lineEnding > StringLineEndingTypeCRLF) return kInvalidLineEndingType;
     request.lineEnding = static_cast<StringLineEndingType>(lineEnding);
+    if (const ucstring refusal = pathCharactersError(path); !refusal.empty()) return refusal;
     QorFileRefEx fileRef;
     fileRef.parsePath(path);
     bool isDir = false, isFile = false;

@@ -23,6 +23,7 @@ ucstring copyOrMove(const QorVariableArray& params, QorVariable& result, bool mo
                        L"Source file does not exist.", L"Source file is invalid."});
     if (!sourceError.empty()) return sourceError;
     if (destinationPath.empty()) return L"You must specify the file destination ('Destination' parameter).";
+    if (const ucstring refusal = pathCharactersError(destinationPath); !refusal.empty()) return refusal;
 
     // The ending delimiter is read from the normalised text, but the text as passed is parsed: the
     // normalised form of a host path ("filewin:/C:/dir/") no longer parses.

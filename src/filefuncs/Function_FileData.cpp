@@ -67,18 +67,11 @@ const fmx::Data& containerParameter(const fmx::DataVect& inParams) {
 }
 
 ucstring readWorker(PluginVariables*, QorVariableArray& params, fmx::Data& outResult) {
-    const ucstring error = pathParameterError(params);
-    return error.empty() ? File_ReadImp(params, outResult) : error;
+    return File_ReadImp(params, outResult);
 }
 
 ucstring importWorker(PluginVariables*, QorVariableArray& params, fmx::Data& outResult) {
-    const ucstring error = pathParameterError(params);
-    return error.empty() ? File_ImportImp(params, outResult) : error;
-}
-
-ucstring exportWorker(const fmx::DataVect& inParams, const QorVariableArray& params, QorVariable& result) {
-    const ucstring error = pathParameterError(params);
-    return error.empty() ? File_ExportImp(containerParameter(inParams), params, result) : error;
+    return File_ImportImp(params, outResult);
 }
 
 }  // namespace
@@ -113,7 +106,7 @@ fmx::errcode File_ExportFunctionCallback(int16_t, const fmx::ExprEnv& environmen
     return runFunctionCallback(__FILE__, "File_Export", environment, inParams, outResult,
                                {nullptr, L"Path", L"SaveAs", L"ReqType"},
                                [&inParams](PluginVariables*, QorVariableArray& params, QorVariable& result) {
-                                   return exportWorker(inParams, params, result);
+                                   return File_ExportImp(containerParameter(inParams), params, result);
                                });
 }
 
@@ -122,7 +115,7 @@ fmx::errcode File_ExportScriptStepCallback(int16_t, const fmx::ExprEnv& environm
     return runScriptStepCallback(__FILE__, "File Export", environment, inParams, outResult,
                                  {nullptr, L"Path", L"SaveAs", L"ReqType"},
                                  [&inParams](PluginVariables*, QorVariableArray& params, QorVariable& result) {
-                                     return exportWorker(inParams, params, result);
+                                     return File_ExportImp(containerParameter(inParams), params, result);
                                  });
 }
 

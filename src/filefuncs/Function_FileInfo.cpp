@@ -12,7 +12,7 @@ ucstring File_ExistsImp(const QorVariableArray& params, QorVariable& result) {
     const ucstring path = namedTextParameter(params, L"File");
     if (path.empty()) return L"You must specify a file to find ('File' parameter).";
     QorFileRef file;
-    file.parsePath(path);  // an unreadable path is simply not there
+    file.parsePath(path);  // an unreadable path, or one holding U+0000, is simply not there
     result.setIntegerValue(file.fileExists(nullptr) ? 1 : 0);
     return ucstring();
 }

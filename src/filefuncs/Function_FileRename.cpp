@@ -18,6 +18,7 @@ ucstring File_RenameImp(const QorVariableArray& params, QorVariable& result) {
                                           L"File does not exist.", L"File name is invalid."});
     if (!error.empty()) return error;
     if (newName.empty()) return L"You must specify a new name for the file ('NewName' parameter).";
+    if (const ucstring refusal = pathCharactersError(newName); !refusal.empty()) return refusal;
     const ucstring oldPath = file.pathAsString(QorFileRefPathStyleWindows);
     if (!file.renameFile(newName, nullptr)) return L"File renaming failed: " + file.errorString();
     result.setStringValue(L"Renamed: " + oldPath + L" to: " + newName);
@@ -34,6 +35,7 @@ ucstring Folder_RenameImp(const QorVariableArray& params, QorVariable& result) {
                                           L"Folder does not exist.", L"Folder name is invalid."});
     if (!error.empty()) return error;
     if (newName.empty()) return L"You must specify a new name for the folder ('NewName' parameter).";
+    if (const ucstring refusal = pathCharactersError(newName); !refusal.empty()) return refusal;
     const ucstring oldPath = folder.pathAsString(QorFileRefPathStyleWindows);
     if (!folder.renameDir(newName, nullptr)) return L"Folder renaming failed: " + folder.errorString();
     result.setStringValue(L"Renamed: " + oldPath + L" to: " + newName);

@@ -27,6 +27,7 @@ ucstring File_SelectWithDialogImp(const QorVariableArray& params, QorVariable& r
     stringlistSplitStringByLines(fileTypes, typeText, StringLineEndingTypeNone, StringListTrimLineTypeBoth);
     QorFileRefEx::generateFileTypeList(&fileTypes, true);
 
+    if (const ucstring refusal = pathCharactersError(startPath); !refusal.empty()) return refusal;
     QorFileRefEx file;
     if (!startPath.empty()) file.parsePath(startPath);
     if (!file.selectFileNameDialog(dialogType, &fileTypes, nullptr, false, &prompt)) {
@@ -39,6 +40,7 @@ ucstring File_SelectWithDialogImp(const QorVariableArray& params, QorVariable& r
 ucstring Folder_SelectWithDialogImp(const QorVariableArray& params, QorVariable& result) {
     const ucstring startPath = namedTextParameter(params, L"StartPath");
     const ucstring prompt = namedTextParameter(params, L"Prompt");
+    if (const ucstring refusal = pathCharactersError(startPath); !refusal.empty()) return refusal;
     QorFileRef folder;
     if (!startPath.empty()) folder.parsePath(startPath);
     if (!folder.selectDirNameDialog(&prompt)) return folder.errorString();

@@ -10,6 +10,7 @@
 ucstring Folder_CreateImp(const QorVariableArray& params, QorVariable& result) {
     const ucstring path = namedTextParameter(params, L"Folder");
     if (path.empty()) return L"You must specify a name for the new folder ('Folder' parameter).";
+    if (const ucstring refusal = pathCharactersError(path); !refusal.empty()) return refusal;
     QorFileRef folder;
     folder.parsePath(path);
     if (folder.dirExists(nullptr)) {

@@ -48,6 +48,7 @@ ucstring Folder_ListImp(const QorVariableArray& params, QorVariable& result) {
     const ucstring fieldSeparator = separator(params, L"FieldSeperator", L"||");
     const ucstring rowSeparator = separator(params, L"RowSeperator", L"\r");
 
+    if (const ucstring refusal = pathCharactersError(path); !refusal.empty()) return refusal;
     QorFileRefEx folder;
     folder.parsePath(path);
     if (!folder.dirExists(nullptr)) return L"Path is not valid: " + folder.errorString();

@@ -5,30 +5,21 @@
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
 
-ucstring pathParameterError(const QorVariableArray& params) {
-    static const wchar_t* const kPathNames[] = {L"File",        L"Folder",  L"Path",   L"Source",
-                                                L"Destination", L"NewName", L"SaveAs", L"StartPath"};
-    for (const wchar_t* name : kPathNames) {
-        QorVariableArray::const_iterator found;
-        if (params.variableWithName(name, found) &&
-            found->variableAsString(StringLineEndingTypeCR).find(L'\0') != ucstring::npos) {
-            return L"Illegal characters in path.";
-        }
-    }
-    return ucstring();
+ucstring pathCharactersError(const ucstring& path) {
+    return path.find(L'\0') != ucstring::npos ? L"Illegal characters in path." : ucstring();
 }
 
 PluginWorker fileWorker(const char* workerName, FileWorker worker) {
     return [workerName, worker](PluginVariables*, QorVariableArray& params, QorVariable& result) {
         MV_DEBUG_SCOPE(scope, workerName);
-        ucstring error = pathParameterError(params);
-        if (error.empty()) error = worker(params, result);
+        const ucstring error = worker(params, result);
         if (scope) scope->output(__LINE__, error.empty() ? result.variableAsString(StringLineEndingTypeCR) : error);
         return error;
     };
 }
 
 ucstring checkFileItem(QorFileRef& ref, const ucstring& path, bool wantFolder, const FileItemTexts& texts) {
+    if (const ucstring refusal = pathCharactersError(path); !refusal.empty()) return refusal;
     ref.parsePath(path);
     bool isDir = false;
     bool isFile = false;

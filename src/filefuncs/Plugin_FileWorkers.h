@@ -12,13 +12,12 @@ class QorVariableArray;
 using FileWorker = ucstring (*)(const QorVariableArray& params, QorVariable& result);
 
 // The worker as the envelope calls it, in a debug scope of its name that logs the result or the error.
-// A path parameter holding U+0000 stops the call before the worker runs (pathParameterError).
 PluginWorker fileWorker(const char* workerName, FileWorker worker);
 
-// "Illegal characters in path." when a path or item-name parameter ("File", "Folder", "Path",
-// "Source", "Destination", "NewName", "SaveAs", "StartPath") holds U+0000, else empty: the envelope
-// takes a text whole, and such a path names no item.
-ucstring pathParameterError(const QorVariableArray& params);
+// "Illegal characters in path." when a path or item name holds U+0000, else empty: the envelope takes
+// a text whole, and such a path names no item. A worker asks where it comes to read the path, after
+// its earlier checks; the existence tests never ask, and answer 0 for such a path.
+ucstring pathCharactersError(const ucstring& path);
 
 // The three texts of an existence check: the item is of the other kind, missing, or its path invalid.
 struct FileItemTexts {
@@ -27,8 +26,9 @@ struct FileItemTexts {
     const wchar_t* invalid;
 };
 
-// Parses `path` into `ref` and tests it (isValid); answers the first text that applies, empty when
-// the item exists as a folder (`wantFolder`) or as a file.
+// Refuses a path holding U+0000 (pathCharactersError), then parses `path` into `ref` and tests it
+// (isValid); answers the first text that applies, empty when the item exists as a folder
+// (`wantFolder`) or as a file.
 ucstring checkFileItem(QorFileRef& ref, const ucstring& path, bool wantFolder, const FileItemTexts& texts);
 
 // Defines the function callback and the script-step callback of a worker `<base>Imp` whose
