@@ -5,7 +5,10 @@
 // wait at once. FindCloseChangeNotification (or CloseHandle) ends the watch.
 //
 // Choices of this stand-in (inotify underneath):
-// - Only the folder itself is watched: watchSubtree TRUE fails with ERROR_NOT_SUPPORTED.
+// - With watchSubtree TRUE every folder below is watched too, those made or moved in later included.
+// - Links in the folder, and below it for a subtree watch, are watched as themselves, as on Windows: a
+//   link made, removed or replaced signals the handle, a change to what a link leads to does not, and
+//   a subtree watch does not go down through a link to a folder.
 // - Windows keeps a watched folder's ancestors from being renamed; Linux does not. So the handle is
 //   also signalled when the folder, or any folder or link on its path, is moved, deleted or replaced
 //   (links on the path are followed and watched too). From then on the handle no longer watches the

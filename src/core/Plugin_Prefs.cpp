@@ -141,21 +141,15 @@ bool PluginPrefs::getSystemPrefsPath(QorFileRef* path, bool includeVersionDirect
 
 // Every call looks at the file once a minute has passed since its modification. The full look walks
 // the folder's path, then the file's, then reads its time, each through the file layer. The quick
-// look answers the same without the walks: while a change notification on the folder the full look
-// found stays unsignalled, nothing in the folder or on its path changed since the last look, so the
-// file is as that look saw it. Without a notification (a file system that does not report every
-// change) it reads the file's status: when it is still a file, the folder holds it and it is the first
-// choice of name, so the full look would answer the same; its time is converted to local time only
-// when it changed. Taken only while the file layer writes no debug lines, so that a debug log reads
-// the same either way.
+// look answers the same with one status read of the file the full look found, links followed as the
+// full look follows them: when it is still a file, the folder holds it and it is the first choice of
+// name, so the full look would answer the same; its time is converted to local time only when it
+// changed. No folder notification stands in for that read: it does not report a write made through a
+// symbolic link to the file or through another hard link of it. Taken only while the file layer
+// writes no debug lines, so that a debug log reads the same either way.
 bool PluginPrefs::quickLook(QorDateTime* modified) {
     if (quickFile_.empty() || quickFolder_ != systemPath_ || !foundSystemPrefsLastTime_ || qorFileRefDebugOn())
         return false;
-    if (quickWatch_.trusted()) {
-        if (!quickWatch_.unchanged()) return false;
-        *modified = quickModified_;
-        return true;
-    }
     const io::FileInfo file(quickFile_);
     if (!file.Exists()) return false;
     const int64_t raw = file.LastWriteFileTimeUtc();
@@ -164,8 +158,6 @@ bool PluginPrefs::quickLook(QorDateTime* modified) {
         quickRawTime_ = raw;
     }
     *modified = quickModified_;
-    // A watch made before this read reports every change after it.
-    quickWatch_.trust();
     return true;
 }
 
@@ -173,15 +165,12 @@ void PluginPrefs::rememberFullLook(const QorFileRef* file, const QorDateTime& mo
     if (file == nullptr || file->getLastItem(QorFileRefPathStyleInternal) != kPrefsFileName) {
         quickFolder_.clear();
         quickFile_.clear();
-        quickWatch_.close();
         return;
     }
     quickFolder_ = systemPath_;
     quickFile_ = file->pathAsString(QorFileRefPathStyleWindows);
     quickModified_ = modified;
     quickRawTime_ = 0;
-    // A watch already on the folder was re-armed before this look: it is trusted from now on.
-    quickWatch_.cover(systemPathRef_.pathAsString(QorFileRefPathStyleWindows), false, true);
 }
 
 bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) {
@@ -382,7 +371,7 @@ void PluginPrefsEx::rememberNothingToLoad() {
         nothingWatch_.close();
         return;
     }
-    nothingWatch_.cover(folder, withSubfolders, false);
+    nothingWatch_.cover(folder, withSubfolders);
     nothingSystemPath_ = systemPath();
     nothingSystemFolder_ = systemPath().empty() ? preferencesSystemFolder() : ucstring();
     nothingLoadTime_ = loadTime();

@@ -93,9 +93,7 @@ private:
     // own path; empty when it found none or only the older name.
     ucstring quickFolder_;
     ucstring quickFile_;
-    // A change notification on quickFolder_ and what the looks so far saw: while it stays unsignalled,
-    // the file is as last seen.
-    PrefsChangeWatch quickWatch_;
+    // The file's modification time as the looks so far saw it.
     QorDateTime quickModified_;
     // The raw last-write time quickModified_ was converted from; 0 when unknown.
     int64_t quickRawTime_ = 0;

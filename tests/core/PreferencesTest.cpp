@@ -280,6 +280,166 @@ TEST_F(PreferencesTest, WithoutAPreferenceFolderTheWayClearedIsSeenByTheNextCall
     EXPECT_EQ(fresh.pref(L"Colour", QorVariable()).stringValue(), L"moved");
 }
 
+// A few calls, so that the looks that follow a full one are the ones tried; then the colour they left.
+ucstring colourAfterCalls(PluginPrefsEx& prefs) {
+    for (int i = 0; i < 3; ++i) prefs.load(false);
+    QorVariable none;
+    none.setStringValue(L"none");
+    return prefs.pref(L"Colour", none).stringValue();
+}
+
+// A folder notification does not follow links. With a link at the file (symbolic, or another hard
+// link elsewhere) or anywhere on its way, a change behind the link is still seen by the next call, as
+// a full look sees it; so it is when the file becomes a link after the calls began.
+TEST_F(PreferencesTest, ChangesBehindALinkToTheFileOrOnItsWayAreSeen) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    const fs::path qor = root_ / "Qor", product = qor / "Mir Vel";
+    // Each lays out the file with the text given, reached through a link (or made one later); answers
+    // where a change behind the link is made.
+    const struct {
+        const char* where;
+        std::function<fs::path(const std::string& text)> arrange;
+        std::function<fs::path(const std::string& text)> afterFirstCalls;
+    } cases[] = {
+        {"the file",
+         [&](const std::string& text) {
+             writeFile(elsewhere / "prefs", text, -200);
+             fs::create_directories(versionFolder());
+             fs::create_symlink(elsewhere / "prefs", versionFolder() / "Mir Vel Prefs");
+             return elsewhere / "prefs";
+         },
+         nullptr},
+        {"the file, with a hard link elsewhere",
+         [&](const std::string& text) {
+             writeFile(versionFolder() / "Mir Vel Prefs", text, -200);
+             fs::create_directories(elsewhere);
+             fs::create_hard_link(versionFolder() / "Mir Vel Prefs", elsewhere / "prefs");
+             return elsewhere / "prefs";
+         },
+         nullptr},
+        {"the file, once calls began",
+         [&](const std::string& text) {
+             writeFile(versionFolder() / "Mir Vel Prefs", text, -200);
+             return versionFolder() / "Mir Vel Prefs";
+         },
+         [&](const std::string& text) {
+             writeFile(elsewhere / "prefs", text, -195);
+             fs::create_symlink(elsewhere / "prefs", versionFolder() / "Mir Vel Prefs.new");
+             fs::rename(versionFolder() / "Mir Vel Prefs.new", versionFolder() / "Mir Vel Prefs");
+             return elsewhere / "prefs";
+         }},
+        {"2.0",
+         [&](const std::string& text) {
+             writeFile(elsewhere / "Mir Vel Prefs", text, -200);
+             fs::create_directories(product);
+             fs::create_directory_symlink(elsewhere, versionFolder());
+             return elsewhere / "Mir Vel Prefs";
+         },
+         nullptr},
+        {"Mir Vel",
+         [&](const std::string& text) {
+             writeFile(elsewhere / "2.0" / "Mir Vel Prefs", text, -200);
+             fs::create_directories(qor);
+             fs::create_directory_symlink(elsewhere, product);
+             return elsewhere / "2.0" / "Mir Vel Prefs";
+         },
+         nullptr},
+        {"Qor",
+         [&](const std::string& text) {
+             writeFile(elsewhere / "Mir Vel" / "2.0" / "Mir Vel Prefs", text, -200);
+             fs::create_directory_symlink(elsewhere, qor);
+             return elsewhere / "Mir Vel" / "2.0" / "Mir Vel Prefs";
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::path target = c.arrange("Colour=\"red\"\r\n");
+        PluginPrefsEx prefs;
+        ASSERT_EQ(colourAfterCalls(prefs), L"red");
+        if (c.afterFirstCalls) {
+            target = c.afterFirstCalls("Colour=\"linked\"\r\n");
+            EXPECT_EQ(colourAfterCalls(prefs), L"linked");
+        }
+        writeFile(target, "Colour=\"blue\"\r\n", -190);
+        EXPECT_EQ(colourAfterCalls(prefs), L"blue");
+        writeFile(target, "Colour=\"green\"\r\n", -180);
+        EXPECT_EQ(colourAfterCalls(prefs), L"green");
+    }
+}
+
+// Without a file to read or take over: with a link at "2.0", at an older version's folder (there from
+// the start or made once calls began) or on the way to them, a file put behind the link is seen by the
+// next call.
+TEST_F(PreferencesTest, WithoutAFileOneMadeBehindALinkIsSeen) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    const fs::path qor = root_ / "Qor", product = qor / "Mir Vel";
+    // Each lays out the folders with a link among them; answers where a file put behind the link goes.
+    const struct {
+        const char* where;
+        std::function<fs::path()> arrange;
+        std::function<fs::path()> afterFirstCalls;
+    } cases[] = {
+        {"2.0",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directories(product);
+             fs::create_directory_symlink(elsewhere, versionFolder());
+             return elsewhere / "Mir Vel Prefs";
+         },
+         nullptr},
+        {"an older version's folder",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directories(versionFolder());
+             fs::create_directory_symlink(elsewhere, product / "1.5");
+             return elsewhere / "Mir_Vel Prefs";
+         },
+         nullptr},
+        {"an older version's folder, once calls began",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directories(versionFolder());
+             return elsewhere / "Mir Vel Prefs";
+         },
+         [&] {
+             fs::create_directory_symlink(elsewhere, product / "1.5");
+             return elsewhere / "Mir Vel Prefs";
+         }},
+        {"Mir Vel",
+         [&] {
+             fs::create_directories(elsewhere / "2.0");
+             fs::create_directories(qor);
+             fs::create_directory_symlink(elsewhere, product);
+             return elsewhere / "2.0" / "Mir Vel Prefs";
+         },
+         nullptr},
+        {"Qor",
+         [&] {
+             fs::create_directories(elsewhere / "Mir Vel" / "2.0");
+             fs::create_directory_symlink(elsewhere, qor);
+             return elsewhere / "Mir Vel" / "2.0" / "Mir Vel Prefs";
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::path target = c.arrange();
+        PluginPrefsEx prefs;
+        ASSERT_EQ(colourAfterCalls(prefs), L"none");
+        if (c.afterFirstCalls) {
+            target = c.afterFirstCalls();
+            ASSERT_EQ(colourAfterCalls(prefs), L"none");
+        }
+        writeFile(target, "Colour=\"behind the link\"\r\n", -100);
+        EXPECT_EQ(colourAfterCalls(prefs), L"behind the link");
+    }
+}
+
 TEST_F(PreferencesTest, TakesOverTheNewestOlderVersionOnceWithoutItsDebugMode) {
     writeFile(root_ / "Qor" / "Mir Vel" / "1.0" / "Mir Vel Prefs", "Colour=\"old\"\r\n", -100);
     writeFile(root_ / "Qor" / "Mir Vel" / "1.5" / "Mir_Vel Prefs", "Colour=\"newer\"\r\nDebugMode=\"On\"\r\n", -100);

@@ -145,6 +145,23 @@ TEST_F(WinChangeNotificationTest, LinksOnThePathAreWatchedToo) {
     CloseHandle(handle);
 }
 
+// Links in the watched tree are items of their own: what they lead to is not watched through them.
+TEST_F(WinChangeNotificationTest, LinksInTheFolderAreWatchedAsThemselves) {
+    fs::create_directories(root / "elsewhere" / "folder");
+    std::ofstream(root / "elsewhere" / "target") << "one";
+    fs::create_symlink(root / "elsewhere" / "target", watched() / "file link");
+    fs::create_directory_symlink(root / "elsewhere" / "folder", watched() / "folder link");
+    const HANDLE handle = FindFirstChangeNotificationW(L"D:\\outer", TRUE, kPrefsFilter);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << GetLastError();
+    std::ofstream(root / "elsewhere" / "target") << "two";
+    std::ofstream(root / "elsewhere" / "folder" / "new") << "x";
+    EXPECT_FALSE(signalled(handle)) << "changes behind the links";
+    fs::remove(watched() / "file link");
+    fs::create_symlink(root / "elsewhere" / "folder" / "new", watched() / "file link");
+    EXPECT_TRUE(signalled(handle)) << "the link itself replaced";
+    CloseHandle(handle);
+}
+
 TEST_F(WinChangeNotificationTest, TimedWaitsWakeOnTheChangeOrTimeOut) {
     const HANDLE handle = FindFirstChangeNotificationW(L"D:\\outer\\watched", FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
