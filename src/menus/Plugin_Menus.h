@@ -117,6 +117,10 @@ enum PluginMenuSaveFormat : std::int32_t {
     PluginMenuSaveFormatJSON = 1,
 };
 
+// What the XML writer writes of each node: the values it shows (its own, else what a show copied
+// down onto it), or only its own, so that what it inherits is inherited again when read back.
+enum class PluginMenuWrittenValues { Effective, Own };
+
 // The file beside the plug-in that keeps the persistent menus from one load to the next.
 inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persistent Menus.xml";
 
@@ -194,7 +198,8 @@ public:
     ucstring readXMLInsertMenuItem(QorXML* xml);
     ucstring readXMLDeleteMenuItem(QorXML* xml);
     // Writes a menu (subMenu false) or submenu node as XML lines appended to `output`.
-    void generateXML(PluginMenuIterator menu, ucstringlist* output, const ucstring& indent, bool subMenu) const;
+    void generateXML(PluginMenuIterator menu, ucstringlist* output, const ucstring& indent, bool subMenu,
+                     PluginMenuWrittenValues values = PluginMenuWrittenValues::Effective) const;
 
     // ---- JSON menu format (Plugin_MenusJSON.cpp, Plugin_MenusJSONWriter.cpp) ---------------------
     // Each appends one message line per definition object, then "Menu JSON Parsed."; text that does
@@ -233,13 +238,14 @@ public:
     void save(PluginMenuIterator menu, QorStream* stream, std::int32_t format, bool includeRoot, bool moreItems,
               const ucstring& indent) const;
     void save(PluginMenuIterator menu, ucstringlist* output, std::int32_t format, bool includeRoot, bool moreItems,
-              const ucstring& indent) const;
+              const ucstring& indent, PluginMenuWrittenValues values = PluginMenuWrittenValues::Effective) const;
     // Every menu (saveAll) or the persistent ones, in store order, as one document.
     void save(QorStream* stream, std::int32_t format, bool saveAll) const;
     // The same into a file, which is replaced whole (written beside it and renamed over it); with no
     // menu to write, nothing is written.
     void save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const;
-    // Rewrites the persistent-menus file; removes it when no menu is persistent.
+    // Rewrites the persistent-menus file with each node's own values; removes it when no menu is
+    // persistent.
     // Answers the failure, empty when the file was written (or removed with the last persistent menu).
     ucstring savePersistentMenus() const;
     // Where the persistent-menus file lives: beside the plug-in's own file, or in the folder set

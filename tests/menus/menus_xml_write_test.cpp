@@ -172,18 +172,42 @@ TEST(MenusXMLWrite, EmptyMenuAndEmptySubmenu) {
     EXPECT_EQ(roundTrip(menus), L"Empty(itemWithoutChildren{dbg=#ff0000})");
 }
 
-TEST(MenusXMLWrite, InheritedValuesAreWrittenAsOwn) {
+// What a show copied down is written as the node's own, unless only own values are asked for (the
+// persistent-menus file).
+TEST(MenusXMLWrite, InheritedValuesAreWrittenAsOwnUnlessOnlyOwnAreAsked) {
     PluginMenus menus;
     PluginMenuIterator menu = menus.addMenu(L"M");
-    PluginMenuIterator item = menus.addMenuItem(menu, L"i");
+    menu->mutableInheritedUserValue() = L"mv";
+    PluginMenuIterator submenu = menus.addMenuItem(menu, L"S");
+    submenu->mutableInheritedDefaultBGColor() = PluginMenuRGB(1, 0, 0);
+    PluginMenuIterator item = menus.addMenuItem(submenu, L"i");
     item->mutableInheritedUserValue() = L"iv";
     item->mutableInheritedDatabase() = L"idb";
     item->mutableInheritedScript() = L"is";
     item->mutableInheritedDefaultFGColor() = PluginMenuRGB(0, 0, 1);
-    EXPECT_EQ(joined(write(menus, L"M")),
-              L"<menu action='update' name='M'>\n"
-              L"  <menuitem name='i' value='iv' db='idb' script='is' fgcolor='#0000ff'/>\n"
-              L"</menu>\n");
+    struct Case {
+        PluginMenuWrittenValues values;
+        const wchar_t* xml;
+    };
+    const Case cases[] = {
+        {PluginMenuWrittenValues::Effective,
+         L"<menu action='update' name='M' defaultvalue='mv'>\n"
+         L"  <submenu name='S' defaultbgcolor='#ff0000' bgcolor='#ff0000'>\n"
+         L"    <menuitem name='i' value='iv' db='idb' script='is' fgcolor='#0000ff'/>\n"
+         L"  </submenu>\n"
+         L"</menu>\n"},
+        {PluginMenuWrittenValues::Own,
+         L"<menu action='update' name='M'>\n"
+         L"  <submenu name='S'>\n"
+         L"    <menuitem name='i'/>\n"
+         L"  </submenu>\n"
+         L"</menu>\n"},
+    };
+    for (const Case& c : cases) {
+        ucstringlist lines;
+        menus.save(menu, &lines, PluginMenuSaveFormatXML, false, false, L"", c.values);
+        EXPECT_EQ(joined(lines), c.xml) << static_cast<int>(c.values);
+    }
 }
 
 TEST(MenusXMLWrite, NoOutputWritesNothing) {
