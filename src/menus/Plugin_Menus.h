@@ -121,6 +121,10 @@ enum PluginMenuSaveFormat : std::int32_t {
 // down onto it), or only its own, so that what it inherits is inherited again when read back.
 enum class PluginMenuWrittenValues { Effective, Own };
 
+// Who wrote an XML menu document: a solution, whose text is read as it stands, or the store itself
+// (the persistent-menus file, snapshots), whose escapes the reader undoes (Plugin_MenuXMLEscape.h).
+enum class PluginMenuXMLSource { Solution, Store };
+
 // The file beside the plug-in that keeps the persistent menus from one load to the next.
 inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persistent Menus.xml";
 
@@ -192,8 +196,8 @@ public:
     void parseXMLStream(QorStream* input, ucstringlist* messages);
     // Reads an XML file (Plugin_MenusFiles.cpp); a missing or unreadable file gives one message.
     void parseXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
-    void parseXML(QorXML* xml, ucstringlist* messages);
-    ucstring readXMLMenu(QorXML* xml);
+    void parseXML(QorXML* xml, ucstringlist* messages, PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
+    ucstring readXMLMenu(QorXML* xml, PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
     ucstring readXMLUpdateMenuItem(QorXML* xml);
     ucstring readXMLInsertMenuItem(QorXML* xml);
     ucstring readXMLDeleteMenuItem(QorXML* xml);
@@ -349,13 +353,14 @@ private:
 
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).
-    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
+    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages,
+                     PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
     // parseJSONText and parseJSONFile without the rewrite; false when the text did not parse or the
     // file could not be read.
     bool readJSONText(const ucstringlist& definition, ucstringlist* messages);
     bool readJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
-    bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
-                         bool* endOfInput);
+    bool readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, PluginMenuIterator menu,
+                         PluginMenuIterator* current, ucstring* error, bool* endOfInput);
 
     PluginMenuTree menuItems_;
     // Keyed by the name of each entry's first menu.

@@ -205,7 +205,7 @@ void PluginMenus::loadPersistentMenus() {
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
         before.insert(menu.node);
     ucstringlist messages;
-    readXMLFile(file, &messages);
+    readXMLFile(file, &messages, PluginMenuXMLSource::Store);
 
     // Each menu read went to the front, so the new menus stand at the front in the reverse of the
     // file's order: turn that block round.
