@@ -1,7 +1,9 @@
 // The persistent-menus file gives back what was defined: random stores are built through the quick,
-// XML and JSON definitions (any characters in names and values, deep nesting, every attribute), saved
-// as the persistent file and loaded into a fresh store, which must hold the same persistent menus in
-// the same order with the same own and effective values.
+// XML and JSON definitions (any characters in names and values, deep nesting, every attribute, texts
+// that look like the file's escapes), or loaded from a hand-typed persistent file, saved as the
+// persistent file and loaded into a fresh store, which must hold the same persistent menus in the same
+// order with the same own and effective values. When the menus are shown before they are saved, the
+// file must be the one written before the show, and the menus must come back with the same own values.
 #include "FuzzScratch.h"
 #include "menus/Plugin_MenuXMLEscape.h"
 #include "menus/Plugin_Menus.h"
@@ -10,7 +12,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,9 +35,35 @@ wchar_t randomChar(FuzzedDataProvider& in) {
     }
 }
 
+// U+FDD0 and what may follow it, as someone might type it: digits in either case, with leading
+// zeros, too many or none, of any number, with or without the ";".
+ucstring handTypedEscape(FuzzedDataProvider& in) {
+    static const wchar_t kDigits[] = L"0123456789ABCDEFabcdef";
+    static const wchar_t* kCommon[] = {L"1", L"2D", L"20", L"9", L"41", L"FDD0", L"D800", L"FFFE", L"110000", L"0",
+                                       L"01", L"1f", L"3000", L"10FFFF", L"FFFFFFFF1"};
+    ucstring text(1, L'\uFDD0');
+    if (in.ConsumeBool()) {
+        text += kCommon[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kCommon) - 1)];
+    } else {
+        for (std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 8); count > 0; --count)
+            text += kDigits[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kDigits) - 2)];
+    }
+    if (in.ConsumeIntegralInRange<int>(0, 5) != 0) text += L';';
+    return text;
+}
+
 ucstring randomText(FuzzedDataProvider& in, std::size_t most = 8) {
     ucstring text(in.ConsumeIntegralInRange<std::size_t>(0, most), L'x');
     for (wchar_t& c : text) c = randomChar(in);
+    if (in.ConsumeIntegralInRange<int>(0, 7) == 0) text.insert(in.ConsumeIntegralInRange<std::size_t>(0, text.size()), handTypedEscape(in));
+    return text;
+}
+
+// A text as it stands in an XML attribute: random text escaped as the writer escapes it, and, when
+// `handTyped`, escapes typed by hand between its pieces, which the writer would have escaped.
+ucstring xmlText(FuzzedDataProvider& in, bool handTyped) {
+    ucstring text = menuXMLEscape(randomText(in));
+    if (handTyped && in.ConsumeBool()) text += handTypedEscape(in) + menuXMLEscape(randomText(in, 3));
     return text;
 }
 
@@ -65,63 +97,85 @@ void defineQuick(PluginMenus& menus, FuzzedDataProvider& in) {
 
 // ---- XML -------------------------------------------------------------------------------------------
 
-void xmlAttribute(ucstring& out, FuzzedDataProvider& in, const wchar_t* name, const ucstring& value) {
-    if (in.ConsumeBool()) out += ucstring(L" ") + name + L"='" + menuXMLEscape(value) + L"'";
-}
+// Random XML menus, for a solution's text or a hand-typed persistent file (`handTyped`).
+struct XMLMenus {
+    FuzzedDataProvider& in;
+    bool handTyped;
 
-void xmlChildren(ucstring& out, FuzzedDataProvider& in, int depth) {
+    void attribute(ucstring& out, const wchar_t* name, const ucstring& value) {
+        if (in.ConsumeBool()) out += ucstring(L" ") + name + L"='" + menuXMLEscape(value) + L"'";
+    }
+    void textAttribute(ucstring& out, const wchar_t* name) {
+        if (in.ConsumeBool()) out += ucstring(L" ") + name + L"='" + xmlText(in, handTyped) + L"'";
+    }
+    ucstring name() { return in.ConsumeIntegralInRange<int>(0, 7) == 0 ? ucstring(L"-") : xmlText(in, handTyped); }
+    void children(ucstring& out, int depth);
+    ucstring menu();
+};
+
+void XMLMenus::children(ucstring& out, int depth) {
     const int count = in.ConsumeIntegralInRange<int>(0, depth > 5 ? 1 : 4);
     for (int at = 0; at < count; ++at) {
         const int kind = in.ConsumeIntegralInRange<int>(0, 3);
-        const ucstring name = in.ConsumeIntegralInRange<int>(0, 7) == 0 ? ucstring(L"-") : randomText(in);
+        const ucstring written = name();
         if (kind == 0) {
-            out += L"<insertmenu name='" + menuXMLEscape(name) + L"'";
-            xmlAttribute(out, in, L"groupid", randomText(in));
-            xmlAttribute(out, in, L"modifierkeys", randomToken(in));
+            out += L"<insertmenu name='" + written + L"'";
+            textAttribute(out, L"groupid");
+            attribute(out, L"modifierkeys", randomToken(in));
             out += L"/>";
         } else if (kind == 1 && depth < 300) {
-            out += L"<submenu name='" + menuXMLEscape(name) + L"'";
+            out += L"<submenu name='" + written + L"'";
             for (const wchar_t* text : {L"defaultvalue", L"groupid", L"defaultdb", L"defaultscript"})
-                xmlAttribute(out, in, text, randomText(in));
+                textAttribute(out, text);
             for (const wchar_t* color : {L"defaultbgcolor", L"defaultfgcolor", L"bgcolor", L"fgcolor"})
-                xmlAttribute(out, in, color, randomColor(in));
+                attribute(out, color, randomColor(in));
             for (const wchar_t* token : {L"enabled", L"modifierkeys", L"style", L"mark"})
-                xmlAttribute(out, in, token, randomToken(in));
+                attribute(out, token, randomToken(in));
             if (in.ConsumeIntegralInRange<int>(0, 9) == 0) {
                 out += L"/>";  // self-closing: what follows goes into it
-                xmlChildren(out, in, depth + 1);
+                children(out, depth + 1);
             } else {
                 out += L">";
-                xmlChildren(out, in, in.ConsumeIntegralInRange<int>(0, 3) == 0 ? depth + 40 : depth + 1);
+                children(out, in.ConsumeIntegralInRange<int>(0, 3) == 0 ? depth + 40 : depth + 1);
                 out += L"</submenu>";
             }
         } else {
-            out += L"<menuitem name='" + menuXMLEscape(name) + L"'";
-            for (const wchar_t* text : {L"value", L"groupid", L"db", L"script"})
-                xmlAttribute(out, in, text, randomText(in));
+            out += L"<menuitem name='" + written + L"'";
+            for (const wchar_t* text : {L"value", L"groupid", L"db", L"script"}) textAttribute(out, text);
             for (const wchar_t* color : {L"bgcolor", L"fgcolor", L"defaultbgcolor", L"defaultfgcolor"})
-                xmlAttribute(out, in, color, randomColor(in));
+                attribute(out, color, randomColor(in));
             for (const wchar_t* token : {L"enabled", L"modifierkeys", L"style", L"mark"})
-                xmlAttribute(out, in, token, randomToken(in));
+                attribute(out, token, randomToken(in));
             out += L"/>";
         }
     }
 }
 
-void defineXML(PluginMenus& menus, FuzzedDataProvider& in) {
-    ucstring text = L"<menu name='" + menuXMLEscape(randomText(in)) + L"'";
+ucstring XMLMenus::menu() {
+    ucstring text = L"<menu name='" + xmlText(in, handTyped) + L"'";
     if (in.ConsumeBool()) text += L" action='update'";
     if (in.ConsumeIntegralInRange<int>(0, 3) != 0) text += L" persistent='yes'";
     for (const wchar_t* attribute : {L"defaultvalue", L"defaultdb", L"defaultscript", L"faildb", L"failscript"})
-        xmlAttribute(text, in, attribute, randomText(in));
-    xmlAttribute(text, in, L"defaultbgcolor", randomColor(in));
-    xmlAttribute(text, in, L"defaultfgcolor", randomColor(in));
-    xmlAttribute(text, in, L"modifierkeys", randomToken(in));
+        textAttribute(text, attribute);
+    attribute(text, L"defaultbgcolor", randomColor(in));
+    attribute(text, L"defaultfgcolor", randomColor(in));
+    attribute(text, L"modifierkeys", randomToken(in));
     text += L">";
-    xmlChildren(text, in, 0);
-    text += L"</menu>";
+    children(text, 0);
+    return text + L"</menu>";
+}
+
+void defineXML(PluginMenus& menus, FuzzedDataProvider& in) {
     ucstringlist messages;
-    menus.parseXMLText({text}, &messages);
+    menus.parseXMLText({XMLMenus{in, false}.menu()}, &messages);
+}
+
+// Writes a persistent-menus file by hand, with escapes of every kind in its texts, and loads it.
+void loadHandTypedFile(PluginMenus& menus, FuzzedDataProvider& in, const std::string& path) {
+    ucstring document = L"<MirVel>\r\n";
+    for (int count = in.ConsumeIntegralInRange<int>(1, 3); count > 0; --count) document += XMLMenus{in, true}.menu() + L"\r\n";
+    std::ofstream(path, std::ios::binary) << ucstringToUTF8String(document + L"</MirVel>\r\n");
+    menus.loadPersistentMenus();
 }
 
 // ---- JSON ------------------------------------------------------------------------------------------
@@ -212,30 +266,63 @@ void printCodes(const char* label, const ucstring& text) {
     std::abort();
 }
 
-void compareNodes(PluginMenuIterator a, PluginMenuIterator b) {
+// Compares the nodes' own values, and their effective values too when `effective`.
+void compareNodes(PluginMenuIterator a, PluginMenuIterator b, bool effective) {
     const PluginMenuItem& x = *a;
     const PluginMenuItem& y = *b;
     auto same = [&](bool equal, const char* what) {
         if (!equal) differs(what, x, &y);
     };
     same(x.userName() == y.userName(), "name");
-    same(x._userValue() == y._userValue() && x.userValue() == y.userValue(), "value");
+    same(x._userValue() == y._userValue() && (!effective || x.userValue() == y.userValue()), "value");
     same(x.groupID() == y.groupID(), "group");
-    same(x._database() == y._database() && x.database() == y.database(), "database");
-    same(x._script() == y._script() && x.script() == y.script(), "script");
+    same(x._database() == y._database() && (!effective || x.database() == y.database()), "database");
+    same(x._script() == y._script() && (!effective || x.script() == y.script()), "script");
     same(x.failDatabase() == y.failDatabase() && x.failScript() == y.failScript(), "fail script");
     same(x.enabled() == y.enabled() && x.persistent() == y.persistent(), "flags");
     same(x.modifiers() == y.modifiers() && x.style() == y.style() && x.mark() == y.mark(), "tokens");
-    same(x._bgColor() == y._bgColor() && x.bgColor() == y.bgColor(), "background colour");
-    same(x._fgColor() == y._fgColor() && x.fgColor() == y.fgColor(), "text colour");
-    same(x._defaultBGColor() == y._defaultBGColor() && x.defaultBGColor() == y.defaultBGColor(),
+    same(x._bgColor() == y._bgColor() && (!effective || x.bgColor() == y.bgColor()), "background colour");
+    same(x._fgColor() == y._fgColor() && (!effective || x.fgColor() == y.fgColor()), "text colour");
+    same(x._defaultBGColor() == y._defaultBGColor() && (!effective || x.defaultBGColor() == y.defaultBGColor()),
          "default background colour");
-    same(x._defaultFGColor() == y._defaultFGColor() && x.defaultFGColor() == y.defaultFGColor(),
+    same(x._defaultFGColor() == y._defaultFGColor() && (!effective || x.defaultFGColor() == y.defaultFGColor()),
          "default text colour");
     same(a.number_of_children() == b.number_of_children(), "number of children");
     PluginMenuTree::sibling_iterator childA = a.begin();
     PluginMenuTree::sibling_iterator childB = b.begin();
-    for (; childA != a.end(); ++childA, ++childB) compareNodes(PluginMenuIterator(childA.node), PluginMenuIterator(childB.node));
+    for (; childA != a.end(); ++childA, ++childB)
+        compareNodes(PluginMenuIterator(childA.node), PluginMenuIterator(childB.node), effective);
+}
+
+// Every text the reader gave the node and those below it holds code points only.
+void requireCodePoints(PluginMenuIterator node) {
+    for (const ucstring* text : {&node->userName(), &node->_userValue(), &node->groupID(), &node->_database(),
+                                 &node->_script(), &node->failDatabase(), &node->failScript()})
+        for (wchar_t c : *text)
+            if (static_cast<std::uint32_t>(c) > 0x10FFFF) differs("a text: it holds no code point", *node);
+    for (PluginMenuTree::sibling_iterator child = node.begin(); child != node.end(); ++child)
+        requireCodePoints(PluginMenuIterator(child.node));
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Shows each persistent menu once, view-only, so that the display copies the inherited values down.
+void showPersistentMenus(PluginMenus& menus) {
+    std::vector<PluginMenuIterator> shown;
+    const PluginMenuTree& tree = menus.menuItems();
+    for (PluginMenuTree::sibling_iterator menu(tree.begin()); menu.node != tree.feet; ++menu)
+        if (menu->persistent()) shown.emplace_back(menu.node);
+    for (PluginMenuIterator menu : shown) menus.showMenu(menu, 10, 10, 0, 0, 0, 1.0f, true);
+}
+
+// Removes every file the input left in the scratch folder (the file, its unread copies).
+void emptyFolder(const std::string& folder) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
 }
 
 }  // namespace
@@ -243,9 +330,15 @@ void compareNodes(PluginMenuIterator a, PluginMenuIterator b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const QorFileRef& folder = fuzzinput::scratch().root;
+    const std::string file = fuzzinput::scratch().linuxFolder + "/Mir Vel Persistent Menus.xml";
     PluginMenus menus;
     menus.setPersistentMenusFolder(folder);
-    const int definitions = in.ConsumeIntegralInRange<int>(1, 6);
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        loadHandTypedFile(menus, in, file);
+        for (PluginMenuTree::sibling_iterator menu(menus.menuItems().begin()); menu.node != menus.menuItems().feet; ++menu)
+            requireCodePoints(PluginMenuIterator(menu.node));
+    }
+    const int definitions = in.ConsumeIntegralInRange<int>(0, 6);
     for (int at = 0; at < definitions && in.remaining_bytes() > 0; ++at) {
         switch (in.ConsumeIntegralInRange<int>(0, 2)) {
             case 0: defineQuick(menus, in); break;
@@ -254,6 +347,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
     if (!menus.savePersistentMenus().empty()) std::abort();
+    const bool shown = in.ConsumeBool();
+    if (shown) {
+        const std::string before = fileBytes(file);
+        showPersistentMenus(menus);
+        if (!menus.savePersistentMenus().empty()) std::abort();
+        if (fileBytes(file) != before) {
+            std::fprintf(stderr, "the file written after a show differs from the one written before it\n");
+            std::abort();
+        }
+    }
 
     PluginMenus loaded;
     loaded.setPersistentMenusFolder(folder);
@@ -264,12 +367,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (PluginMenuTree::sibling_iterator menu(original.begin()); menu.node != original.feet; ++menu) {
         if (!menu->persistent()) continue;
         if (next.node == copy.feet) differs("the menus: one is missing", *menu);
-        compareNodes(PluginMenuIterator(menu.node), PluginMenuIterator(next.node));
+        compareNodes(PluginMenuIterator(menu.node), PluginMenuIterator(next.node), !shown);
         ++next;
     }
     if (next.node != copy.feet) differs("the menus: one too many", *next);
     // The next input starts without a file.
     menus.clear();
-    menus.savePersistentMenus();
+    emptyFolder(fuzzinput::scratch().linuxFolder);
     return 0;
 }

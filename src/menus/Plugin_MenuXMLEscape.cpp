@@ -31,10 +31,50 @@ void appendEscape(ucstring& out, wchar_t c) {
     out += L';';
 }
 
+// Whether the writer escapes the character in any text.
+bool escapedEverywhere(std::uint32_t code) { return code == kEscape || !isXMLChar(static_cast<wchar_t>(code)); }
+
 int hexValue(wchar_t c) {
     if (c >= L'0' && c <= L'9') return c - L'0';
     if (c >= L'A' && c <= L'F') return c - L'A' + 10;
     return -1;
+}
+
+// Reads an escape as the writer writes it at `at`: U+FDD0, upper-case hexadecimal digits without a
+// leading zero, ";", of a code point. Sets the code and the place after the ";".
+bool readEscape(const ucstring& text, std::size_t at, std::uint32_t* code, std::size_t* next) {
+    if (text[at] != kEscape) return false;
+    std::size_t end = at + 1;
+    std::uint32_t value = 0;
+    while (end < text.size() && hexValue(text[end]) >= 0 && end - at <= 6)
+        value = (value << 4) | static_cast<std::uint32_t>(hexValue(text[end++]));
+    const std::size_t digits = end - at - 1;
+    if (digits == 0 || end == text.size() || text[end] != L';') return false;
+    if (digits > 1 && text[at + 1] == L'0') return false;
+    if (value > 0x10FFFF) return false;
+    *code = value;
+    *next = end + 1;
+    return true;
+}
+
+// Reads an escape at `at` of a character that `undone` accepts.
+template <class Undone>
+bool readUndone(const ucstring& text, std::size_t at, Undone undone, std::uint32_t* code, std::size_t* next) {
+    return readEscape(text, at, code, next) && undone(*code);
+}
+
+// Appends text[from, to) with the escapes of characters escaped everywhere undone.
+void appendUnescaped(const ucstring& text, std::size_t from, std::size_t to, ucstring& out) {
+    std::uint32_t code = 0;
+    std::size_t next = 0;
+    while (from < to) {
+        if (readUndone(text, from, escapedEverywhere, &code, &next) && next <= to) {
+            out += static_cast<wchar_t>(code);
+            from = next;
+        } else {
+            out += text[from++];
+        }
+    }
 }
 
 }  // namespace
@@ -81,26 +121,39 @@ ucstring menuXMLEscapeName(const ucstring& encodedName, bool dashIsName) {
 }
 
 ucstring menuXMLUnescape(ucstring&& text) {
-    std::size_t at = text.find(kEscape);
+    const std::size_t at = text.find(kEscape);
     if (at == ucstring::npos) return std::move(text);
     ucstring out(text, 0, at);
-    while (at < text.size()) {
-        const wchar_t c = text[at];
-        if (c == kEscape) {
-            std::uint32_t code = 0;
-            std::size_t end = at + 1;
-            while (end < text.size() && end - at <= 8 && hexValue(text[end]) >= 0)
-                code = (code << 4) | static_cast<std::uint32_t>(hexValue(text[end++]));
-            if (end > at + 1 && end - at <= 9 && end < text.size() && text[end] == L';') {
-                out += static_cast<wchar_t>(code);
-                at = end + 1;
-                continue;
-            }
-        }
-        out += c;
-        ++at;
-    }
+    appendUnescaped(text, at, text.size(), out);
     return out;
+}
+
+ucstring menuXMLUnescapeName(ucstring&& trimmedName, bool dashIsName) {
+    if (trimmedName.find(kEscape) == ucstring::npos) return std::move(trimmedName);
+    const ucstring& name = trimmedName;
+    std::uint32_t code = 0;
+    std::size_t next = 0;
+    if (dashIsName && readEscape(name, 0, &code, &next) && code == L'-' && next == name.size()) return L"-";
+    const auto space = [](std::uint32_t c) { return charIsSpace(static_cast<wchar_t>(c)); };
+    // The white space escaped at the front, then at the back (each escape from its end backwards).
+    ucstring front;
+    std::size_t first = 0;
+    while (first < name.size() && readUndone(name, first, space, &code, &next)) {
+        front += static_cast<wchar_t>(code);
+        first = next;
+    }
+    ucstring back;
+    std::size_t last = name.size();
+    while (last > first) {
+        const std::size_t start = name.rfind(kEscape, last - 1);
+        if (start == ucstring::npos || start < first || !readUndone(name, start, space, &code, &next) || next != last)
+            break;
+        back.insert(back.begin(), static_cast<wchar_t>(code));
+        last = start;
+    }
+    ucstring out = std::move(front);
+    appendUnescaped(name, first, last, out);
+    return out + back;
 }
 
 bool menuXMLHasEscape(std::string_view utf8) { return utf8.find("\xEF\xB7\x90") != std::string_view::npos; }

@@ -117,6 +117,14 @@ enum PluginMenuSaveFormat : std::int32_t {
     PluginMenuSaveFormatJSON = 1,
 };
 
+// What the XML writer writes of each node: the values it shows (its own, else what a show copied
+// down onto it), or only its own, so that what it inherits is inherited again when read back.
+enum class PluginMenuWrittenValues { Effective, Own };
+
+// Who wrote an XML menu document: a solution, whose text is read as it stands, or the store itself
+// (the persistent-menus file, snapshots), whose escapes the reader undoes (Plugin_MenuXMLEscape.h).
+enum class PluginMenuXMLSource { Solution, Store };
+
 // The file beside the plug-in that keeps the persistent menus from one load to the next.
 inline constexpr const wchar_t* PluginPersistentMenusFileName = L"Mir Vel Persistent Menus.xml";
 
@@ -188,13 +196,14 @@ public:
     void parseXMLStream(QorStream* input, ucstringlist* messages);
     // Reads an XML file (Plugin_MenusFiles.cpp); a missing or unreadable file gives one message.
     void parseXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
-    void parseXML(QorXML* xml, ucstringlist* messages);
-    ucstring readXMLMenu(QorXML* xml);
+    void parseXML(QorXML* xml, ucstringlist* messages, PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
+    ucstring readXMLMenu(QorXML* xml, PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
     ucstring readXMLUpdateMenuItem(QorXML* xml);
     ucstring readXMLInsertMenuItem(QorXML* xml);
     ucstring readXMLDeleteMenuItem(QorXML* xml);
     // Writes a menu (subMenu false) or submenu node as XML lines appended to `output`.
-    void generateXML(PluginMenuIterator menu, ucstringlist* output, const ucstring& indent, bool subMenu) const;
+    void generateXML(PluginMenuIterator menu, ucstringlist* output, const ucstring& indent, bool subMenu,
+                     PluginMenuWrittenValues values = PluginMenuWrittenValues::Effective) const;
 
     // ---- JSON menu format (Plugin_MenusJSON.cpp, Plugin_MenusJSONWriter.cpp) ---------------------
     // Each appends one message line per definition object, then "Menu JSON Parsed."; text that does
@@ -233,13 +242,14 @@ public:
     void save(PluginMenuIterator menu, QorStream* stream, std::int32_t format, bool includeRoot, bool moreItems,
               const ucstring& indent) const;
     void save(PluginMenuIterator menu, ucstringlist* output, std::int32_t format, bool includeRoot, bool moreItems,
-              const ucstring& indent) const;
+              const ucstring& indent, PluginMenuWrittenValues values = PluginMenuWrittenValues::Effective) const;
     // Every menu (saveAll) or the persistent ones, in store order, as one document.
     void save(QorStream* stream, std::int32_t format, bool saveAll) const;
     // The same into a file, which is replaced whole (written beside it and renamed over it); with no
     // menu to write, nothing is written.
     void save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const;
-    // Rewrites the persistent-menus file; removes it when no menu is persistent.
+    // Rewrites the persistent-menus file with each node's own values; removes it when no menu is
+    // persistent.
     // Answers the failure, empty when the file was written (or removed with the last persistent menu).
     ucstring savePersistentMenus() const;
     // Where the persistent-menus file lives: beside the plug-in's own file, or in the folder set
@@ -343,13 +353,14 @@ private:
 
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).
-    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
+    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages,
+                     PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
     // parseJSONText and parseJSONFile without the rewrite; false when the text did not parse or the
     // file could not be read.
     bool readJSONText(const ucstringlist& definition, ucstringlist* messages);
     bool readJSONFile(const QorFileRef& fileRef, ucstringlist* messages);
-    bool readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
-                         bool* endOfInput);
+    bool readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, PluginMenuIterator menu,
+                         PluginMenuIterator* current, ucstring* error, bool* endOfInput);
 
     PluginMenuTree menuItems_;
     // Keyed by the name of each entry's first menu.

@@ -42,7 +42,7 @@ ucstring menuFileFormat(const QorFileRef& fileRef, MenuFileFormat* format) {
 
 }  // namespace
 
-bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages) {
+bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages, PluginMenuXMLSource source) {
     if (!menuOutputGiven(messages)) return false;
     QorFileRef file(fileRef);
     if (!file.fileExists(nullptr)) {
@@ -55,7 +55,7 @@ bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages)
         reportMenuFailure(messages, L"Could not load XML File.");
         return false;
     }
-    parseXML(&xml, messages);
+    parseXML(&xml, messages, source);
     return true;
 }
 

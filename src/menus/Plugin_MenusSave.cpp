@@ -26,18 +26,18 @@ void writeLines(const ucstringlist& lines, QorStream* stream) {
 }  // namespace
 
 void PluginMenus::save(PluginMenuIterator menu, ucstringlist* output, std::int32_t format, bool includeRoot,
-                       bool moreItems, const ucstring& indent) const {
+                       bool moreItems, const ucstring& indent, PluginMenuWrittenValues values) const {
     if (output == nullptr) {
         MV_DEBUG(std::string("PluginMenus::save: Output is NULL."));
         return;
     }
     if (format == PluginMenuSaveFormatXML) {
         if (!includeRoot) {
-            generateXML(menu, output, indent, false);
+            generateXML(menu, output, indent, false, values);
             return;
         }
         output->push_back(L"<MirVel>");
-        generateXML(menu, output, indent + kIndent4, false);
+        generateXML(menu, output, indent + kIndent4, false, values);
         output->push_back(L"</MirVel>");
     } else if (format == PluginMenuSaveFormatJSON) {
         if (!includeRoot) {
@@ -67,7 +67,8 @@ namespace {
 
 // The document's lines: the opening lines, the chosen menus, the closing lines. Answers how many
 // menus were chosen.
-std::size_t documentLines(const PluginMenus& menus, std::int32_t format, bool saveAll, ucstringlist* lines) {
+std::size_t documentLines(const PluginMenus& menus, std::int32_t format, bool saveAll, ucstringlist* lines,
+                          PluginMenuWrittenValues values = PluginMenuWrittenValues::Effective) {
     if (!knownFormat(format)) return 0;
     const bool xml = format == PluginMenuSaveFormatXML;
     std::vector<PluginMenuIterator> chosen;
@@ -81,7 +82,7 @@ std::size_t documentLines(const PluginMenus& menus, std::int32_t format, bool sa
         lines->push_back(L"    [");
     }
     for (std::size_t at = 0; at < chosen.size(); ++at)
-        menus.save(chosen[at], lines, format, false, at + 1 < chosen.size(), xml ? kIndent4 : kIndent8);
+        menus.save(chosen[at], lines, format, false, at + 1 < chosen.size(), xml ? kIndent4 : kIndent8, values);
     if (xml) {
         lines->push_back(L"</MirVel>");
     } else {
@@ -129,13 +130,14 @@ bool PluginMenus::persistentMenusFile(QorFileRef* outFile) const {
 }
 
 // The file is replaced whole: the new document is written beside it and renamed over it, so that a
-// failed write keeps every persistent menu of the old file.
+// failed write keeps every persistent menu of the old file. Each node's own values are written, so
+// that what a show copied down is inherited again after the next load.
 ucstring PluginMenus::savePersistentMenus() const {
     QorFileRef file;
     if (!persistentMenusFile(&file)) return ucstring();
     ucstringlist lines;
     ucstring failure;
-    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines) > 0)
+    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines, PluginMenuWrittenValues::Own) > 0)
         failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
     else if (file.fileExists(nullptr) && !file.removeFile(nullptr))
         failure = file.errorString();
@@ -203,7 +205,7 @@ void PluginMenus::loadPersistentMenus() {
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
         before.insert(menu.node);
     ucstringlist messages;
-    readXMLFile(file, &messages);
+    readXMLFile(file, &messages, PluginMenuXMLSource::Store);
 
     // Each menu read went to the front, so the new menus stand at the front in the reverse of the
     // file's order: turn that block round.

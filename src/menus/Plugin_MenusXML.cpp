@@ -24,36 +24,41 @@ ucstring errorLine(const ucstring& message, std::int32_t line, const wchar_t* li
     return StrCatSeed() + L"ERROR: " + message + lineLabel + numberText(line) + L')';
 }
 
-// The attribute's value, with the writer's escapes undone, when the element has it.
-bool readAttribute(const QorXML* xml, std::wstring_view name, ucstring* value) {
-    if (!xml->attribute(name, value)) return false;
-    *value = menuXMLUnescape(std::move(*value));
-    return true;
-}
-
-ucstring attributeText(const QorXML* xml, std::wstring_view name) { return menuXMLUnescape(xml->attribute(name)); }
-
 // The text without white space at either end; most texts have none and are passed on as they are.
 ucstring trimmed(ucstring&& text) {
     if (text.empty() || (!charIsSpace(text.front()) && !charIsSpace(text.back()))) return std::move(text);
     return stringTrim(text);
 }
 
-ucstring trimmedAttribute(const QorXML* xml, std::wstring_view name) {
-    ucstring value;
-    readAttribute(xml, name, &value);
-    return trimmed(std::move(value));
-}
+ucstring trimmedAttribute(const QorXML* xml, std::wstring_view name) { return trimmed(xml->attribute(name)); }
 
 // A name as written, trimmed: the test for "-" comes before the escapes are undone.
-ucstring rawNameAttribute(const QorXML* xml) {
-    ucstring value;
-    xml->attribute(L"name"sv, &value);
-    return trimmed(std::move(value));
-}
+ucstring rawNameAttribute(const QorXML* xml) { return trimmedAttribute(xml, L"name"sv); }
 
-// A name as the store holds it: the writer's escapes and then the slash escapes undone.
-ucstring storedName(ucstring&& written) { return PluginMenus::decodeSlash(menuXMLUnescape(std::move(written))); }
+ucstring rawWideText(std::string_view bytes) { return ucstringFromUTF8Bytes(bytes.data(), bytes.size()); }
+
+// The texts of a menu's elements: as written in a solution's text, with the writer's escapes undone
+// in a document the store wrote.
+class MenuTexts {
+public:
+    explicit MenuTexts(PluginMenuXMLSource source) : undo_(source == PluginMenuXMLSource::Store) {}
+
+    ucstring value(ucstring&& text) const { return undo_ ? menuXMLUnescape(std::move(text)) : std::move(text); }
+    ucstring value(std::string_view bytes) const {
+        return undo_ && menuXMLHasEscape(bytes) ? menuXMLUnescape(rawWideText(bytes)) : rawWideText(bytes);
+    }
+    ucstring attribute(const QorXML* xml, std::wstring_view name) const { return value(xml->attribute(name)); }
+    ucstring trimmedAttribute(const QorXML* xml, std::wstring_view name) const {
+        return trimmed(attribute(xml, name));
+    }
+    // A name as the store holds it, from its trimmed text: the escapes and then the slash escapes undone.
+    ucstring storedName(ucstring&& written, bool dashIsName) const {
+        return PluginMenus::decodeSlash(undo_ ? menuXMLUnescapeName(std::move(written), dashIsName) : std::move(written));
+    }
+
+private:
+    bool undo_;
+};
 
 PluginMenuRGB colorAttribute(const QorXML* xml, std::wstring_view name) {
     ucstring value;
@@ -72,7 +77,7 @@ std::int16_t styleAttribute(const QorXML* xml) {
 
 bool enabledAttribute(const QorXML* xml) {
     ucstring value;
-    return !readAttribute(xml, L"enabled"sv, &value) || stringParseBoolean(value);
+    return !xml->attribute(L"enabled"sv, &value) || stringParseBoolean(value);
 }
 
 bool isEndElement(const QorXML* xml, std::wstring_view name) {
@@ -87,72 +92,65 @@ void skipToMenuEnd(QorXML* xml) {
 
 // ---- The elements inside a menu -----------------------------------------------------------------
 
-ucstring rawWideText(std::string_view bytes) { return ucstringFromUTF8Bytes(bytes.data(), bytes.size()); }
-
-ucstring wideText(std::string_view bytes) {
-    ucstring text = rawWideText(bytes);
-    return menuXMLHasEscape(bytes) ? menuXMLUnescape(std::move(text)) : text;
-}
-
-bool readMenuItemElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
+bool readMenuItemElement(const QorXML* xml, const MenuTexts& texts, PluginMenuItem& node, ucstring* error) {
     // Items are most of a menu: their attributes are found in one pass (the usual ones asked first)
     // and the texts are written straight into the node; a node that fails is dropped by the caller.
     enum {
         Name, Value, Script, BGColor, Database, FGColor, GroupID, Modifiers, Enabled, Style, Mark,
         DefaultBGColor, DefaultFGColor, Count
     };
-    std::string_view texts[Count];
+    std::string_view written[Count];
     const std::uint32_t present =
         xml->attributeTexts({"name"sv, "value"sv, "script"sv, "bgcolor"sv, "db"sv, "fgcolor"sv, "groupid"sv,
                              "modifierkeys"sv, "enabled"sv, "style"sv, "mark"sv, "defaultbgcolor"sv,
                              "defaultfgcolor"sv},
-                            texts);
+                            written);
     auto has = [present](int slot) { return (present & (1u << slot)) != 0; };
     ucstring& name = node.mutableUserName();
-    name = trimmed(rawWideText(texts[Name]));
+    name = trimmed(rawWideText(written[Name]));
     if (name.empty()) {
         *error = L"menuitem tag must have a \"name\" attribute.";
         return false;
     }
     const bool separator = name.size() == 1 && name[0] == L'-';
-    name = storedName(std::move(name));
-    if (has(GroupID)) writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(wideText(texts[GroupID])));
-    node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(wideText(texts[Modifiers])) : 0);
+    name = texts.storedName(std::move(name), false);
+    if (has(GroupID)) writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmed(texts.value(written[GroupID])));
+    node.setModifiers(has(Modifiers) ? menuModifiersFromTokens(rawWideText(written[Modifiers])) : 0);
     if (separator) return true;
-    node.mutableUserValue() = wideText(texts[Value]);
-    if (has(Database)) node.mutableDatabase() = trimmed(wideText(texts[Database]));
-    node.mutableScript() = wideText(texts[Script]);
-    if (has(BGColor)) node.mutableBGColor() = parseRGBHexUTF8(texts[BGColor]);
-    if (has(FGColor)) node.mutableFGColor() = parseRGBHexUTF8(texts[FGColor]);
-    node.setEnabled(!has(Enabled) || stringParseBoolean(wideText(texts[Enabled])));
-    node.setStyle(has(Style) ? menuStyleFromTokens(wideText(texts[Style])) : 0);
-    node.setMark(has(Mark) ? menuMarkFromToken(wideText(texts[Mark])) : 0);
+    node.mutableUserValue() = texts.value(written[Value]);
+    if (has(Database)) node.mutableDatabase() = trimmed(texts.value(written[Database]));
+    node.mutableScript() = texts.value(written[Script]);
+    if (has(BGColor)) node.mutableBGColor() = parseRGBHexUTF8(written[BGColor]);
+    if (has(FGColor)) node.mutableFGColor() = parseRGBHexUTF8(written[FGColor]);
+    node.setEnabled(!has(Enabled) || stringParseBoolean(rawWideText(written[Enabled])));
+    node.setStyle(has(Style) ? menuStyleFromTokens(rawWideText(written[Style])) : 0);
+    node.setMark(has(Mark) ? menuMarkFromToken(rawWideText(written[Mark])) : 0);
     // An emptied submenu is written as an item and keeps the colours its children would inherit.
-    if (has(DefaultBGColor)) node.mutableDefaultBGColor() = parseRGBHexUTF8(texts[DefaultBGColor]);
-    if (has(DefaultFGColor)) node.mutableDefaultFGColor() = parseRGBHexUTF8(texts[DefaultFGColor]);
+    if (has(DefaultBGColor)) node.mutableDefaultBGColor() = parseRGBHexUTF8(written[DefaultBGColor]);
+    if (has(DefaultFGColor)) node.mutableDefaultFGColor() = parseRGBHexUTF8(written[DefaultFGColor]);
     return true;
 }
 
 // Takes the element's trimmed "name", which may be neither missing nor '-', as the node's name.
-bool readRequiredName(const QorXML* xml, PluginMenuItem& node, const wchar_t* missingMessage,
+bool readRequiredName(const QorXML* xml, const MenuTexts& texts, PluginMenuItem& node, const wchar_t* missingMessage,
                       const wchar_t* dashMessage, ucstring* error) {
     ucstring name = rawNameAttribute(xml);
     if (name.empty() || name == L"-") {
         *error = name.empty() ? missingMessage : dashMessage;
         return false;
     }
-    node.mutableUserName() = storedName(std::move(name));
+    node.mutableUserName() = texts.storedName(std::move(name), true);
     return true;
 }
 
-bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    if (!readRequiredName(xml, node, L"submenu tag must have a \"name\" attribute.",
+bool readSubmenuElement(const QorXML* xml, const MenuTexts& texts, PluginMenuItem& node, ucstring* error) {
+    if (!readRequiredName(xml, texts, node, L"submenu tag must have a \"name\" attribute.",
                           L"submenu tag name attribute cannot be '-'.", error))
         return false;
-    node.mutableUserValue() = attributeText(xml, L"defaultvalue"sv);
-    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedAttribute(xml, L"groupid"sv));
-    node.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
-    node.mutableScript() = attributeText(xml, L"defaultscript"sv);
+    node.mutableUserValue() = texts.attribute(xml, L"defaultvalue"sv);
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, texts.trimmedAttribute(xml, L"groupid"sv));
+    node.mutableDatabase() = texts.trimmedAttribute(xml, L"defaultdb"sv);
+    node.mutableScript() = texts.attribute(xml, L"defaultscript"sv);
     writeIfSet(node, &PluginMenuItem::mutableDefaultBGColor, colorAttribute(xml, L"defaultbgcolor"sv));
     writeIfSet(node, &PluginMenuItem::mutableDefaultFGColor, colorAttribute(xml, L"defaultfgcolor"sv));
     node.mutableBGColor() = colorAttribute(xml, L"bgcolor"sv);
@@ -165,23 +163,23 @@ bool readSubmenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error
     return true;
 }
 
-bool readInsertMenuElement(const QorXML* xml, PluginMenuItem& node, ucstring* error) {
-    if (!readRequiredName(xml, node, L"insertmenuitem tag must have a \"name\" attribute.",
+bool readInsertMenuElement(const QorXML* xml, const MenuTexts& texts, PluginMenuItem& node, ucstring* error) {
+    if (!readRequiredName(xml, texts, node, L"insertmenuitem tag must have a \"name\" attribute.",
                           L"insestmenuitem tag name attribute cannot be '-'.", error))
         return false;
-    writeIfSet(node, &PluginMenuItem::mutableGroupID, trimmedAttribute(xml, L"groupid"sv));
+    writeIfSet(node, &PluginMenuItem::mutableGroupID, texts.trimmedAttribute(xml, L"groupid"sv));
     node.setModifiers(modifiersAttribute(xml));
     node.setMark(PluginMenuMarkInsertMenu);
     return true;
 }
 
-void readMenuAttributes(const QorXML* xml, ucstring&& name, PluginMenuItem& menu) {
+void readMenuAttributes(const QorXML* xml, const MenuTexts& texts, ucstring&& name, PluginMenuItem& menu) {
     menu.mutableUserName() = std::move(name);
-    menu.mutableUserValue() = attributeText(xml, L"defaultvalue"sv);
-    menu.mutableDatabase() = trimmedAttribute(xml, L"defaultdb"sv);
-    menu.mutableScript() = attributeText(xml, L"defaultscript"sv);
-    writeIfSet(menu, &PluginMenuItem::mutableFailDatabase, trimmedAttribute(xml, L"faildb"sv));
-    writeIfSet(menu, &PluginMenuItem::mutableFailScript, attributeText(xml, L"failscript"sv));
+    menu.mutableUserValue() = texts.attribute(xml, L"defaultvalue"sv);
+    menu.mutableDatabase() = texts.trimmedAttribute(xml, L"defaultdb"sv);
+    menu.mutableScript() = texts.attribute(xml, L"defaultscript"sv);
+    writeIfSet(menu, &PluginMenuItem::mutableFailDatabase, texts.trimmedAttribute(xml, L"faildb"sv));
+    writeIfSet(menu, &PluginMenuItem::mutableFailScript, texts.attribute(xml, L"failscript"sv));
     writeIfSet(menu, &PluginMenuItem::mutableDefaultBGColor, colorAttribute(xml, L"defaultbgcolor"sv));
     writeIfSet(menu, &PluginMenuItem::mutableDefaultFGColor, colorAttribute(xml, L"defaultfgcolor"sv));
     menu.setPersistent(stringParseBoolean(xml->attribute(L"persistent"sv)));
@@ -191,17 +189,17 @@ void readMenuAttributes(const QorXML* xml, ucstring&& name, PluginMenuItem& menu
 // The attributes that updatemenuitem and insertmenuitem change when present.
 void applyPresentAttributes(const QorXML* xml, PluginMenuItem& node, bool trimScript, std::wstring_view fgColorName) {
     ucstring value;
-    if (readAttribute(xml, L"groupid"sv, &value)) node.mutableGroupID() = stringTrim(value);
-    if (readAttribute(xml, L"modifierkeys"sv, &value)) node.setModifiers(menuModifiersFromTokens(value));
+    if (xml->attribute(L"groupid"sv, &value)) node.mutableGroupID() = stringTrim(value);
+    if (xml->attribute(L"modifierkeys"sv, &value)) node.setModifiers(menuModifiersFromTokens(value));
     if (node.userName() == L"-") return;
-    if (readAttribute(xml, L"value"sv, &value)) node.mutableUserValue() = value;
-    if (readAttribute(xml, L"db"sv, &value)) node.mutableDatabase() = stringTrim(value);
-    if (readAttribute(xml, L"script"sv, &value)) node.mutableScript() = trimScript ? stringTrim(value) : value;
-    if (readAttribute(xml, L"enabled"sv, &value)) node.setEnabled(stringParseBoolean(value));
-    if (readAttribute(xml, L"style"sv, &value)) node.setStyle(menuStyleFromTokens(value));
-    if (readAttribute(xml, L"mark"sv, &value)) node.setMark(menuMarkFromToken(value));
-    if (readAttribute(xml, L"bgcolor"sv, &value)) node.mutableBGColor() = parseRGBHex(value);
-    if (readAttribute(xml, fgColorName, &value)) node.mutableFGColor() = parseRGBHex(value);
+    if (xml->attribute(L"value"sv, &value)) node.mutableUserValue() = value;
+    if (xml->attribute(L"db"sv, &value)) node.mutableDatabase() = stringTrim(value);
+    if (xml->attribute(L"script"sv, &value)) node.mutableScript() = trimScript ? stringTrim(value) : value;
+    if (xml->attribute(L"enabled"sv, &value)) node.setEnabled(stringParseBoolean(value));
+    if (xml->attribute(L"style"sv, &value)) node.setStyle(menuStyleFromTokens(value));
+    if (xml->attribute(L"mark"sv, &value)) node.setMark(menuMarkFromToken(value));
+    if (xml->attribute(L"bgcolor"sv, &value)) node.mutableBGColor() = parseRGBHex(value);
+    if (xml->attribute(fgColorName, &value)) node.mutableFGColor() = parseRGBHex(value);
 }
 
 // Appends the line in UTF-8 (plain ASCII lines, the usual case, byte for byte) and CR LF and, when
@@ -221,14 +219,14 @@ bool appendUTF8Line(const ucstring& line, std::string& bytes, bool lookForRoot) 
 }
 
 // Opens the reader on the bytes, reads them into the store and rewrites the persistent-menus file.
-void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* messages) {
+void readXMLBytes(PluginMenus& menus, std::string&& bytes, ucstringlist* messages, PluginMenuXMLSource source) {
     QorXML xml;
     if (!xml.openStream(std::move(bytes))) {
         MV_DEBUG(xml.errorString());
         reportMenuFailure(messages, L"Could not load XML Stream.");
         return;
     }
-    menus.parseXML(&xml, messages);
+    menus.parseXML(&xml, messages, source);
     keepPersistentMenus(menus, messages);
 }
 
@@ -266,7 +264,7 @@ void PluginMenus::parseXMLText(const ucstringlist& definition, ucstringlist* mes
         reportMenuFailure(messages, L"Could not allocate memory for XML Stream.");
         return;
     }
-    readXMLBytes(*this, std::move(bytes), messages);
+    readXMLBytes(*this, std::move(bytes), messages, PluginMenuXMLSource::Solution);
 }
 
 void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
@@ -290,10 +288,11 @@ void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
     const std::int32_t read =
         bytes.empty() ? 0 : input->readBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(read < 0 ? 0 : read));
-    readXMLBytes(*this, std::move(bytes), messages);
+    // A snapshot the store wrote with save.
+    readXMLBytes(*this, std::move(bytes), messages, PluginMenuXMLSource::Store);
 }
 
-void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
+void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages, PluginMenuXMLSource source) {
     if (xml == nullptr || xml->reader() == nullptr || messages == nullptr) {
         MV_DEBUG(std::string("parser or output is NULL."));
         return;
@@ -312,7 +311,7 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
         if (!insideRoot) {
             insideRoot = xml->nameIs(L"MirVel"sv);
         } else if (xml->nameIs(L"menu"sv)) {
-            messages->push_back(readXMLMenu(xml));
+            messages->push_back(readXMLMenu(xml, source));
         } else if (xml->nameIs(L"updatemenuitem"sv)) {
             messages->push_back(readXMLUpdateMenuItem(xml));
         } else if (xml->nameIs(L"insertmenuitem"sv)) {
@@ -334,7 +333,8 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages) {
 
 // ---- Menus --------------------------------------------------------------------------------------
 
-ucstring PluginMenus::readXMLMenu(QorXML* xml) {
+ucstring PluginMenus::readXMLMenu(QorXML* xml, PluginMenuXMLSource source) {
+    const MenuTexts texts(source);
     ucstring error;
     const ucstring action = stringNormalize(xml->attribute(L"action"sv));
     const bool update = action == L"UPDATE";
@@ -343,7 +343,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     PluginMenuIterator previous = menuItems_.end();
     if (!update && !action.empty() && action != L"NEW") {
         error = L"Invalid action in menu tag.";
-    } else if ((name = storedName(rawNameAttribute(xml))).empty()) {
+    } else if ((name = texts.storedName(rawNameAttribute(xml), false)).empty()) {
         error = L"The menu must have a name.";
     } else {
         previous = findMenu(name, &exists);
@@ -358,10 +358,10 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
     // The new menu is built in front of the old one, which goes only once its successor is whole. A new
     // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
-    readMenuAttributes(xml, std::move(name), *menu);
+    readMenuAttributes(xml, texts, std::move(name), *menu);
     PluginMenuIterator current = menu;
     bool endOfInput = false;
-    if (!readXMLMenuBody(xml, menu, &current, &error, &endOfInput)) {
+    if (!readXMLMenuBody(xml, source, menu, &current, &error, &endOfInput)) {
         const std::int32_t line = xml->lineNumber();
         if (exists)
             menuItems_.erase(menu);
@@ -376,8 +376,9 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml) {
 }
 
 // Reads the elements of a menu up to its end tag; `current` is the innermost open node.
-bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMenuIterator* current, ucstring* error,
-                                  bool* endOfInput) {
+bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, PluginMenuIterator menu,
+                                  PluginMenuIterator* current, ucstring* error, bool* endOfInput) {
+    const MenuTexts texts(source);
     // Self-closing submenus nest without nesting the document, so the depth is counted here.
     std::size_t depth = 0;
     while (true) {
@@ -398,9 +399,9 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuIterator menu, PluginMe
             }
             if (item || insert || submenu) {
                 PluginMenuIterator node = menuItems_.append_child(*current);
-                const bool read = item     ? readMenuItemElement(xml, *node, error)
-                                  : insert ? readInsertMenuElement(xml, *node, error)
-                                           : readSubmenuElement(xml, *node, error);
+                const bool read = item     ? readMenuItemElement(xml, texts, *node, error)
+                                  : insert ? readInsertMenuElement(xml, texts, *node, error)
+                                           : readSubmenuElement(xml, texts, *node, error);
                 if (!read) {
                     menuItems_.erase(node);
                     return false;

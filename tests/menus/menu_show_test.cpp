@@ -2,7 +2,11 @@
 // colours, marks, size and place, what the choice leads to, and that a show releases what it made.
 #include "MenuShowFixture.h"
 
+#include "io/Drives.h"
 #include "menus/Plugin_MenuDisplay.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -385,6 +389,47 @@ TEST_F(MenuShowTest, AShowReleasesWhatItMadeAndResetsThePerShowValues) {
     EXPECT_TRUE(store().winEventHandler() != nullptr);
     store().clear();
     EXPECT_TRUE(store().winEventHandler() == nullptr);
+}
+
+// What a show copies down onto the nodes is not theirs: the persistent-menus file written after a
+// show is the file written before it, and a menu read back from it inherits the menu's defaults.
+TEST_F(MenuShowTest, APersistentMenuIsWrittenTheSameAfterAShow) {
+    char folder[] = "/tmp/mirvel-shown-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    io::mapDrive(io::DriveMapping{L'D', folder, io::DriveType::Fixed, true, L"", L""});
+    const auto persistentFile = [&folder] {
+        std::ifstream in(std::string(folder) + "/Mir Vel Persistent Menus.xml", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    PluginMenus menus;
+    menus.setPersistentMenusFolder(QorFileRef(L"D:\\"));
+    const auto showAll = [&menus] {
+        for (const wchar_t* name : {L"P", L"Q"}) menus.showMenu(menus.findMenu(name), 10, 10, 0, 0, 0, 1.0f, true);
+    };
+    ucstringlist messages;
+    menus.parseXMLText({L"<menu name='Q' persistent='yes' defaultscript='Other'><menuitem name='q'/></menu>"
+                        L"<menu name='P' persistent='yes' defaultvalue='v' defaultdb='Sales' defaultscript='Go' "
+                        L"defaultbgcolor='#112233' defaultfgcolor='#445566'><menuitem name='b'/>"
+                        L"<submenu name='S' defaultvalue='sv'><menuitem name='x'/><menuitem name='y' bgcolor='#789'/>"
+                        L"</submenu><menuitem name='c' value='own'/><insertmenu name='Q'/></menu>"},
+                       &messages);
+    const std::string before = persistentFile();
+    ASSERT_NE(before.find("<menuitem name='b'/>"), std::string::npos) << before;
+    showAll();
+    ASSERT_EQ(menus.findMenuItem(L"P/b")->userValue(), L"v") << "the show copies the default down";
+    ASSERT_EQ(menus.findMenuItem(L"P/S/x")->fgColor(), parseRGBHex(L"#445566"));
+    EXPECT_EQ(menus.savePersistentMenus(), L"");
+    EXPECT_EQ(persistentFile(), before);
+
+    PluginMenus loaded;
+    loaded.setPersistentMenusFolder(QorFileRef(L"D:\\"));
+    loaded.loadPersistentMenus();
+    loaded.findMenu(L"P")->mutableUserValue() = L"w";
+    loaded.showMenu(loaded.findMenu(L"P"), 10, 10, 0, 0, 0, 1.0f, true);
+    EXPECT_EQ(loaded.findMenuItem(L"P/b")->userValue(), L"w");
+    EXPECT_EQ(loaded.findMenuItem(L"P/S/x")->userValue(), L"sv");
+    EXPECT_EQ(loaded.findMenuItem(L"P/c")->userValue(), L"own");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -271,6 +271,24 @@ TEST_F(PersistentMenusTest, AFileWithABadMenuLoadsTheGoodOnesAndIsKept) {
     EXPECT_EQ(read(copies[0]), cases[0].content);
 }
 
+// A solution's text is read as it stands, also where it looks like the file's escapes, and comes back
+// from the file as it was defined.
+TEST_F(PersistentMenusTest, TextsThatLookLikeTheFilesEscapesComeBackAsDefined) {
+    PluginMenus menus;
+    placeIn(menus);
+    define(menus, L"<menu name='A\uFDD0" L"110000;' persistent='yes' defaultvalue='\uFDD0" L"1;'>"
+                  L"<submenu name='\uFDD0" L"2D;'><menuitem name='\uFDD0" L"20;x'/></submenu>"
+                  L"<menuitem name='\uFDD0" L"FDD0;' value='\uFDD0'/></menu>");
+    const std::wstring defined = render(menus, true);
+    ASSERT_EQ(defined, L"A\uFDD0" L"110000;{value=\uFDD0" L"1;,persistent}(\uFDD0" L"2D;(\uFDD0" L"20;x) "
+                       L"\uFDD0" L"FDD0;{value=\uFDD0})");
+    PluginMenus next;
+    placeIn(next);
+    next.loadPersistentMenus();
+    EXPECT_EQ(render(next, true), defined);
+    EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread"));
+}
+
 TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {
     PluginMenus unplaced;
     unplaced.loadPersistentMenus();

@@ -1,6 +1,7 @@
 #include "menus/Plugin_Menus.h"
 
 #include "MenuTestSupport.h"
+#include "files/Qor_MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,16 @@ ucstringlist write(PluginMenus& menus, const std::wstring& menuName, const std::
     return lines;
 }
 
+// Reads a document as one the store wrote itself (a snapshot), whose escapes are undone.
+ucstringlist readWritten(PluginMenus& menus, const ucstringlist& document) {
+    QorMemoryStream stream;
+    for (const ucstring& line : document) stream.writeLine(line, StringLineEndingTypeCRLF, StringCharSetUTF8);
+    stream.reposition(0, QorStreamDirectionFromStart);
+    ucstringlist messages;
+    menus.parseXMLStream(&stream, &messages);
+    return messages;
+}
+
 // Writes every menu, reads the lines into a fresh store and answers its rendering.
 std::wstring roundTrip(PluginMenus& menus) {
     ucstringlist names;
@@ -27,8 +38,7 @@ std::wstring roundTrip(PluginMenus& menus) {
     }
     document.push_back(L"</MirVel>");
     PluginMenus copy;
-    ucstringlist messages;
-    copy.parseXMLText(document, &messages);
+    const ucstringlist messages = readWritten(copy, document);
     EXPECT_EQ(messages.back(), L"Menu XML Parsed.");
     for (const ucstring& message : messages) EXPECT_EQ(message.find(L"ERROR"), ucstring::npos) << message;
     return render(copy, true);
@@ -41,8 +51,7 @@ ucstring copiedField(PluginMenus& menus, const ucstring& (PluginMenuItem::*field
     document.insert(document.end(), lines.begin(), lines.end());
     document.push_back(L"</MirVel>");
     PluginMenus copy;
-    ucstringlist messages;
-    copy.parseXMLText(document, &messages);
+    readWritten(copy, document);
     PluginMenuIterator node = copy.menuItems().begin();
     while (node.number_of_children() > 0) node = PluginMenuIterator(node.begin().node);
     return ((*node).*field)();
@@ -134,11 +143,58 @@ TEST(MenusXMLWrite, NamesWithSpaceAtTheirEndsReadBack) {
     EXPECT_EQ(roundTrip(menus), render(menus, true));
 }
 
-// Text that holds U+FDD0 without the escape's form reads as it stands.
-TEST(MenusXMLWrite, LoneEscapeCharacterReadsAsWritten) {
-    PluginMenus menus;
-    define(menus, L"<menu name='M'><menuitem name='a\uFDD0' value='\uFDD0" L"12' script='\uFDD0" L"G;'/></menu>");
-    EXPECT_EQ(render(menus, true), L"M(a\uFDD0{value=\uFDD0" L"12,script=\uFDD0" L"G;})");
+// The reader undoes an escape only in a document the store wrote, and only as the writer writes it:
+// of a character it escapes, in upper-case digits without leading zeros; "-" only as a whole submenu
+// or inserted-menu name, white space only at a name's ends. Anything else reads as it stands, and a
+// solution's own text always does.
+TEST(MenusXMLWrite, OnlyTheWritersEscapesAreUndoneAndOnlyInTheStoresOwnDocuments) {
+    const std::wstring e = L"\uFDD0";
+    struct Case {
+        const wchar_t* place;  // where the text stands: the menu's, a submenu's, an insertmenu's or an item's name, a value
+        std::wstring written;
+        std::wstring stored;  // read from the store's own document
+    };
+    const Case cases[] = {
+        {L"menu", L"A" + e + L"110000;", L"A" + e + L"110000;"},  // no code point
+        {L"menu", L"A" + e + L"41;", L"A" + e + L"41;"},          // the writer writes "A" as it is
+        {L"menu", L"A" + e + L"01;", L"A" + e + L"01;"},          // a leading zero
+        {L"menu", L"A" + e + L"1f;", L"A" + e + L"1f;"},          // lower case
+        {L"menu", L"A" + e + L"1234567;", L"A" + e + L"1234567;"},
+        {L"menu", L"A" + e + L"1", L"A" + e + L"1"},
+        {L"menu", L"A" + e + L"1;", std::wstring(L"A\x01")},
+        {L"item", e + L"0;" + e + L"FDD0;" + e + L"FFFE;", std::wstring(1, L'\0') + e + L"\uFFFE"},
+        {L"value", e + L"D800;" + e + L"B;", std::wstring{static_cast<wchar_t>(0xD800), L'\x0B'}},
+        {L"submenu", e + L"2D;", L"-"},
+        {L"insertmenu", e + L"2D;", L"-"},
+        {L"item", e + L"2D;", e + L"2D;"},
+        {L"submenu", L"a" + e + L"2D;", L"a" + e + L"2D;"},
+        {L"item", e + L"20;" + e + L"3000;x" + e + L"1;" + e + L"9;", L" \u3000x\x01\t"},
+        {L"item", L"x" + e + L"20;y", L"x" + e + L"20;y"},
+        {L"value", e + L"20;", e + L"20;"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring place = c.place;
+        const std::wstring menu = place == L"menu" ? c.written : L"M";
+        std::wstring element = L"<menuitem name='i'/>";
+        if (place == L"submenu") element = L"<submenu name='" + c.written + L"'><menuitem name='i'/></submenu>";
+        if (place == L"insertmenu") element = L"<insertmenu name='" + c.written + L"'/>";
+        if (place == L"item") element = L"<menuitem name='" + c.written + L"'/>";
+        if (place == L"value") element = L"<menuitem name='i' value='" + c.written + L"'/>";
+        const ucstringlist document{L"<MirVel>", L"<menu name='" + menu + L"'>" + element + L"</menu>", L"</MirVel>"};
+        // What the case reads as: the menu's name, else its first node's name or value.
+        const auto readAs = [&place](const PluginMenus& menus) {
+            const PluginMenuIterator top = menus.menuItems().begin();
+            if (place == L"menu") return top->userName();
+            const PluginMenuIterator node(top.begin());
+            return place == L"value" ? node->_userValue() : node->userName();
+        };
+        PluginMenus fromStore;
+        readWritten(fromStore, document);
+        EXPECT_EQ(readAs(fromStore), c.stored) << place << L" " << c.written;
+        PluginMenus fromSolution;
+        define(fromSolution, joined(document));
+        EXPECT_EQ(readAs(fromSolution), c.written) << place << L" " << c.written;
+    }
 }
 
 TEST(MenusXMLWrite, RoundTripKeepsEverythingTheReaderSets) {
@@ -172,18 +228,42 @@ TEST(MenusXMLWrite, EmptyMenuAndEmptySubmenu) {
     EXPECT_EQ(roundTrip(menus), L"Empty(itemWithoutChildren{dbg=#ff0000})");
 }
 
-TEST(MenusXMLWrite, InheritedValuesAreWrittenAsOwn) {
+// What a show copied down is written as the node's own, unless only own values are asked for (the
+// persistent-menus file).
+TEST(MenusXMLWrite, InheritedValuesAreWrittenAsOwnUnlessOnlyOwnAreAsked) {
     PluginMenus menus;
     PluginMenuIterator menu = menus.addMenu(L"M");
-    PluginMenuIterator item = menus.addMenuItem(menu, L"i");
+    menu->mutableInheritedUserValue() = L"mv";
+    PluginMenuIterator submenu = menus.addMenuItem(menu, L"S");
+    submenu->mutableInheritedDefaultBGColor() = PluginMenuRGB(1, 0, 0);
+    PluginMenuIterator item = menus.addMenuItem(submenu, L"i");
     item->mutableInheritedUserValue() = L"iv";
     item->mutableInheritedDatabase() = L"idb";
     item->mutableInheritedScript() = L"is";
     item->mutableInheritedDefaultFGColor() = PluginMenuRGB(0, 0, 1);
-    EXPECT_EQ(joined(write(menus, L"M")),
-              L"<menu action='update' name='M'>\n"
-              L"  <menuitem name='i' value='iv' db='idb' script='is' fgcolor='#0000ff'/>\n"
-              L"</menu>\n");
+    struct Case {
+        PluginMenuWrittenValues values;
+        const wchar_t* xml;
+    };
+    const Case cases[] = {
+        {PluginMenuWrittenValues::Effective,
+         L"<menu action='update' name='M' defaultvalue='mv'>\n"
+         L"  <submenu name='S' defaultbgcolor='#ff0000' bgcolor='#ff0000'>\n"
+         L"    <menuitem name='i' value='iv' db='idb' script='is' fgcolor='#0000ff'/>\n"
+         L"  </submenu>\n"
+         L"</menu>\n"},
+        {PluginMenuWrittenValues::Own,
+         L"<menu action='update' name='M'>\n"
+         L"  <submenu name='S'>\n"
+         L"    <menuitem name='i'/>\n"
+         L"  </submenu>\n"
+         L"</menu>\n"},
+    };
+    for (const Case& c : cases) {
+        ucstringlist lines;
+        menus.save(menu, &lines, PluginMenuSaveFormatXML, false, false, L"", c.values);
+        EXPECT_EQ(joined(lines), c.xml) << static_cast<int>(c.values);
+    }
 }
 
 TEST(MenusXMLWrite, NoOutputWritesNothing) {
