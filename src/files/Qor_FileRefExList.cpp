@@ -32,8 +32,9 @@ ucstring entryName(const ucstring& name, QorFileRefPathStyle style) {
     return escaped;
 }
 
-// The folder's own checks, shared by both listings; its Windows form in *outPath.
-bool checkFolder(QorFileRef& ref, ucstring* outPath, ucstring* error) {
+// The folder's own checks, shared by the listings; its Windows form in *outPath, written to the log
+// when it is a folder.
+bool checkFolder(QorFileRef& ref, const QorFileRefDebugScope& scope, ucstring* outPath, ucstring* error) {
     bool isDir = false;
     bool isFile = false;
     const ucstring item = ref.getLastItem(QorFileRefPathStyleInternal);
@@ -45,7 +46,25 @@ bool checkFolder(QorFileRef& ref, ucstring* outPath, ucstring* error) {
         *error = L"Folder does not exist: " + item;
     }
     *outPath = ref.pathAsString(QorFileRefPathStyleWindows);
+    if (error->empty() && scope.on()) scope.output(__LINE__, L"Examining Path: " + *outPath);
     return error->empty();
+}
+
+// The log lines of a listing after its folder: each entry's name, in listing order, written only
+// while the log is on (asked once per listing).
+void writeNames(const QorFileRefDebugScope& scope, const std::vector<QorFileRefEntry>& entries) {
+    if (!scope.on()) return;
+    for (const QorFileRefEntry& entry : entries) scope.output(__LINE__, entry.name);
+}
+
+void writeNames(const QorFileRefDebugScope& scope, const QorVariableArray& entries) {
+    if (!scope.on()) return;
+    for (const QorVariable& entry : entries) scope.output(__LINE__, entry.name());
+}
+
+// The last line of a listing: "Found ", the count and the form's ending.
+void writeFound(const QorFileRefDebugScope& scope, std::size_t count, const wchar_t* ending) {
+    if (scope.on()) scope.output(__LINE__, L"Found " + std::to_wstring(count) + ending);
 }
 
 bool readFolder(const ucstring& path, std::vector<io::FileSystemInfo>* out, ucstring* error) {
@@ -66,6 +85,21 @@ QorFileRefEntry flatEntry(const io::FileSystemInfo& info, QorFileRefPathStyle st
     entry.size = entry.isDir ? 0 : info.Length;
     entry.modified = info.LastWriteTime;
     return entry;
+}
+
+// The flat listing both plain-entry forms share: the folder's checks, its entries in the platform's
+// order, and the log lines with the form's ending of the count.
+bool readEntries(QorFileRef& ref, const QorFileRefDebugScope& scope, QorFileRefPathStyle style,
+                 std::vector<QorFileRefEntry>* out, ucstring* error, const wchar_t* foundEnding) {
+    out->clear();
+    ucstring path;
+    std::vector<io::FileSystemInfo> items;
+    if (!checkFolder(ref, scope, &path, error) || !readFolder(path, &items, error)) return false;
+    out->reserve(items.size());
+    for (const io::FileSystemInfo& info : items) out->push_back(flatEntry(info, style));
+    writeNames(scope, *out);
+    writeFound(scope, out->size(), foundEnding);
+    return true;
 }
 
 QorDateTime asDate(const io::DateTime& when) {
@@ -153,22 +187,9 @@ bool QorFileRefEx::listEntries(std::vector<QorFileRefEntry>* outEntries, QorFile
     QorFileRefDebugScope scope(__FILE__, __LINE__, "QorFileRefEx::listItems (ucstringlist result)");
     ucstring& error = mutableErrorString();
     error.clear();
-    outEntries->clear();
-    ucstring path;
-    std::vector<io::FileSystemInfo> items;
-    if (checkFolder(*this, &path, &error)) {
-        scope.output(__LINE__, L"Examining Path: " + path);
-        if (readFolder(path, &items, &error)) {
-            outEntries->reserve(items.size());
-            for (const io::FileSystemInfo& info : items) {
-                outEntries->push_back(flatEntry(info, pathStyle));
-                scope.output(__LINE__, outEntries->back().name);
-            }
-            scope.output(__LINE__, L"Found " + std::to_wstring(outEntries->size()) + L" Files.");
-        }
-    }
-    if (!error.empty()) scope.output(__LINE__, error);
-    return error.empty();
+    if (readEntries(*this, scope, pathStyle, outEntries, &error, L" Files.")) return true;
+    scope.output(__LINE__, error);
+    return false;
 }
 
 bool QorFileRefEx::listItems(QorVariableArray* outItems, bool recursive, std::int32_t attrsWanted,
@@ -182,8 +203,7 @@ bool QorFileRefEx::listItems(QorVariableArray* outItems, bool recursive, std::in
     }
     outItems->clear();
     QorFileRefListItemsContext context;
-    if (!checkFolder(*this, &context.folderPath, &error)) return false;
-    scope.output(__LINE__, L"Examining Path: " + context.folderPath);
+    if (!checkFolder(*this, scope, &context.folderPath, &error)) return false;
     context.items = std::make_unique<std::vector<io::FileSystemInfo>>();
     if (!readFolder(context.folderPath, context.items.get(), &error)) return false;
     context.output = outItems;
@@ -197,13 +217,14 @@ bool QorFileRefEx::listItems(QorVariableArray* outItems, bool recursive, std::in
     context.keys = &keys;
     context.depthLimit = recursive ? 0 : 1;
     listLevel(context);
+    writeNames(scope, *outItems);  // the first directory's entries listed before any failure
     if (!context.error.empty()) {
         error = L"Error during recursion: " + context.error;
         outItems->clear();
         scope.output(__LINE__, error);
         return false;
     }
-    scope.output(__LINE__, L"Found " + std::to_wstring(context.items->size()) + L" Files (in the first directory).");
+    writeFound(scope, context.items->size(), L" Files (in the first directory).");
     return true;
 }
 
@@ -215,14 +236,5 @@ bool QorFileRefEx::listItemsFlat(std::vector<QorFileRefEntry>* outEntries, QorFi
         error = L"Output Item List is NULL.";
         return false;
     }
-    outEntries->clear();
-    ucstring path;
-    if (!checkFolder(*this, &path, &error)) return false;
-    scope.output(__LINE__, L"Examining Path: " + path);
-    std::vector<io::FileSystemInfo> items;
-    if (!readFolder(path, &items, &error)) return false;
-    outEntries->reserve(items.size());
-    for (const io::FileSystemInfo& info : items) outEntries->push_back(flatEntry(info, pathStyle));
-    scope.output(__LINE__, L"Found " + std::to_wstring(items.size()) + L" Files (in the first directory).");
-    return true;
+    return readEntries(*this, scope, pathStyle, outEntries, &error, L" Files (in the first directory).");
 }

@@ -50,6 +50,8 @@ public:
     ~QorFileRefDebugScope();
     QorFileRefDebugScope(const QorFileRefDebugScope&) = delete;
     QorFileRefDebugScope& operator=(const QorFileRefDebugScope&) = delete;
+    // Whether the log was on when the scope began: a caller checks it once before building lines.
+    bool on() const { return scope_ != nullptr; }
     void output(std::uint32_t lineNumber, const ucstring& text) const;
 
 private:

@@ -2,6 +2,9 @@
 #include "FileDiskFixture.h"
 
 #include "files/Qor_FileRefEx.h"
+#include "values/QorVariableArray.h"
+
+#include <functional>
 
 namespace {
 
@@ -65,6 +68,38 @@ TEST_F(FileDiskDebugTest, OperationsRunInTheirScopesAndEndWithTheOutcome) {
     EXPECT_TRUE(source.copyFile(QorFileRef(L"D:\\docs\\b.txt"), nullptr, nullptr));
     EXPECT_TRUE(wrote(L"enter QorFileRefEx::copyOrMoveFile"));
     EXPECT_EQ(lines_[lines_.size() - 2], L"Copied File");
+}
+
+// Each listing writes its folder, then every entry's name in listing order (the first directory's only,
+// also when recursive), then the count with the form's ending.
+TEST_F(FileDiskDebugTest, ListingsWriteTheFolderEachEntryAndTheCount) {
+    write(onD("docs/100%.txt"), "");
+    write(onD("docs/sub/deep.txt"), "");
+    struct Form {
+        const char* name;
+        std::function<bool(QorFileRefEx&)> list;
+        const wchar_t* found;
+    };
+    const Form forms[] = {
+        {"names", [](QorFileRefEx& ref) { std::vector<ucstring> out; return ref.listItems(&out, QorFileRefPathStyleInternal); },
+         L"Found 3 Files."},
+        {"nested", [](QorFileRefEx& ref) { QorVariableArray out; return ref.listItems(&out, false, 31, QorFileRefPathStyleInternal); },
+         L"Found 3 Files (in the first directory)."},
+        {"nested, recursive", [](QorFileRefEx& ref) { QorVariableArray out; return ref.listItems(&out, true, 0, QorFileRefPathStyleInternal); },
+         L"Found 3 Files (in the first directory)."},
+        {"flat entries", [](QorFileRefEx& ref) { std::vector<QorFileRefEntry> out; return ref.listItemsFlat(&out, QorFileRefPathStyleInternal); },
+         L"Found 3 Files (in the first directory)."},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        QorFileRefEx docs(L"D:\\docs");
+        lines_.clear();
+        ASSERT_TRUE(form.list(docs));
+        const auto examining = std::find(lines_.begin(), lines_.end(), L"Examining Path: D:\\docs");
+        ASSERT_NE(examining, lines_.end());
+        EXPECT_EQ(std::vector<std::wstring>(examining + 1, lines_.end()),
+                  (std::vector<std::wstring>{L"100%25.txt", L"a.txt", L"sub", form.found, L"leave"}));
+    }
 }
 
 }  // namespace
