@@ -248,7 +248,7 @@ public:
     // Places the persistent-menus file in that folder from now on (tests, tools).
     void setPersistentMenusFolder(const QorFileRef& folder);
     // Reads the persistent-menus file into the store, keeping the file's order of the menus. The
-    // file is not rewritten; one that reads with errors is also copied aside (kept suffix).
+    // file is not rewritten; one that reads with errors is also copied aside (kept suffix), once.
     void loadPersistentMenus();
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------

@@ -271,6 +271,19 @@ TEST_F(PersistentMenusTest, AFileWithABadMenuLoadsTheGoodOnesAndIsKept) {
     EXPECT_EQ(read(copies[0]), cases[0].content);
 }
 
+TEST_F(PersistentMenusTest, ABrokenFileIsCopiedOnceAtLoadHoweverOftenItIsLoaded) {
+    const std::string broken = "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem";
+    write("Mir Vel Persistent Menus.xml", broken);
+    for (int start = 0; start < 3; ++start) {
+        PluginMenus menus;
+        placeIn(menus);
+        menus.loadPersistentMenus();
+        EXPECT_EQ(render(menus), L"A(a); B") << start;
+    }
+    EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), broken);
+    EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread.2"));
+}
+
 TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {
     PluginMenus unplaced;
     unplaced.loadPersistentMenus();
