@@ -70,3 +70,5 @@ ucstring qorFileKeepUnreadCopy(const ucstring& windowsPath, ucstring* outError) 
     if (outError != nullptr) *outError = L"Could not keep a copy of " + windowsPath + L": " + lastError;
     return ucstring();
 }
+
+ucstring qorFileUnreadNotKept(const ucstring& copyError) { return L"The file did not read whole. " + copyError; }

@@ -12,3 +12,6 @@ inline constexpr const wchar_t* QorFileUnreadSuffix = L".unread";
 // Copies the file (Windows path form) to the first free name, unless a copy before that name holds
 // the same bytes; answers the path of the copy that holds them, or empty with the reason in *outError.
 ucstring qorFileKeepUnreadCopy(const ucstring& windowsPath, ucstring* outError);
+
+// Why a file that did not read whole is not rewritten: the file's state and the copy's failure.
+ucstring qorFileUnreadNotKept(const ucstring& copyError);

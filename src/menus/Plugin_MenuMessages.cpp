@@ -19,7 +19,7 @@ ucstring persistentMenusNotKept(const ucstring& reason) {
     return L"ERROR: The persistent menus could not be kept for the next start: " + reason;
 }
 
-void keepPersistentMenus(const PluginMenus& menus, ucstringlist* messages) {
+void keepPersistentMenus(PluginMenus& menus, ucstringlist* messages) {
     const ucstring failure = menus.savePersistentMenus();
     if (!failure.empty() && messages != nullptr) messages->push_back(persistentMenusNotKept(failure));
 }

@@ -47,6 +47,7 @@ TEST_F(KeepUnreadCopyTest, AFailedCopyAnswersWhy) {
     io::injectFileFault({"File.Copy", L"There is not enough space on the disk.", 1, false});
     EXPECT_EQ(keep(), "error: Could not keep a copy of D:\\f: There is not enough space on the disk.");
     EXPECT_FALSE(exists(onD("f.unread")));
+    EXPECT_EQ(ucstringToUTF8String(qorFileUnreadNotKept(L"Why.")), "The file did not read whole. Why.");
 }
 
 }  // namespace
