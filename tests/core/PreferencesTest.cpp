@@ -453,8 +453,14 @@ TEST_F(PreferencesTest, FileThatCannotBeKeptIsNotRewritten) {
     prefs.setStringPref(L"Added", L"new");
     io::injectFileFault({"File.Copy", L"There is not enough space on the disk.", 1, false});
     EXPECT_FALSE(prefs.save());
+    const ucstring failure = prefs.saveFailure();
+    EXPECT_EQ(failure.rfind(L"The file did not read whole. Could not keep a copy of C:\\", 0), 0u)
+        << ucstringToUTF8String(failure);
+    EXPECT_TRUE(failure.ends_with(L"\\Mir Vel Prefs: There is not enough space on the disk."))
+        << ucstringToUTF8String(failure);
     EXPECT_EQ(fileText(file), text);
     ASSERT_TRUE(prefs.save()) << "the next save keeps the copy and writes";
+    EXPECT_EQ(prefs.saveFailure(), L"");
     EXPECT_EQ(fileText(versionFolder() / "Mir Vel Prefs.unread"), text);
 }
 
