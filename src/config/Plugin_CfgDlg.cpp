@@ -15,12 +15,15 @@
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuDisplay.h"
 #include "menus/Plugin_MenuEditor.h"
+#include "menus/Plugin_MenuMessages.h"
 #include "menus/Plugin_MenuTreeCopy.h"
 #include "win/InputState.h"
 
 namespace {
 
 constexpr std::int32_t kConfigLockWaitMsec = 10000;
+// The wrapping width of the message that tells what OK could not keep.
+constexpr std::int32_t kNotKeptMessageWidth = 400;
 
 bool keyHeld(int virtualKey) { return (win::GetKeyState(virtualKey) & 0x8000) != 0; }
 
@@ -58,15 +61,27 @@ bool ConfigurationDialog::show(const std::wstring& startTab) {
     setConfigAccepted(false);
     configDialog()->dwShow();
 
+    ucstring notKept;
     if (configAccepted()) {
-        saveThePrefs();
-        store().savePersistentMenus();
+        notKept = keepAcceptedSettings();
     } else if (snapshot) {
         snapshot->restore(store());
         store().savePersistentMenus();
     }
     freeConfigDialog();
+    // The edits hold for this session; another OK, or any later rewrite, can still keep them.
+    if (!notKept.empty()) messageDialog(notKept, OKOnly, ucstring(), nullptr, nullptr, kNotKeptMessageWidth);
     return configAccepted();
+}
+
+ucstring ConfigurationDialog::keepAcceptedSettings() {
+    ucstringlist notKept;
+    const ucstring prefsFailure = saveThePrefs();
+    if (!prefsFailure.empty())
+        notKept.push_back(L"The preferences could not be kept for the next start: " + prefsFailure);
+    const ucstring menusFailure = store().savePersistentMenus();
+    if (!menusFailure.empty()) notKept.push_back(persistentMenusNotKeptText(menusFailure));
+    return stringlistJoinWithString(notKept, L"\r\r");
 }
 
 bool ConfigurationDialog::createDialog(const std::wstring& startTab) {
@@ -105,18 +120,19 @@ bool ConfigurationDialog::createDialog(const std::wstring& startTab) {
     return true;
 }
 
-void ConfigurationDialog::saveThePrefs() {
+ucstring ConfigurationDialog::saveThePrefs() {
     MenuConfigLockHold lock(kConfigLockWaitMsec);
     if (!lock.held()) {
-        MV_DEBUG(L"Could not get Plugin Config Lock: " + lock.error());
-        return;
+        const ucstring failure = L"Could not get Plugin Config Lock: " + lock.error();
+        MV_DEBUG(failure);
+        return failure;
     }
     ucstring error;
     PluginPrefs* prefs =
         menuPluginPrefs(L"Could not get PluginPrefs Config Var: ", L"PluginPrefs Config Var is NULL.", &error);
     if (prefs == nullptr) {
         MV_DEBUG(error);
-        return;
+        return error;
     }
     MV_DEBUG("Grabbing 'Basics' Tab Settings");
     for (const ConfigDialogBasicsBox& box : configDialogBasicsBoxes()) {
@@ -126,6 +142,7 @@ void ConfigurationDialog::saveThePrefs() {
     }
     MV_DEBUG("Saving Prefs to HD");
     prefs->save();
+    return prefs->saveFailure();
 }
 
 bool ConfigurationDialog::selectedMenu(const wchar_t* noSelectionMessage, PluginMenuIterator* menu) {

@@ -64,16 +64,18 @@ public:
     ~ConfigurationDialog() override;
 
     // Shows the dialog modally, opened at the named tab; answers whether OK closed it. OK saves the
-    // Basics preferences and the persistent menus; anything else gives the menus back as they were
-    // when the dialog opened, in their order.
+    // Basics preferences and the persistent menus, and a message dialog tells what could not be kept
+    // for the next start and why (the edits hold for this session); anything else gives the menus
+    // back as they were when the dialog opened, in their order.
     virtual bool show(const std::wstring& startTab = std::wstring());
     // Builds the layout from the preferences (under the lock) and the window; false, with a debug
     // line or a message, when either cannot be had.
     bool createDialog(const std::wstring& startTab);
     void buttonClick(std::int32_t buttonID, bool* closeWindow) override;
     void checkBoxChange(std::int32_t checkBoxID) override;
-    // Writes the Basics check boxes to the preferences and the preference file.
-    void saveThePrefs();
+    // Writes the Basics check boxes to the preferences and the preference file; answers why the file
+    // could not be written, empty when it was.
+    ucstring saveThePrefs();
     void freeConfigDialog();
 
     virtual void setConfigAccepted(bool value) { configAccepted_ = value; }
@@ -93,6 +95,9 @@ public:
     static std::wstring newMenuName(const PluginMenus& menus);
 
 private:
+    // After OK: saves the preferences and the persistent menus; answers a paragraph for each that
+    // could not be kept, empty when both were.
+    ucstring keepAcceptedSettings();
     // Performs what the editor's context menu answered for a node.
     void performEditAction(PluginMenuIterator node, std::int32_t action);
     // The selected list entry's menu; false (with the message when the list has no selection, and

@@ -233,7 +233,8 @@ bool PluginPrefs::keepUnreadFile(QorFileRef& file) {
     ucstring error;
     const ucstring copy = qorFileKeepUnreadCopy(path, &error);
     if (copy.empty()) {
-        MV_DEBUG(L"Could not Save Prefs: the file did not read whole. " + error);
+        saveFailure_ = qorFileUnreadNotKept(error);
+        MV_DEBUG(L"Could not Save Prefs: " + saveFailure_);
         return false;
     }
     MV_DEBUG(L"The Prefs file did not read whole; it is kept as it was in " + copy);
@@ -264,8 +265,10 @@ bool PluginPrefs::load(bool forceLoad) {
 
 bool PluginPrefs::save() {
     MV_DEBUG_SCOPE(scope, "PluginPrefs::save");
+    saveFailure_.clear();
     if (!generateSystemPath(true)) {
-        if (scope) scope->output(__LINE__, std::string("Could not Save Prefs: Neither the System nor Local Prefs Paths are valid."));
+        saveFailure_ = L"Neither the System nor Local Prefs Paths are valid.";
+        if (scope) scope->output(__LINE__, L"Could not Save Prefs: " + saveFailure_);
         return false;
     }
     const bool on[] = {debugMode() != DebugModeOff, extraDebugInfo(), useSystemLog()};
@@ -288,14 +291,12 @@ bool PluginPrefs::save() {
     QorFileRef file(systemPathRef_);
     file.addItem(kPrefsFileName);
     if (!keepUnreadFile(file)) return false;
-    bool ok = true;
     if (stringlistIsBlank(lines)) {
-        if (file.fileExists(nullptr)) ok = file.removeFile(nullptr);
+        if (file.fileExists(nullptr) && !file.removeFile(nullptr)) saveFailure_ = file.errorString();
     } else {
-        const ucstring error = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true);
-        if (!error.empty()) {
-            ok = false;
-            if (scope) scope->output(__LINE__, L"Could not Save Prefs: " + error);
+        saveFailure_ = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true);
+        if (!saveFailure_.empty()) {
+            if (scope) scope->output(__LINE__, L"Could not Save Prefs: " + saveFailure_);
         } else {
             try {
                 io::File::SetOwnerOnlyAccess(file.pathAsString(QorFileRefPathStyleWindows));
@@ -306,7 +307,7 @@ bool PluginPrefs::save() {
     }
     loadTime_ = file.modificationDate(nullptr);
     lastCheckTime_ = loadTime_.seconds();
-    return ok;
+    return saveFailure_.empty();
 }
 
 PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructor"); }

@@ -48,6 +48,8 @@ public:
     virtual bool load(bool forceLoad);
     // Writes the file (or deletes it when every line is blank); true when that succeeded.
     virtual bool save();
+    // Why the last save failed; empty after one that succeeded.
+    const ucstring& saveFailure() const { return saveFailure_; }
 
     bool prefExists(const ucstring& name) const;
     bool booleanPref(const ucstring& name, bool defaultValue) const;
@@ -68,7 +70,8 @@ protected:
     // A file that could not be read or parsed to its end is remembered for keepUnreadFile.
     void readPrefsFile(const QorFileRef& file, const char* parseErrorLabel);
     // Before the file is replaced or deleted: when it is the file that did not read whole, keeps it
-    // as it was beside itself (files/Qor_FileKeepUnread.h). False when that copy could not be made.
+    // as it was beside itself (files/Qor_FileKeepUnread.h). False, with the reason as the save's
+    // failure, when that copy could not be made.
     bool keepUnreadFile(QorFileRef& file);
     // Turns values of the older scrambled form into encrypted ones before they are written.
     virtual void protectPasswords() {}
@@ -84,6 +87,7 @@ private:
     QorVariableArray systemPrefs_;
     // The file (Windows path form) whose last reading stopped early; empty when it read whole.
     ucstring unreadFile_;
+    ucstring saveFailure_;
     ucstring systemPath_;
     QorFileRef systemPathRef_;
     QorDateTime loadTime_;

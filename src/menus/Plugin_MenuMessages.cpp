@@ -15,11 +15,13 @@ bool menuOutputGiven(const ucstringlist* messages) {
     return false;
 }
 
-ucstring persistentMenusNotKept(const ucstring& reason) {
-    return L"ERROR: The persistent menus could not be kept for the next start: " + reason;
+ucstring persistentMenusNotKeptText(const ucstring& reason) {
+    return L"The persistent menus could not be kept for the next start: " + reason;
 }
 
-void keepPersistentMenus(const PluginMenus& menus, ucstringlist* messages) {
+ucstring persistentMenusNotKept(const ucstring& reason) { return L"ERROR: " + persistentMenusNotKeptText(reason); }
+
+void keepPersistentMenus(PluginMenus& menus, ucstringlist* messages) {
     const ucstring failure = menus.savePersistentMenus();
     if (!failure.empty() && messages != nullptr) messages->push_back(persistentMenusNotKept(failure));
 }

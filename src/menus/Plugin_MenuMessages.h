@@ -13,7 +13,9 @@ void reportMenuFailure(ucstringlist* messages, const ucstring& message);
 bool menuOutputGiven(const ucstringlist* messages);
 
 // Rewrites the persistent-menus file; a failure adds its line, the menus read stay defined.
-void keepPersistentMenus(const PluginMenus& menus, ucstringlist* messages);
+void keepPersistentMenus(PluginMenus& menus, ucstringlist* messages);
 
+// "The persistent menus could not be kept for the next start: " and the reason.
+ucstring persistentMenusNotKeptText(const ucstring& reason);
 // The line of a failed rewrite: what was defined stays, but not for the next start.
 ucstring persistentMenusNotKept(const ucstring& reason);

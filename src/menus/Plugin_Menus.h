@@ -249,16 +249,17 @@ public:
     // menu to write, nothing is written.
     void save(const QorFileRef& fileRef, std::int32_t format, bool saveAll) const;
     // Rewrites the persistent-menus file with each node's own values; removes it when no menu is
-    // persistent.
-    // Answers the failure, empty when the file was written (or removed with the last persistent menu).
-    ucstring savePersistentMenus() const;
+    // persistent. A file that did not read whole at load is neither rewritten nor removed until a copy
+    // of it is kept (the copy is tried again each time). Answers the failure, empty when the file was
+    // written (or removed with the last persistent menu).
+    ucstring savePersistentMenus();
     // Where the persistent-menus file lives: beside the plug-in's own file, or in the folder set
     // below. False when the plug-in's file cannot be found.
     bool persistentMenusFile(QorFileRef* outFile) const;
     // Places the persistent-menus file in that folder from now on (tests, tools).
     void setPersistentMenusFolder(const QorFileRef& folder);
     // Reads the persistent-menus file into the store, keeping the file's order of the menus. The
-    // file is not rewritten; one that reads with errors is also copied aside (kept suffix).
+    // file is not rewritten; one that reads with errors is also copied aside (kept suffix), once.
     void loadPersistentMenus();
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
@@ -345,6 +346,9 @@ private:
     // After a menu moved among the others.
     void menuMoved(PluginMenuIterator menu);
     void rebuildMenuIndex() const;
+    // Before the persistent-menus file is rewritten: keeps a copy of the file that did not read whole
+    // when none is kept yet; answers why it may not be rewritten, empty when it may.
+    ucstring keepUnreadPersistentFile(QorFileRef& file);
 
     // The inserted-menu nodes for which the last build of builtMenu_ inserted a menu (see
     // BuiltInsertion). Only the release of that same menu uses them.
@@ -381,6 +385,9 @@ private:
     std::shared_ptr<PluginMenuWinEvents> winEventHandler_;
     bool persistentFolderSet_ = false;
     QorFileRef persistentFolder_;
+    // The persistent-menus file (Windows path form) that did not read whole and of which no copy
+    // could be kept yet; empty otherwise.
+    ucstring unkeptPersistentFile_;
 };
 
 // The process-wide store, built when the library is loaded.

@@ -129,18 +129,41 @@ bool PluginMenus::persistentMenusFile(QorFileRef* outFile) const {
     return true;
 }
 
+namespace {
+
 // The file is replaced whole: the new document is written beside it and renamed over it, so that a
 // failed write keeps every persistent menu of the old file. Each node's own values are written, so
 // that what a show copied down is inherited again after the next load.
-ucstring PluginMenus::savePersistentMenus() const {
+ucstring replacePersistentFile(const PluginMenus& menus, QorFileRef& file) {
+    ucstringlist lines;
+    if (documentLines(menus, PluginMenuSaveFormatXML, false, &lines, PluginMenuWrittenValues::Own) > 0)
+        return stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
+    if (file.fileExists(nullptr) && !file.removeFile(nullptr)) return file.errorString();
+    return ucstring();
+}
+
+}  // namespace
+
+ucstring PluginMenus::keepUnreadPersistentFile(QorFileRef& file) {
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    if (unkeptPersistentFile_ != path) return ucstring();
+    if (!file.fileExists(nullptr)) {  // nothing left to drop
+        unkeptPersistentFile_.clear();
+        return ucstring();
+    }
+    ucstring error;
+    const ucstring kept = qorFileKeepUnreadCopy(path, &error);
+    if (kept.empty()) return qorFileUnreadNotKept(error);
+    MV_DEBUG(L"Persistent menus: the file as it was is kept as " + kept);
+    unkeptPersistentFile_.clear();
+    return ucstring();
+}
+
+ucstring PluginMenus::savePersistentMenus() {
     QorFileRef file;
     if (!persistentMenusFile(&file)) return ucstring();
-    ucstringlist lines;
-    ucstring failure;
-    if (documentLines(*this, PluginMenuSaveFormatXML, false, &lines, PluginMenuWrittenValues::Own) > 0)
-        failure = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
-    else if (file.fileExists(nullptr) && !file.removeFile(nullptr))
-        failure = file.errorString();
+    ucstring failure = keepUnreadPersistentFile(file);
+    if (failure.empty()) failure = replacePersistentFile(*this, file);
     if (!failure.empty()) MV_DEBUG(failure);
     return failure;
 }
@@ -171,8 +194,8 @@ ucstring textFromLine(const QorFileRef& file, std::size_t first) {
 
 // A file that did not read cleanly is copied aside, never over an earlier copy, before a rewrite can
 // drop what was not read; the reader's errors and the text not read go to the debug log, held until
-// the log is switched on when the file is read at load.
-void reportUnreadPersistentMenus(const QorFileRef& file, const ucstringlist& messages) {
+// the log is switched on when the file is read at load. Answers false when no copy could be kept.
+bool keepUnreadPersistentMenus(const QorFileRef& file, const ucstringlist& messages) {
     bool clean = true;
     std::size_t stoppedAt = 0;  // the last line an error names
     for (const ucstring& line : messages) {
@@ -181,12 +204,14 @@ void reportUnreadPersistentMenus(const QorFileRef& file, const ucstringlist& mes
         if (const std::size_t named = lineNamedBy(line)) stoppedAt = named;
         debugOutputWhenOn(__FILE__, __LINE__, L"Persistent menus: " + line);
     }
-    if (clean) return;
+    if (clean) return true;
     const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
     ucstring error;
     const ucstring kept = qorFileKeepUnreadCopy(path, &error);
     if (kept.empty()) {
-        debugOutputWhenOn(__FILE__, __LINE__, L"Could not keep the persistent-menus file aside: " + error);
+        debugOutputWhenOn(__FILE__, __LINE__,
+                          L"Could not keep the persistent-menus file aside; it is not rewritten until a copy is kept: " +
+                              error);
     } else {
         debugOutputWhenOn(__FILE__, __LINE__, L"Persistent menus: the file as it was is kept as " + kept);
     }
@@ -194,6 +219,7 @@ void reportUnreadPersistentMenus(const QorFileRef& file, const ucstringlist& mes
     if (!lost.empty())
         debugOutputWhenOn(__FILE__, __LINE__, L"Persistent menus: not loaded from line " + std::to_wstring(stoppedAt) +
                                                   L" on:\r" + lost);
+    return !kept.empty();
 }
 
 }  // namespace
@@ -218,5 +244,6 @@ void PluginMenus::loadPersistentMenus() {
         menuMoved(PluginMenuIterator(read[at].node));
     }
 
-    reportUnreadPersistentMenus(file, messages);
+    if (!keepUnreadPersistentMenus(file, messages))
+        unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
 }

@@ -564,7 +564,8 @@ TEST_F(PreferencesTest, AwkwardValuesReadBackAsStored) {
 }
 
 // A file that stops reading part way is copied beside itself before the next save rewrites it
-// without what was not read; a later copy never replaces an earlier one.
+// without what was not read; a later copy never replaces an earlier one, and bytes a copy already
+// holds are not copied again.
 TEST_F(PreferencesTest, FileThatDidNotReadWholeIsKeptBeforeTheNextSave) {
     struct Case {
         const char* what;
@@ -577,17 +578,20 @@ TEST_F(PreferencesTest, FileThatDidNotReadWholeIsKeptBeforeTheNextSave) {
     for (const Case& c : cases) {
         fs::remove_all(versionFolder());
         const std::string text = "\xEF\xBB\xBF" "First=\"one\"\r\n" + c.badLine + "\r\nLast=\"hidden\"\r\n";
-        writeFile(file, text, -100);
-        for (const char* kept : {"Mir Vel Prefs.unread", "Mir Vel Prefs.unread.2"}) {
+        const std::string later = text + "Later=\"yes\"\r\n";
+        const std::pair<const std::string*, const char*> saves[] = {
+            {&text, "Mir Vel Prefs.unread"}, {&later, "Mir Vel Prefs.unread.2"}, {&text, "Mir Vel Prefs.unread"}};
+        for (const auto& [broken, kept] : saves) {
+            writeFile(file, *broken, -100);
             PluginPrefsEx prefs;
             prefs.load(false);
             EXPECT_TRUE(prefs.prefExists(L"First")) << c.what;
             prefs.setStringPref(L"Added", L"new");
             ASSERT_TRUE(prefs.save()) << c.what;
-            EXPECT_EQ(fileText(versionFolder() / kept), text) << c.what << ": " << kept;
-            writeFile(file, text, -100);
+            EXPECT_EQ(fileText(versionFolder() / kept), *broken) << c.what << ": " << kept;
         }
         EXPECT_EQ(fileText(versionFolder() / "Mir Vel Prefs.unread"), text) << c.what << ": the first copy stays";
+        EXPECT_FALSE(fs::exists(versionFolder() / "Mir Vel Prefs.unread.3")) << c.what;
     }
 
     // A file that reads whole is not copied.
@@ -609,8 +613,14 @@ TEST_F(PreferencesTest, FileThatCannotBeKeptIsNotRewritten) {
     prefs.setStringPref(L"Added", L"new");
     io::injectFileFault({"File.Copy", L"There is not enough space on the disk.", 1, false});
     EXPECT_FALSE(prefs.save());
+    const ucstring failure = prefs.saveFailure();
+    EXPECT_EQ(failure.rfind(L"The file did not read whole. Could not keep a copy of C:\\", 0), 0u)
+        << ucstringToUTF8String(failure);
+    EXPECT_TRUE(failure.ends_with(L"\\Mir Vel Prefs: There is not enough space on the disk."))
+        << ucstringToUTF8String(failure);
     EXPECT_EQ(fileText(file), text);
     ASSERT_TRUE(prefs.save()) << "the next save keeps the copy and writes";
+    EXPECT_EQ(prefs.saveFailure(), L"");
     EXPECT_EQ(fileText(versionFolder() / "Mir Vel Prefs.unread"), text);
 }
 

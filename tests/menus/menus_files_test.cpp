@@ -4,6 +4,7 @@
 #include "MenuTestSupport.h"
 #include "files/Qor_MemoryStream.h"
 #include "io/FileStream.h"
+#include "io/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,52 @@ TEST_F(PersistentMenusTest, TextsThatLookLikeTheFilesEscapesComeBackAsDefined) {
     next.loadPersistentMenus();
     EXPECT_EQ(render(next, true), defined);
     EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread"));
+}
+
+TEST_F(PersistentMenusTest, ABrokenFileIsCopiedOnceAtLoadHoweverOftenItIsLoaded) {
+    const std::string broken = "<MirVel><menu name='A'><menuitem name='a'/></menu><menu name='B'><menuitem";
+    write("Mir Vel Persistent Menus.xml", broken);
+    for (int start = 0; start < 3; ++start) {
+        PluginMenus menus;
+        placeIn(menus);
+        menus.loadPersistentMenus();
+        EXPECT_EQ(render(menus), L"A(a); B") << start;
+    }
+    EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), broken);
+    EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread.2"));
+}
+
+// Without its copy, the file keeps the menus the load could not reach: every rewrite is refused with
+// the reason, and the menus defined meanwhile hold in the store until a copy can be made.
+TEST_F(PersistentMenusTest, ABrokenFileIsNotRewrittenOrRemovedWithoutItsCopy) {
+    const std::string broken = "<MirVel><menu name='A' persistent='yes'><menuitem name='a'/></menu><menu name='B'>";
+    write("Mir Vel Persistent Menus.xml", broken);
+    io::injectFileFault({"File.Copy", L"There is not enough space on the disk.", 1, true});
+    PluginMenus menus;
+    placeIn(menus);
+    menus.loadPersistentMenus();
+    const std::wstring notKept =
+        L"The file did not read whole. Could not keep a copy of D:\\Mir Vel Persistent Menus.xml: There is not "
+        L"enough space on the disk.";
+    EXPECT_EQ(joined(define(menus, L"<menu name='N' persistent='yes'><menuitem name='n'/></menu>")),
+              L"Menu 'N' added.\nMenu XML Parsed.\nERROR: The persistent menus could not be kept for the next start: " +
+                  notKept + L"\n");
+    EXPECT_EQ(menus.parseQuickMenu(L"Q", L"", L"", L"", L"", true, false, L"", L"", {L"q"}),
+              L"Menu 'Q' was defined but could not be kept for the next start: " + notKept);
+    // Nothing persistent left: the file would be removed.
+    for (const wchar_t* name : {L"Q", L"N", L"A", L"B"}) menus.deleteMenu(menus.findMenu(name));
+    EXPECT_EQ(menus.savePersistentMenus(), notKept);
+    EXPECT_EQ(persistentFile(), broken);
+    EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread"));
+
+    io::clearFileFaults();
+    define(menus, L"<menu name='N' persistent='yes'><menuitem name='n'/></menu>");
+    EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), broken);
+    EXPECT_NE(persistentFile().find("name='N'"), std::string::npos);
+    // Once kept, the file is the store's to rewrite: no second copy.
+    define(menus, L"<menu name='O' persistent='yes'><menuitem name='o'/></menu>");
+    EXPECT_NE(persistentFile().find("name='O'"), std::string::npos);
+    EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread.2"));
 }
 
 TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {
