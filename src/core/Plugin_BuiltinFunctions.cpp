@@ -142,7 +142,8 @@ ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
     if (prefs.booleanPref(L"AddHelp", true) != addHelpBefore) {
         pluginReregisterFunctionsForAddHelp();
     }
-    if (!saved) return L"Could not save preferences, so the new value holds only until the host quits. " + prefs.saveError();
+    if (!saved)
+        return L"Could not save preferences, so the new value holds only until the host quits. " + prefs.saveError();
     return ucstring();
 }
 

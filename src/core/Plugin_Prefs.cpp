@@ -384,7 +384,8 @@ bool PluginPrefs::save() {
     reason = keepUnreadFile(file);
     if (!reason.empty()) return failSave(changes, reason);
     if (stringlistIsBlank(lines)) {
-        if (file.fileExists(nullptr) && !file.removeFile(nullptr)) reason = L"The preference file could not be deleted.";
+        if (file.fileExists(nullptr) && !file.removeFile(nullptr))
+            reason = L"The preference file could not be deleted.";
     } else {
         const ucstring error = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true,
                                                     QorFileReplaceNewFile::Private);

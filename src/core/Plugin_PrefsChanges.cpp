@@ -13,7 +13,8 @@ bool sameEntry(const QorVariable& one, const QorVariable& other) {
 void addDiffering(const QorVariableArray& set, const QorVariableArray& other, std::set<ucstring>* names) {
     for (const QorVariable& entry : set) {
         QorVariableArray::const_iterator found;
-        if (!other.variableWithName(entry.name(), found) || !sameEntry(entry, *found)) names->insert(entry.nameUppercase());
+        if (!other.variableWithName(entry.name(), found) || !sameEntry(entry, *found))
+            names->insert(entry.nameUppercase());
     }
 }
 

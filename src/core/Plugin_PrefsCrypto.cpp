@@ -55,7 +55,8 @@ ucstring systemMessage(int error) { return ucstringFromUTF8String(std::generic_c
 ucstring unusableKeyFile(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) return L"The password key file is a folder; remove it so that a key can be made";
     if (!S_ISREG(info.st_mode)) return L"The password key file is not a plain file; remove it so that a key can be made";
-    if (info.st_uid != geteuid()) return L"The password key file belongs to another user; it is not used. Remove it" + std::wstring(kMakeNewKey);
+    if (info.st_uid != geteuid())
+        return L"The password key file belongs to another user; it is not used. Remove it" + std::wstring(kMakeNewKey);
     if ((info.st_mode & 077) != 0)
         return L"The password key file can be read by other users; it is not used. Make it readable by you alone, "
                L"or remove it" + std::wstring(kMakeNewKey);
@@ -82,7 +83,8 @@ KeyLook lookAtKey(const std::string& path, const ucstring& shownPath, Key* outKe
         if (error == ELOOP)
             return {KeyLook::Refused, L"The password key file is a link, which is not followed; put the key file itself "
                                       L"there or remove the link so that a key can be made: " + shownPath, false};
-        return {KeyLook::Refused, L"The password key file could not be opened (" + systemMessage(error) + L"): " + shownPath, false};
+        return {KeyLook::Refused,
+                L"The password key file could not be opened (" + systemMessage(error) + L"): " + shownPath, false};
     }
     struct stat info {};
     ucstring refusal = fstat(fd, &info) == 0 ? unusableKeyFile(info) : L"The password key file could not be examined";

@@ -126,7 +126,8 @@ TEST_F(PasswordKeyTest, KeyThatCannotBeMadePrivateAndWholeIsNotLeft) {
         c.fail();
         PluginPrefsEx prefs;
         const ucstring error = prefs.setPasswordPref(L"MailPassword", L"secret");
-        EXPECT_EQ(error.rfind(L"The password key file could not be created (", 0), 0u) << c.what << ": " << ucstringToUTF8String(error);
+        EXPECT_EQ(error.rfind(L"The password key file could not be created (", 0), 0u)
+            << c.what << ": " << ucstringToUTF8String(error);
         EXPECT_FALSE(prefs.prefExists(L"MailPassword")) << c.what;
         EXPECT_TRUE(fs::is_empty(versionFolder())) << c.what;
 
