@@ -1,5 +1,6 @@
 #include "io/FileReplacement.h"
 
+#include "io/FileSystem.h"
 #include "io/NativePaths.h"
 
 #include <fcntl.h>
@@ -54,6 +55,15 @@ std::string stemOf(const std::string& name) {
     return name.substr(0, cut);
 }
 
+// The change of a name reaches the disk with its folder.
+void syncFolderOf(const std::string& path) {
+    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 std::string randomSuffix() {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 generator{std::random_device{}()};
@@ -71,11 +81,13 @@ FileReplacement::FileReplacement(const std::wstring& windowsPath, NewFileAccess 
     std::string linuxPath;
     if (!linuxPathOf(windowsPath, &linuxPath))
         throw IOException(L"Could not find a part of the path '" + windowsPath + L"'.");
+    path_ = linuxPath;
     target_ = followLinks(linuxPath, windowsPath);
     struct stat old {};
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) throw IOException(L"Access to the path '" + windowsPath + L"' is denied.");
-    const mode_t mode = newFileAccess == NewFileAccess::UserOnly ? 0600 : 0644;
+    const bool isPrivate = newFileAccess == NewFileAccess::Private;
+    const mode_t mode = newFileAccess == NewFileAccess::Shared ? 0644 : 0600;
     const std::string prefix = folderOf(target_) + "/" + stemOf(nameOf(target_)) + ":save-";
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
@@ -90,6 +102,16 @@ FileReplacement::FileReplacement(const std::wstring& windowsPath, NewFileAccess 
         }
     }
     stream_.reset(new FileStream(fd, scratch_));
+    if (isPrivate) {
+        try {
+            File::SetOwnerOnlyAccess(fd, windowsPath);
+        } catch (const IOException&) {
+            stream_.reset();
+            ::unlink(scratch_.c_str());
+            throw;
+        }
+        return;
+    }
     if (!exists) return;
     // Owner and group only where the process may (another owner's file becomes ours); the bits after,
     // as a change of owner clears some of them.
@@ -115,12 +137,22 @@ void FileReplacement::Commit() {
     FileStream::failIfArmed(FileStreamOperation::RenameOver);
     if (::rename(scratch_.c_str(), target_.c_str()) != 0) throw IOException(systemMessage(errno));
     committed_ = true;
-    // The rename itself reaches the disk with its folder.
-    const int folder = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    syncFolderOf(target_);
+}
+
+bool FileReplacement::CommitIfAbsent() {
+    if (committed_) return true;
+    if (stream_ != nullptr) stream_->Close();
+    FileStream::failIfArmed(FileStreamOperation::RenameOver);
+    // A second name for the scratch file, made only where no name is: the file appears whole or not at all.
+    if (::link(scratch_.c_str(), path_.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throw IOException(systemMessage(errno));
     }
+    committed_ = true;
+    ::unlink(scratch_.c_str());
+    syncFolderOf(path_);
+    return true;
 }
 
 }  // namespace io

@@ -5,6 +5,8 @@
 // - The target is where a symbolic link at the path points (followed link by link), so the link stays.
 // - The new file takes the old file's permission bits (and owner and group where allowed); a file
 //   that did not exist is created 0644, or 0600 with NewFileAccess::UserOnly (the umask applies).
+//   With NewFileAccess::Private the new file is 0600 whatever the old one's bits, from the moment it
+//   exists, and a file system that does not keep those bits fails it (File::SetOwnerOnlyAccess).
 // - The scratch file is "<name>:save-XXXXXX" in the target's folder, created exclusively: ':' cannot
 //   stand in a Windows file name, so it is never a user's file, and an existing file is never reused.
 #pragma once
@@ -16,7 +18,7 @@
 
 namespace io {
 
-enum class NewFileAccess { Shared, UserOnly };
+enum class NewFileAccess { Shared, UserOnly, Private };
 
 class MVDESKTOP_API FileReplacement {
 public:
@@ -31,8 +33,13 @@ public:
     std::unique_ptr<FileStream> TakeStream();
     // Renames the scratch file over the target (FileStreamOperation::RenameOver); throws IOException.
     void Commit();
+    // Puts the scratch file at the path itself (a link there is not followed) only when nothing is
+    // there yet: true when it did; false when something was (the scratch file is removed). Readers
+    // of the path see nothing or the whole file. FileStreamOperation::RenameOver; throws IOException.
+    bool CommitIfAbsent();
 
 private:
+    std::string path_;  // the path itself, links not followed
     std::string target_;
     std::string scratch_;
     std::unique_ptr<FileStream> stream_;

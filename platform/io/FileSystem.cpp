@@ -294,6 +294,16 @@ void File::SetOwnerOnlyAccess(const std::wstring& path) {
     if (chmod(linux.c_str(), S_IRUSR | S_IWUSR) != 0) throwErrno(errno, path);
 }
 
+void File::SetOwnerOnlyAccess(int fd, const std::wstring& path) {
+    enter("File.SetOwnerOnlyAccess");
+    if (fchmod(fd, S_IRUSR | S_IWUSR) != 0) throwErrno(errno, path);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) throwErrno(errno, path);
+    if ((info.st_mode & 077) != 0)
+        throw IOException(L"The file system keeps no access rights, so the file would be readable by others: '" +
+                          path + L"'");
+}
+
 std::uint32_t File::GetAttributes(const std::wstring& path) {
     enter("File.GetAttributes");
     const std::string linux = linuxOf(path);

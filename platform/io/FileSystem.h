@@ -62,6 +62,9 @@ public:
     // Leaves the file readable and writable by its owner alone, as File.SetAccessControl with a
     // rule for the current user only does (a link is followed); throws when there is no such file.
     static void SetOwnerOnlyAccess(const std::wstring& path);
+    // The same for a file this process holds open (`path` names it in messages), and checked: a file
+    // system that does not keep the bits (one without Unix permissions) throws.
+    static void SetOwnerOnlyAccess(int fd, const std::wstring& path);
 };
 
 class MVDESKTOP_API Directory {

@@ -142,7 +142,7 @@ ucstring ConfigurationDialog::saveThePrefs() {
     }
     MV_DEBUG("Saving Prefs to HD");
     prefs->save();
-    return prefs->saveFailure();
+    return prefs->saveError();
 }
 
 bool ConfigurationDialog::selectedMenu(const wchar_t* noSelectionMessage, PluginMenuIterator* menu) {

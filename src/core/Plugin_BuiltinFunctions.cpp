@@ -136,12 +136,14 @@ ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
         }
         *outMessage = L"Preference set.";
     }
-    // A save that failed is reported: the value holds in memory, the file keeps its old content.
+    // A save that failed is reported with its reason: the value holds in memory only, the file keeps
+    // its old content.
     const bool saved = prefs.save();
     if (prefs.booleanPref(L"AddHelp", true) != addHelpBefore) {
         pluginReregisterFunctionsForAddHelp();
     }
-    if (!saved) return L"Could not save preferences; the preference file keeps its earlier content.";
+    if (!saved)
+        return L"Could not save preferences, so the new value holds only until the host quits. " + prefs.saveError();
     return ucstring();
 }
 

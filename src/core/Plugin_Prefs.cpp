@@ -2,6 +2,7 @@
 #include "core/Plugin_Prefs.h"
 
 #include "core/Plugin_BuiltinFunctions.h"
+#include "core/Plugin_PrefsChanges.h"
 #include "core/Plugin_PrefsCrypto.h"
 #include "core/Plugin_PrefsFolder.h"
 #include "core/Qor_Debug.h"
@@ -29,6 +30,17 @@ QorDateTime dateTimeAt(uint16_t year, uint16_t month, uint16_t day) {
     parts.day = day;
     value.encodeDateTime(parts);
     return value;
+}
+
+// The file's stamp as it is now; no path when it is not a file or cannot be examined.
+PrefsFileStamp prefsFileStamp(const ucstring& windowsPath) {
+    try {
+        const io::FileInfo info(windowsPath);
+        if (!info.Exists()) return PrefsFileStamp();
+        return PrefsFileStamp{windowsPath, info.LastWriteFileTimeUtc(), info.Length()};
+    } catch (const io::IOException&) {
+        return PrefsFileStamp();
+    }
 }
 
 // The entry of that name in the local set, else the system set.
@@ -71,6 +83,7 @@ QorVariable PluginPrefs::pref(const ucstring& name, const QorVariable& defaultVa
 
 void PluginPrefs::setStringPref(const ucstring& name, const ucstring& newValue) {
     if (!preferenceNameError(name).empty()) return;
+    releaseHeld(name);
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -82,6 +95,7 @@ void PluginPrefs::setStringPref(const ucstring& name, const ucstring& newValue) 
 
 void PluginPrefs::setListPref(const ucstring& name, const ucstring& newValue) {
     if (!preferenceNameError(name).empty()) return;
+    releaseHeld(name);
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -95,6 +109,7 @@ void PluginPrefs::setListPref(const ucstring& name, const ucstring& newValue) {
 
 void PluginPrefs::setBooleanPref(const ucstring& name, bool newValue) {
     if (!preferenceNameError(name).empty()) return;
+    releaseHeld(name);
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -197,7 +212,7 @@ bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) 
             if (foundSystemPrefsLastTime_) {
                 mostRecent = now;
                 foundSystemPrefsLastTime_ = false;
-                systemPrefs_.clear();
+                forgetFileContent();
             }
         }
     } else {
@@ -209,47 +224,55 @@ bool PluginPrefs::needToLoad(bool createPaths, QorDateTime* mostRecentFileTime) 
     return answer;
 }
 
-void PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel) {
+void PluginPrefs::forgetFileContent() {
+    loaded_.clear();
+    readStamp_ = PrefsFileStamp();
+    adoptFileContent();
+}
+
+void PluginPrefs::adoptFileContent() {
+    QorVariableArray adopted(loaded_);
+    copyPrefEntries(systemPrefs_, heldNames_, &adopted);
+    systemPrefs_ = std::move(adopted);
+}
+
+bool PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError) {
     const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    // Taken before the reading, so that a change made while it runs shows as another stamp.
+    const PrefsFileStamp stamp = prefsFileStamp(path);
     ucstringlist lines;
     const ucstring readError = stringlistLoadFromFile(&lines, file);
     if (!readError.empty()) {
         MV_DEBUG(L"PluginPrefs: Could not read Prefs: " + readError);
-        unreadFile_ = path;
-        return;
-    }
-    unreadFile_.clear();
-    if (lines.empty()) return;
-    systemPrefs_.clear();
-    const ucstring parseError = systemPrefs_.parseVariables(lines, true, false, true);
-    if (parseError.empty()) return;
-    MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
-    unreadFile_ = path;
-}
-
-bool PluginPrefs::keepUnreadFile(QorFileRef& file) {
-    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
-    if (unreadFile_ != path || !file.fileExists(nullptr)) return true;
-    ucstring error;
-    const ucstring copy = qorFileKeepUnreadCopy(path, &error);
-    if (copy.empty()) {
-        saveFailure_ = qorFileUnreadNotKept(error);
-        MV_DEBUG(L"Could not Save Prefs: " + saveFailure_);
+        readStamp_ = PrefsFileStamp();
+        if (outError != nullptr) *outError = readError;
         return false;
     }
-    MV_DEBUG(L"The Prefs file did not read whole; it is kept as it was in " + copy);
+    readStamp_ = stamp;
     unreadFile_.clear();
+    loaded_.clear();
+    if (lines.empty()) return true;
+    const ucstring parseError = loaded_.parseVariables(lines, true, false, true);
+    adoptFileContent();
+    if (!parseError.empty()) {
+        MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
+        unreadFile_ = path;
+    }
     return true;
 }
 
-bool PluginPrefs::load(bool forceLoad) {
-    QorDateTime mostRecent;
-    if (!needToLoad(forceLoad, &mostRecent) && !forceLoad) return true;
-    if (!generateSystemPath(false)) return false;
-    QorFileRef file(systemPathRef_);
-    if (!findPrefsFile(&file)) return false;
-    readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ");
+ucstring PluginPrefs::keepUnreadFile(QorFileRef& file) {
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    if (unreadFile_ != path || !file.fileExists(nullptr)) return ucstring();
+    ucstring error;
+    const ucstring copy = qorFileKeepUnreadCopy(path, &error);
+    if (copy.empty()) return qorFileUnreadNotKept(error);
+    MV_DEBUG(L"The Prefs file did not read whole; it is kept as it was in " + copy);
+    unreadFile_.clear();
+    return ucstring();
+}
 
+void PluginPrefs::applyDebugSettings() {
     auto setting = [this](const wchar_t* key) {
         const QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key);
         return entry != nullptr && entry->variableAsBoolean();
@@ -257,57 +280,112 @@ bool PluginPrefs::load(bool forceLoad) {
     setPluginDebugMode(setting(L"DebugMode"));
     setExtraDebugInfo(setting(L"ExtraDebugInfo"));
     setUseSystemLog(setting(L"UseSystemLog"));
-
-    loadTime_ = mostRecent;
-    lastCheckTime_ = mostRecent.seconds();
-    return true;
 }
 
-bool PluginPrefs::save() {
-    MV_DEBUG_SCOPE(scope, "PluginPrefs::save");
-    saveFailure_.clear();
-    if (!generateSystemPath(true)) {
-        saveFailure_ = L"Neither the System nor Local Prefs Paths are valid.";
-        if (scope) scope->output(__LINE__, L"Could not Save Prefs: " + saveFailure_);
-        return false;
-    }
+void PluginPrefs::storeDebugSettings() {
     const bool on[] = {debugMode() != DebugModeOff, extraDebugInfo(), useSystemLog()};
     for (size_t i = 0; i < std::size(kDebugKeys); ++i) {
         const ucstring key(kDebugKeys[i]);
+        QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key);
+        // A setting changed since the sets last held it was set anew.
+        if ((entry != nullptr && entry->variableAsBoolean()) != on[i]) releaseHeld(key);
         if (!on[i]) {
             localPrefs_.removeVariable(key);
             systemPrefs_.removeVariable(key);
-        } else if (QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key)) {
+        } else if (entry != nullptr) {
             entry->clear(false);
             entry->setStringValue(L"On");
         } else {
             systemPrefs_.addStringVariable(key, L"On", true);
         }
     }
+}
+
+bool PluginPrefs::load(bool forceLoad) {
+    QorDateTime mostRecent;
+    if (!needToLoad(forceLoad, &mostRecent) && !forceLoad) return true;
+    notLoaded_ = false;
+    if (!generateSystemPath(false)) return false;
+    QorFileRef file(systemPathRef_);
+    if (!findPrefsFile(&file)) return false;
+    // Nothing changes, the load time included, so that the next call looks again.
+    if (!readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ")) {
+        notLoaded_ = true;
+        return false;
+    }
+    applyDebugSettings();
+    loadTime_ = mostRecent;
+    lastCheckTime_ = mostRecent.seconds();
+    return true;
+}
+
+bool PluginPrefs::readBeforeReplacing(ucstring* outReason) {
+    QorFileRef current(systemPathRef_);
+    if (!findPrefsFile(&current)) {
+        loaded_.clear();
+        return true;
+    }
+    const PrefsFileStamp stamp = prefsFileStamp(current.pathAsString(QorFileRefPathStyleWindows));
+    if (!readStamp_.path.empty() && stamp == readStamp_) return true;
+    const std::set<ucstring> changes = changedPrefNames(loaded_, systemPrefs_);
+    const QorVariableArray changed(systemPrefs_);
+    ucstring error;
+    if (!readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error)) {
+        *outReason = L"The preference file could not be read, so it was not replaced. " + error;
+        return false;
+    }
+    copyPrefEntries(changed, changes, &systemPrefs_);
+    applyDebugSettings();
+    return true;
+}
+
+QorVariableArray PluginPrefs::setToWrite() const {
+    QorVariableArray written(systemPrefs_);
+    copyPrefEntries(loaded_, heldNames_, &written);
+    return written;
+}
+
+bool PluginPrefs::failSave(const std::set<ucstring>& changes, const ucstring& reason) {
+    heldNames_.insert(changes.begin(), changes.end());
+    saveError_ = reason;
+    MV_DEBUG(L"Could not Save Prefs: " + reason);
+    return false;
+}
+
+bool PluginPrefs::save() {
+    MV_DEBUG_SCOPE(scope, "PluginPrefs::save");
+    saveError_.clear();
+    if (!generateSystemPath(true)) {
+        if (scope) scope->output(__LINE__, std::string("Could not Save Prefs: Neither the System nor Local Prefs Paths are valid."));
+        return failSave(changedPrefNames(loaded_, systemPrefs_), L"The preference folder could not be found or made.");
+    }
+    storeDebugSettings();
+    ucstring reason;
+    if (!readBeforeReplacing(&reason)) return failSave(changedPrefNames(loaded_, systemPrefs_), reason);
+    const std::set<ucstring> changes = changedPrefNames(loaded_, systemPrefs_);
     protectPasswords();
 
+    const QorVariableArray written = setToWrite();
     ucstringlist lines;
-    systemPrefs_.copyVariablesToList(&lines, true, false);
+    written.copyVariablesToList(&lines, true, false);
     QorFileRef file(systemPathRef_);
     file.addItem(kPrefsFileName);
-    if (!keepUnreadFile(file)) return false;
+    reason = keepUnreadFile(file);
+    if (!reason.empty()) return failSave(changes, reason);
     if (stringlistIsBlank(lines)) {
-        if (file.fileExists(nullptr) && !file.removeFile(nullptr)) saveFailure_ = file.errorString();
+        if (file.fileExists(nullptr) && !file.removeFile(nullptr))
+            reason = L"The preference file could not be deleted.";
     } else {
-        saveFailure_ = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true);
-        if (!saveFailure_.empty()) {
-            if (scope) scope->output(__LINE__, L"Could not Save Prefs: " + saveFailure_);
-        } else {
-            try {
-                io::File::SetOwnerOnlyAccess(file.pathAsString(QorFileRefPathStyleWindows));
-            } catch (const io::IOException& failure) {
-                if (scope) scope->output(__LINE__, L"Could not restrict the Prefs file: " + failure.Message());
-            }
-        }
+        const ucstring error = stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, true,
+                                                    QorFileReplaceNewFile::Private);
+        if (!error.empty()) reason = L"The preference file could not be written. " + error;
     }
     loadTime_ = file.modificationDate(nullptr);
     lastCheckTime_ = loadTime_.seconds();
-    return saveFailure_.empty();
+    if (!reason.empty()) return failSave(changes, reason);
+    loaded_ = written;
+    readStamp_ = prefsFileStamp(file.pathAsString(QorFileRefPathStyleWindows));
+    return true;
 }
 
 PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructor"); }
@@ -315,7 +393,7 @@ PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructo
 PluginPrefsEx::~PluginPrefsEx() = default;
 
 bool PluginPrefsEx::load(bool forceLoad) {
-    if (!forceLoad && nothingToLoadStill()) return false;
+    if (!forceLoad && !fileNotLoaded() && nothingToLoadStill()) return false;
     const bool loaded = loadOrTakeOver(forceLoad);
     if (!loaded && !forceLoad) rememberNothingToLoad();
     return loaded;
@@ -324,6 +402,8 @@ bool PluginPrefsEx::load(bool forceLoad) {
 bool PluginPrefsEx::loadOrTakeOver(bool forceLoad) {
     if (!needToLoad(forceLoad, nullptr) && !forceLoad) return false;
     if (PluginPrefs::load(forceLoad)) return true;
+    // A file there that could not be read is not one to take the place of.
+    if (fileNotLoaded()) return false;
     return takeOverOlderVersion();
 }
 
@@ -416,7 +496,12 @@ bool PluginPrefsEx::takeOverOlderVersion() {
     QorFileRef older(productFolder);
     older.addItem(best);
     if (!findPrefsFile(&older)) return false;
-    readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ");
+    // The older version's entries take the place of every one in memory, and are all written.
+    releaseAllHeld();
+    if (!readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ")) {
+        setFileNotLoaded();
+        return false;
+    }
     importedVersion_ = best;
     save();
     return true;
@@ -434,6 +519,7 @@ ucstring PluginPrefsEx::setPasswordPref(const ucstring& name, const ucstring& ne
     ucstring sealed;
     error = sealPassword(systemPathRef(), name, ucstringToUTF8String(newValue), &sealed);
     if (!error.empty()) return error;
+    releaseHeld(name);
     if (QorVariable* entry = entryLocalFirst(mutableLocalPrefs(), mutableSystemPrefs(), name)) {
         entry->clear(false);
         entry->setStringValue(sealed);

@@ -7,13 +7,23 @@
 // It is reloaded when due: not while less than 60 seconds of the clock have passed since the
 // modification time of the content last loaded; after that when the file's modification time (in
 // whole seconds) is later. Saving writes a new file beside the old one and renames it over it, so a
-// failed save keeps the old file; the file is readable by the user only. A file that did not read
-// whole (unreadable text, a line the reader stops at) is kept as it was beside itself, as
-// "Mir Vel Prefs.unread" (numbered when that is taken), before the next save replaces it.
+// failed save keeps the old file; the file is readable by the user only from the moment it exists.
+// A file whose text did not read whole (unreadable text, a line the reader stops at) is kept as it
+// was beside itself, as "Mir Vel Prefs.unread" (numbered when that is taken), before the next save
+// replaces it.
+//
+// A file that could not be opened or read is not loaded: nothing changes, and the next call looks
+// again. A save never replaces a file it has not read as it is now: it reads it first and carries
+// the changes made in memory since the last reading over to it; when the file still cannot be read
+// the save fails with the reason. The changes a failed save could not write are held in memory only,
+// until the plug-in shuts down: later saves write the file's own entries for them, until they are
+// set again.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
 #pragma once
+
+#include <set>
 
 #include "core/Plugin_PrefsWatch.h"
 #include "files/Qor_FileRef.h"
@@ -21,6 +31,14 @@
 #include "values/QorDateTime.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
+
+// The preference file as a reading or a save left it: a later change to it shows as another stamp.
+struct PrefsFileStamp {
+    ucstring path;  // Windows form; empty when unknown
+    int64_t lastWrite = 0;
+    int64_t length = 0;
+    bool operator==(const PrefsFileStamp&) const = default;
+};
 
 class PluginPrefs {
 public:
@@ -49,7 +67,7 @@ public:
     // Writes the file (or deletes it when every line is blank); true when that succeeded.
     virtual bool save();
     // Why the last save failed; empty after one that succeeded.
-    const ucstring& saveFailure() const { return saveFailure_; }
+    const ucstring& saveError() const { return saveError_; }
 
     bool prefExists(const ucstring& name) const;
     bool booleanPref(const ucstring& name, bool defaultValue) const;
@@ -66,15 +84,24 @@ public:
     bool needToLoad(bool createPaths, QorDateTime* mostRecentFileTime);
 
 protected:
-    // Reads the file's lines into the system set; a parse error is logged behind `parseErrorLabel`.
-    // A file that could not be read or parsed to its end is remembered for keepUnreadFile.
-    void readPrefsFile(const QorFileRef& file, const char* parseErrorLabel);
+    // Reads the file's lines into the system set (held entries stay as they are); a parse error is
+    // logged behind `parseErrorLabel`, and a file not parsed to its end is remembered for
+    // keepUnreadFile. False when the file could not be opened or read (the reason in *outError):
+    // then nothing changes but that no reading of the file is known.
+    bool readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError = nullptr);
     // Before the file is replaced or deleted: when it is the file that did not read whole, keeps it
-    // as it was beside itself (files/Qor_FileKeepUnread.h). False, with the reason as the save's
-    // failure, when that copy could not be made.
-    bool keepUnreadFile(QorFileRef& file);
+    // as it was beside itself (files/Qor_FileKeepUnread.h). The reason when that copy could not be
+    // made, else empty.
+    ucstring keepUnreadFile(QorFileRef& file);
     // Turns values of the older scrambled form into encrypted ones before they are written.
     virtual void protectPasswords() {}
+    // Whether the last load found a file it could not open or read.
+    bool fileNotLoaded() const { return notLoaded_; }
+    void setFileNotLoaded() { notLoaded_ = true; }
+    // The entry of that name is set anew: a save writes it again.
+    void releaseHeld(const ucstring& name) { heldNames_.erase(stringNormalize(name)); }
+    // Every held entry is let go: the next reading replaces them too.
+    void releaseAllHeld() { heldNames_.clear(); }
 
 private:
     // The look at "Mir Vel Prefs" found by the last full look, without the full look's path walks: its
@@ -82,12 +109,32 @@ private:
     bool quickLook(QorDateTime* modified);
     // After a full look: the file it found (null for none) and the file's modification time.
     void rememberFullLook(const QorFileRef* file, const QorDateTime& modified);
+    // The file is gone: the system set keeps only the held entries.
+    void forgetFileContent();
+    // The system set becomes the file's entries with the held entries kept over them.
+    void adoptFileContent();
+    // The debug settings of the sets to the debug log, and the debug log's state to the sets.
+    void applyDebugSettings();
+    void storeDebugSettings();
+    // Before a save: reads a file that is there but not as last read, carrying the changes made since
+    // over to it. False with the reason when it cannot be read.
+    bool readBeforeReplacing(ucstring* outReason);
+    // The system set as a save writes it: held entries as the file holds them.
+    QorVariableArray setToWrite() const;
+    bool failSave(const std::set<ucstring>& changes, const ucstring& reason);
 
     QorVariableArray localPrefs_;
     QorVariableArray systemPrefs_;
     // The file (Windows path form) whose last reading stopped early; empty when it read whole.
     ucstring unreadFile_;
-    ucstring saveFailure_;
+    // The system set as the file held it when last read or written.
+    QorVariableArray loaded_;
+    // The file as last read or written; no path when no reading is known.
+    PrefsFileStamp readStamp_;
+    // The normalised names whose changes a failed save could not write.
+    std::set<ucstring> heldNames_;
+    bool notLoaded_ = false;
+    ucstring saveError_;
     ucstring systemPath_;
     QorFileRef systemPathRef_;
     QorDateTime loadTime_;

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "files/Qor_FileRef.h"
+#include "io/FileReplacement.h"
 #include "io/NativePaths.h"
+#include "win/WinThread.h"
 
 namespace {
 
@@ -23,6 +25,10 @@ constexpr const char* kSealedPrefix = "$$aes256gcm$";
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
+// How long a key that looks damaged is given before it is looked at once more.
+constexpr win::DWORD kDamagedKeyPauseMsec = 100;
+constexpr const wchar_t* kMakeNewKey =
+    L" so that a new key can be made (passwords stored with the old one must then be set again)";
 
 // Filler characters of the scramble; never read back.
 constexpr char kFillerAlphabet[] = "q7W2eR9tY4uI1oP6aS3dF8gH0jK5lZxCvBnM";
@@ -42,74 +48,102 @@ bool readAll(int fd, unsigned char* bytes, size_t count) {
     return true;
 }
 
-bool writeAll(int fd, const unsigned char* bytes, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t put = ::write(fd, bytes + done, count - done);
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 ucstring systemMessage(int error) { return ucstringFromUTF8String(std::generic_category().message(error)); }
 
-// Why an opened key file is not used, empty when it is the user's own private key: each cause with
-// what the user can do about it.
+// Why an opened key file is not used, empty when it is the user's own private file: each cause with
+// what the user can do about it. The size is checked apart (damagedKeyFile).
 ucstring unusableKeyFile(const struct stat& info) {
-    const ucstring makeNew = L" so that a new key can be made (passwords stored with the old one must then be set again)";
     if (S_ISDIR(info.st_mode)) return L"The password key file is a folder; remove it so that a key can be made";
     if (!S_ISREG(info.st_mode)) return L"The password key file is not a plain file; remove it so that a key can be made";
-    if (info.st_uid != geteuid()) return L"The password key file belongs to another user; it is not used. Remove it" + makeNew;
+    if (info.st_uid != geteuid())
+        return L"The password key file belongs to another user; it is not used. Remove it" + std::wstring(kMakeNewKey);
     if ((info.st_mode & 077) != 0)
         return L"The password key file can be read by other users; it is not used. Make it readable by you alone, "
-               L"or remove it" + makeNew;
-    if (info.st_size != static_cast<off_t>(kKeySize))
-        return L"The password key file is damaged (it does not hold a key of " + std::to_wstring(kKeySize) +
-               L" bytes); remove it" + makeNew;
+               L"or remove it" + std::wstring(kMakeNewKey);
     return ucstring();
 }
 
-// Reads the user's key, making it when there is none yet. A key file that is not the user's own
-// private file of the key's size is refused.
+ucstring damagedKeyFile() {
+    return L"The password key file is damaged (it does not hold a key of " + std::to_wstring(kKeySize) +
+           L" bytes); remove it" + std::wstring(kMakeNewKey);
+}
+
+// One look at the key file: the key, no file, or why the file is not used.
+struct KeyLook {
+    enum Outcome { Read, Missing, Refused } outcome = Missing;
+    ucstring refusal;
+    bool damaged = false;
+};
+
+KeyLook lookAtKey(const std::string& path, const ucstring& shownPath, Key* outKey) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return {};
+        if (error == ELOOP)
+            return {KeyLook::Refused, L"The password key file is a link, which is not followed; put the key file itself "
+                                      L"there or remove the link so that a key can be made: " + shownPath, false};
+        return {KeyLook::Refused,
+                L"The password key file could not be opened (" + systemMessage(error) + L"): " + shownPath, false};
+    }
+    struct stat info {};
+    ucstring refusal = fstat(fd, &info) == 0 ? unusableKeyFile(info) : L"The password key file could not be examined";
+    const bool damaged = refusal.empty() && info.st_size != static_cast<off_t>(kKeySize);
+    if (damaged) refusal = damagedKeyFile();
+    if (refusal.empty() && !readAll(fd, outKey->data(), kKeySize)) refusal = L"The password key file could not be read";
+    ::close(fd);
+    if (refusal.empty()) return {KeyLook::Read, ucstring(), false};
+    return {KeyLook::Refused, refusal + L": " + shownPath, damaged};
+}
+
+// A key that looks damaged may be one a host of an older version is still writing in place: it is
+// looked at once more after a pause before it is called damaged.
+KeyLook lookAtKeyPatiently(const std::string& path, const ucstring& shownPath, Key* outKey) {
+    const KeyLook look = lookAtKey(path, shownPath, outKey);
+    if (!look.damaged) return look;
+    win::Sleep(kDamagedKeyPauseMsec);
+    return lookAtKey(path, shownPath, outKey);
+}
+
+// Writes a fresh key into a new file only the user can read and puts it in place unless another
+// host put its own there first (*outPlaced false: that one is the key). Error text, empty on success.
+ucstring makeKey(const ucstring& shownPath, Key* outKey, bool* outPlaced) {
+    Key fresh{};
+    if (RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1) return L"No random key could be made.";
+    ucstring error;
+    try {
+        io::FileReplacement file(shownPath, io::NewFileAccess::Private);
+        const std::unique_ptr<io::FileStream> stream = file.TakeStream();
+        stream->Write(fresh.data(), static_cast<std::int32_t>(fresh.size()));
+        stream->Close();
+        *outPlaced = file.CommitIfAbsent();
+        if (*outPlaced) *outKey = fresh;
+    } catch (const io::IOException& failure) {
+        error = L"The password key file could not be created (" + failure.Message() + L"): " + shownPath;
+    }
+    OPENSSL_cleanse(fresh.data(), fresh.size());
+    return error;
+}
+
+// Reads the user's key, making it when there is none yet and `create`. A key file that is not the
+// user's own private file of the key's size is refused.
 ucstring loadKey(const QorFileRef& folder, bool create, Key* outKey) {
     const ucstring shownPath = folder.childWindowsPath(kPasswordKeyFileName);
     std::string path;
     if (!io::linuxPathOf(shownPath, &path)) return L"The preference folder has no place on disk.";
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat info {};
-            ucstring refusal = fstat(fd, &info) == 0 ? unusableKeyFile(info) : L"The password key file could not be examined";
-            if (refusal.empty() && !readAll(fd, outKey->data(), kKeySize))
-                refusal = L"The password key file could not be read";
-            ::close(fd);
-            return refusal.empty() ? refusal : refusal + L": " + shownPath;
-        }
-        const int error = errno;
-        if (error == ELOOP)
-            return L"The password key file is a link, which is not followed; put the key file itself there or "
-                   L"remove the link so that a key can be made: " + shownPath;
-        if (error != ENOENT)
-            return L"The password key file could not be opened (" + systemMessage(error) + L"): " + shownPath;
-        if (!create) return L"There is no password key.";
-        Key fresh{};
-        if (RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1) return L"No random key could be made.";
-        const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (made < 0) {
-            if (errno == EEXIST) continue;  // made by another process meanwhile: read that one
-            return L"The password key file could not be created (" + systemMessage(errno) + L"): " + shownPath;
-        }
-        const bool written = writeAll(made, fresh.data(), fresh.size()) && ::fsync(made) == 0;
-        const bool closed = ::close(made) == 0;
-        if (!written || !closed) {
-            ::unlink(path.c_str());
-            return L"The password key file could not be written: " + shownPath;
-        }
-        *outKey = fresh;
-        return ucstring();
+    KeyLook look = lookAtKeyPatiently(path, shownPath, outKey);
+    if (look.outcome == KeyLook::Missing && create) {
+        bool placed = false;
+        const ucstring error = makeKey(shownPath, outKey, &placed);
+        if (!error.empty() || placed) return error;
+        look = lookAtKeyPatiently(path, shownPath, outKey);
     }
-    return L"The password key file could not be read: " + shownPath;
+    switch (look.outcome) {
+        case KeyLook::Read: return ucstring();
+        case KeyLook::Refused: return look.refusal;
+        case KeyLook::Missing: break;
+    }
+    return create ? L"The password key file could not be read: " + shownPath : ucstring(L"There is no password key.");
 }
 
 std::string associatedData(const ucstring& name) { return ucstringToUTF8String(stringNormalize(name)); }

@@ -3,10 +3,13 @@
 // Values are stored sealed with AES-256-GCM: "$$aes256gcm$" followed by the base64 of a fresh
 // 12-byte nonce, the cipher text and the 16-byte tag; the preference name (trimmed, ASCII letters
 // upper-cased) is bound in as associated data, so a value moved to another name does not open. The
-// key is 32 random bytes in the file "Mir Vel Key" in the preference folder, created on first use
-// readable and writable by the user alone. A key file that is not the user's own private file of 32
-// bytes is not used: the error names the cause (a folder, a link, another owner, readable by others,
-// damaged) and what to do.
+// key is 32 random bytes in the file "Mir Vel Key" in the preference folder, made on first use: written
+// into a new file readable and writable by the user alone, then put in place only when no key is
+// there yet, so that no reader ever sees a key half-written and of two hosts making one at once, the
+// second reads the first's. A key file that is not the user's own private file of 32 bytes is not
+// used: the error names the cause (a folder, a link, another owner, readable by others, damaged) and
+// what to do; one of the wrong size is looked at once more after a short pause before it is called
+// damaged.
 //
 // Values of the older scrambled form (encryptPassword) are still read; no scrambled value can begin
 // with the sealed form's prefix (its second character is always a letter or digit).

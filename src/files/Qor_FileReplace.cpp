@@ -3,12 +3,24 @@
 #include "files/Qor_FileStream.h"
 #include "io/FileReplacement.h"
 
+namespace {
+
+io::NewFileAccess newFileAccess(QorFileReplaceNewFile newFile) {
+    switch (newFile) {
+        case QorFileReplaceNewFile::UserOnly: return io::NewFileAccess::UserOnly;
+        case QorFileReplaceNewFile::Private: return io::NewFileAccess::Private;
+        case QorFileReplaceNewFile::Shared: break;
+    }
+    return io::NewFileAccess::Shared;
+}
+
+}  // namespace
+
 ucstring qorFileReplace(const QorFileRef& fileRef, const QorFileReplaceWriter& write, QorFileReplaceNewFile newFile) {
     const ucstring path = fileRef.pathAsString(QorFileRefPathStyleWindows);
     std::unique_ptr<io::FileReplacement> replacement;
     try {
-        replacement = std::make_unique<io::FileReplacement>(
-            path, newFile == QorFileReplaceNewFile::UserOnly ? io::NewFileAccess::UserOnly : io::NewFileAccess::Shared);
+        replacement = std::make_unique<io::FileReplacement>(path, newFileAccess(newFile));
     } catch (const io::IOException& error) {
         return L"Could not open File for Writing: " + error.Message();
     }

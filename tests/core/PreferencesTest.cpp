@@ -18,6 +18,7 @@
 #include "io/FileStream.h"
 #include "io/FileSystem.h"
 #include "io/KnownFolders.h"
+#include "io/NativePaths.h"
 #include "support/UserSandbox.h"
 #include "win/Desktop.h"
 #include "win/DesktopClock.h"
@@ -88,6 +89,8 @@ protected:
     }
     void TearDown() override {
         setDebugMode(DebugModeOff, L"", L"", L"");
+        cleanupDebugVarsCache();
+        mutableDebugLogFolderName().clear();
         HostFixture::TearDown();
         win::resetDesktop();
     }
@@ -613,15 +616,129 @@ TEST_F(PreferencesTest, FileThatCannotBeKeptIsNotRewritten) {
     prefs.setStringPref(L"Added", L"new");
     io::injectFileFault({"File.Copy", L"There is not enough space on the disk.", 1, false});
     EXPECT_FALSE(prefs.save());
-    const ucstring failure = prefs.saveFailure();
+    const ucstring failure = prefs.saveError();
     EXPECT_EQ(failure.rfind(L"The file did not read whole. Could not keep a copy of C:\\", 0), 0u)
         << ucstringToUTF8String(failure);
     EXPECT_TRUE(failure.ends_with(L"\\Mir Vel Prefs: There is not enough space on the disk."))
         << ucstringToUTF8String(failure);
     EXPECT_EQ(fileText(file), text);
     ASSERT_TRUE(prefs.save()) << "the next save keeps the copy and writes";
-    EXPECT_EQ(prefs.saveFailure(), L"");
+    EXPECT_EQ(prefs.saveError(), L"");
     EXPECT_EQ(fileText(versionFolder() / "Mir Vel Prefs.unread"), text);
+}
+
+// A file that could not be opened, read or positioned in is not loaded: nothing changes, no copy of
+// it is kept, and the next call reads it.
+TEST_F(PreferencesTest, FileThatCouldNotBeReadIsNotLoadedAndTheNextCallLooksAgain) {
+    const io::FileStreamOperation operations[] = {io::FileStreamOperation::Open, io::FileStreamOperation::Read,
+                                                  io::FileStreamOperation::Seek};
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    for (const io::FileStreamOperation operation : operations) {
+        fs::remove_all(versionFolder());
+        writeFile(file, "Colour=\"red\"\r\nSize=\"12\"\r\n", -100);
+        PluginPrefsEx prefs;
+        io::failFileStreamOperation(operation, 1, L"The file is in use by another process.");
+        prefs.load(false);
+        EXPECT_FALSE(prefs.prefExists(L"Colour")) << int(operation);
+        prefs.load(false);
+        EXPECT_EQ(prefs.pref(L"Colour", QorVariable()).stringValue(), L"red") << int(operation);
+        prefs.setStringPref(L"Town", L"Bern");
+        ASSERT_TRUE(prefs.save()) << int(operation);
+        EXPECT_NE(fileText(file).find("Size=\"12\""), std::string::npos) << int(operation);
+        EXPECT_NE(fileText(file).find("Town=\"Bern\""), std::string::npos) << int(operation);
+        EXPECT_FALSE(fs::exists(versionFolder() / "Mir Vel Prefs.unread")) << int(operation);
+    }
+
+    // An older version's file that could not be read is taken over at the next call.
+    fs::remove_all(root_ / "Qor");
+    fs::create_directories(versionFolder());
+    writeFile(root_ / "Qor" / "Mir Vel" / "1.5" / "Mir Vel Prefs", "Colour=\"older\"\r\n", -100);
+    PluginPrefsEx prefs;
+    io::failFileStreamOperation(io::FileStreamOperation::Read, 1, L"The file is in use by another process.");
+    prefs.load(false);
+    EXPECT_EQ(prefs.importedVersion(), L"");
+    EXPECT_FALSE(fs::exists(file));
+    prefs.load(false);
+    EXPECT_EQ(prefs.importedVersion(), L"1.5");
+    EXPECT_EQ(prefs.pref(L"Colour", QorVariable()).stringValue(), L"older");
+}
+
+// A save reads a file it has not read as it is now before it replaces it, and keeps what changed in
+// memory since; one it still cannot read is not replaced, and what it could not write is held in
+// memory only: later saves write the file's own entry for it until it is set again.
+TEST_F(PreferencesTest, SaveNeverReplacesAFileItHasNotRead) {
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    const std::string text = "Colour=\"red\"\r\nDebugMode=\"On\"\r\n";
+    writeFile(file, text, -100);
+    PluginPrefsEx prefs;
+    io::failFileStreamOperation(io::FileStreamOperation::Open, 1, L"The file is in use by another process.", true);
+    prefs.load(false);
+    prefs.setStringPref(L"Town", L"Bern");
+    EXPECT_FALSE(prefs.save());
+    std::wstring shownPath;
+    ASSERT_TRUE(io::windowsPathOf(file.string(), &shownPath));
+    EXPECT_EQ(prefs.saveError(), L"The preference file could not be read, so it was not replaced. Could not Open File "
+                                 L"for Reading: " + shownPath +
+                                 L"; Could not open file; WinError: The file is in use by another process.");
+    EXPECT_EQ(fileText(file), text);
+    EXPECT_FALSE(fs::exists(versionFolder() / "Mir Vel Prefs.unread"));
+    EXPECT_EQ(prefs.pref(L"Town", QorVariable()).stringValue(), L"Bern") << "held in memory";
+
+    // Read again by the next save: the file's entries, its debug setting included, are kept.
+    io::clearFileStreamFailures();
+    prefs.setStringPref(L"Size", L"12");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(fileText(file), "\xEF\xBB\xBF" "Colour=\"red\"\r\nDebugMode=\"On\"\r\nSize=\"12\"");
+    EXPECT_NE(debugMode(), DebugModeOff);
+    EXPECT_EQ(prefs.pref(L"Town", QorVariable()).stringValue(), L"Bern") << "still held in memory";
+    prefs.setStringPref(L"Town", L"Zug");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_NE(fileText(file).find("Town=\"Zug\""), std::string::npos) << "set anew, it is written";
+
+    // Another program rewrote the file meanwhile, within the minute no look is made in: its entries
+    // are kept with this save's change.
+    writeFile(file, "Colour=\"blue\"\r\nLake=\"Aare\"\r\n", 0);
+    prefs.setStringPref(L"Size", L"14");
+    ASSERT_TRUE(prefs.save());
+    PluginPrefsEx again;
+    again.load(true);
+    EXPECT_EQ(entriesOf(again.systemPrefs()), entriesOf(prefs.systemPrefs()));
+    EXPECT_EQ(again.pref(L"Lake", QorVariable()).stringValue(), L"Aare");
+    EXPECT_EQ(again.pref(L"Colour", QorVariable()).stringValue(), L"blue");
+    EXPECT_EQ(again.pref(L"Size", QorVariable()).stringValue(), L"14");
+    EXPECT_FALSE(again.prefExists(L"Town")) << "gone from the file the other program wrote";
+}
+
+// The preference file is readable by the user alone from the moment it exists, whatever an older
+// file allowed; when that cannot be had, the save fails and the file stays as it was.
+TEST_F(PreferencesTest, FileIsPrivateFromItsFirstMomentOrNotWritten) {
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    for (const bool olderFile : {false, true}) {
+        fs::remove_all(versionFolder());
+        fs::create_directories(versionFolder());
+        if (olderFile) {
+            writeFile(file, "Colour=\"red\"\r\n", -100);
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::others_read);
+        }
+        PluginPrefsEx prefs;
+        prefs.load(false);
+        prefs.setStringPref(L"Town", L"Bern");
+        io::injectFileFault({"File.SetOwnerOnlyAccess", L"Access is denied.", 1, false});
+        EXPECT_FALSE(prefs.save()) << olderFile;
+        EXPECT_EQ(prefs.saveError(), L"The preference file could not be written. Could not open File for Writing: "
+                                     L"Access is denied.") << olderFile;
+        EXPECT_EQ(fs::exists(file), olderFile);
+        if (olderFile) {
+            EXPECT_EQ(fileText(file), "Colour=\"red\"\r\n");
+        }
+
+        prefs.setStringPref(L"Town", L"Bern");
+        ASSERT_TRUE(prefs.save()) << olderFile;
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << olderFile;
+    }
 }
 
 // A key file that cannot be used is named for what is wrong with it, with what to do.
