@@ -262,14 +262,10 @@ bool PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLa
 }
 
 ucstring PluginPrefs::keepUnreadFile(QorFileRef& file) {
-    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
-    if (unreadFile_ != path || !file.fileExists(nullptr)) return ucstring();
-    ucstring error;
-    const ucstring copy = qorFileKeepUnreadCopy(path, &error);
-    if (copy.empty()) return qorFileUnreadNotKept(error);
-    MV_DEBUG(L"The Prefs file did not read whole; it is kept as it was in " + copy);
-    unreadFile_.clear();
-    return ucstring();
+    ucstring kept;
+    const ucstring failure = qorFileKeepUnreadBeforeRewrite(file, &unreadFile_, &kept);
+    if (!kept.empty()) MV_DEBUG(L"The Prefs file did not read whole; it is kept as it was in " + kept);
+    return failure;
 }
 
 void PluginPrefs::applyDebugSettings() {

@@ -72,3 +72,16 @@ ucstring qorFileKeepUnreadCopy(const ucstring& windowsPath, ucstring* outError) 
 }
 
 ucstring qorFileUnreadNotKept(const ucstring& copyError) { return L"The file did not read whole. " + copyError; }
+
+ucstring qorFileKeepUnreadBeforeRewrite(QorFileRef& file, ucstring* unreadPath, ucstring* outKept) {
+    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
+    if (*unreadPath != path) return ucstring();
+    if (file.fileExists(nullptr)) {
+        ucstring error;
+        const ucstring kept = qorFileKeepUnreadCopy(path, &error);
+        if (kept.empty()) return qorFileUnreadNotKept(error);
+        *outKept = kept;
+    }
+    unreadPath->clear();
+    return ucstring();
+}

@@ -5,6 +5,7 @@
 // keeps the file's permission bits.
 #pragma once
 
+#include "files/Qor_FileRef.h"
 #include "text/StringFunctions.h"
 
 inline constexpr const wchar_t* QorFileUnreadSuffix = L".unread";
@@ -15,3 +16,8 @@ ucstring qorFileKeepUnreadCopy(const ucstring& windowsPath, ucstring* outError);
 
 // Why a file that did not read whole is not rewritten: the file's state and the copy's failure.
 ucstring qorFileUnreadNotKept(const ucstring& copyError);
+
+// Before `file` is rewritten: when it is the file named in *unreadPath (the one that did not read
+// whole) and is still there, keeps its copy and forgets the name. Answers why the rewrite must wait
+// (qorFileUnreadNotKept), else empty; the copy's path goes to *outKept when one was kept.
+ucstring qorFileKeepUnreadBeforeRewrite(QorFileRef& file, ucstring* unreadPath, ucstring* outKept);

@@ -145,18 +145,10 @@ ucstring replacePersistentFile(const PluginMenus& menus, QorFileRef& file) {
 }  // namespace
 
 ucstring PluginMenus::keepUnreadPersistentFile(QorFileRef& file) {
-    const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
-    if (unkeptPersistentFile_ != path) return ucstring();
-    if (!file.fileExists(nullptr)) {  // nothing left to drop
-        unkeptPersistentFile_.clear();
-        return ucstring();
-    }
-    ucstring error;
-    const ucstring kept = qorFileKeepUnreadCopy(path, &error);
-    if (kept.empty()) return qorFileUnreadNotKept(error);
-    MV_DEBUG(L"Persistent menus: the file as it was is kept as " + kept);
-    unkeptPersistentFile_.clear();
-    return ucstring();
+    ucstring kept;
+    const ucstring failure = qorFileKeepUnreadBeforeRewrite(file, &unkeptPersistentFile_, &kept);
+    if (!kept.empty()) MV_DEBUG(L"Persistent menus: the file as it was is kept as " + kept);
+    return failure;
 }
 
 ucstring PluginMenus::savePersistentMenus() {
