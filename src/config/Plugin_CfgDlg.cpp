@@ -29,6 +29,19 @@ bool keyHeld(int virtualKey) { return (win::GetKeyState(virtualKey) & 0x8000) !=
 
 PluginMenus& store() { return *mutablePluginMenus(); }
 
+// Keeps the persistent-menus file as it is for as long as it lives: what the person does in the
+// dialog reaches the file only through OK, or through Cancel giving the menus back.
+class PersistentMenusHold {
+public:
+    explicit PersistentMenusHold(PluginMenus& menus) : menus_(menus) { menus_.holdPersistentMenus(); }
+    ~PersistentMenusHold() { menus_.releasePersistentMenus(); }
+    PersistentMenusHold(const PersistentMenusHold&) = delete;
+    PersistentMenusHold& operator=(const PersistentMenusHold&) = delete;
+
+private:
+    PluginMenus& menus_;
+};
+
 }  // namespace
 
 ConfigurationDialog::ConfigurationDialog() = default;
@@ -59,14 +72,16 @@ bool ConfigurationDialog::show(const std::wstring& startTab) {
     }
 
     setConfigAccepted(false);
-    configDialog()->dwShow();
+    {
+        const PersistentMenusHold hold(store());
+        configDialog()->dwShow();
+    }
 
     ucstring notKept;
     if (configAccepted()) {
         notKept = keepAcceptedSettings();
     } else if (snapshot) {
-        snapshot->restore(store());
-        store().savePersistentMenus();
+        notKept = giveMenusBack(*snapshot);
     }
     freeConfigDialog();
     // The edits hold for this session; another OK, or any later rewrite, can still keep them.
@@ -82,6 +97,12 @@ ucstring ConfigurationDialog::keepAcceptedSettings() {
     const ucstring menusFailure = store().savePersistentMenus();
     if (!menusFailure.empty()) notKept.push_back(persistentMenusNotKeptText(menusFailure));
     return stringlistJoinWithString(notKept, L"\r\r");
+}
+
+ucstring ConfigurationDialog::giveMenusBack(const PluginMenuTreeCopy& snapshot) {
+    snapshot.restore(store());
+    const ucstring failure = store().savePersistentMenus();
+    return failure.empty() ? ucstring() : persistentMenusNotKeptText(failure);
 }
 
 bool ConfigurationDialog::createDialog(const std::wstring& startTab) {

@@ -13,6 +13,7 @@
 #include "menus/Plugin_Menus.h"
 
 class DynamicWindow;
+class PluginMenuTreeCopy;
 class PluginPrefs;
 
 // Object ids of the dialog's controls.
@@ -63,10 +64,12 @@ public:
     ConfigurationDialog();
     ~ConfigurationDialog() override;
 
-    // Shows the dialog modally, opened at the named tab; answers whether OK closed it. OK saves the
-    // Basics preferences and the persistent menus, and a message dialog tells what could not be kept
-    // for the next start and why (the edits hold for this session); anything else gives the menus
-    // back as they were when the dialog opened, in their order.
+    // Shows the dialog modally, opened at the named tab; answers whether OK closed it. While it is
+    // open the persistent-menus file is left as it was. OK saves the Basics preferences and the
+    // persistent menus, and a message dialog tells what could not be kept for the next start and why
+    // (the edits hold for this session); anything else gives the menus back as they were when the
+    // dialog opened, in their order, and rewrites the persistent menus from them, telling a failure
+    // the same way.
     virtual bool show(const std::wstring& startTab = std::wstring());
     // Builds the layout from the preferences (under the lock) and the window; false, with a debug
     // line or a message, when either cannot be had.
@@ -98,6 +101,9 @@ private:
     // After OK: saves the preferences and the persistent menus; answers a paragraph for each that
     // could not be kept, empty when both were.
     ucstring keepAcceptedSettings();
+    // After Cancel: gives the menus back as the snapshot holds them and rewrites the persistent menus
+    // from them; answers the paragraph that tells a failed rewrite, empty when it worked.
+    ucstring giveMenusBack(const PluginMenuTreeCopy& snapshot);
     // Performs what the editor's context menu answered for a node.
     void performEditAction(PluginMenuIterator node, std::int32_t action);
     // The selected list entry's menu; false (with the message when the list has no selection, and

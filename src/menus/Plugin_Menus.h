@@ -301,6 +301,14 @@ public:
     void showEditItemOrderDialog(PluginMenuIterator menu);
     // Shows a menu's XML (format 0) or JSON (1) text; edits made there are dropped.
     void showMenuDialog(PluginMenuIterator menu, std::int32_t format);
+    // While held (the configuration dialog is open over the menus), no rewrite reaches the
+    // persistent-menus file: it keeps what it held when the hold began until the last hold ends, and
+    // a rewrite asked for meanwhile answers no failure. Holds nest.
+    void holdPersistentMenus() { ++persistentMenusHolds_; }
+    void releasePersistentMenus() {
+        if (persistentMenusHolds_ > 0) --persistentMenusHolds_;
+    }
+    bool persistentMenusHeld() const { return persistentMenusHolds_ > 0; }
 
     void buttonClick(std::int32_t buttonID, bool* canClose) override;
     void comboBoxChange(std::int32_t comboBoxID) override;
@@ -378,6 +386,7 @@ private:
     std::int32_t editItemMode_ = -1;
     std::int32_t editResult_ = 0;
     std::int32_t addItemResult_ = 1;
+    std::int32_t persistentMenusHolds_ = 0;
     bool popupMenuErrors_ = false;
     ucstring selectedMenuItemPath_;
     bool allowSubmenuClicks_ = false;

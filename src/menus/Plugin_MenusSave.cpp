@@ -152,6 +152,7 @@ ucstring PluginMenus::keepUnreadPersistentFile(QorFileRef& file) {
 }
 
 ucstring PluginMenus::savePersistentMenus() {
+    if (persistentMenusHeld()) return ucstring();
     QorFileRef file;
     if (!persistentMenusFile(&file)) return ucstring();
     ucstring failure = keepUnreadPersistentFile(file);
