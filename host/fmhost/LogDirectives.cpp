@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "Words.h"
 #include "io/IoText.h"
 #include "win/DesktopClock.h"
+#include "win/WinThread.h"
 #include "win/WinVersion.h"
 
 namespace fmhost {
@@ -29,11 +32,27 @@ std::string joinFrom(const std::vector<std::string>& words, size_t first) {
     return text;
 }
 
-// Replaces each thread id by its stable name.
-std::string threadName(std::map<std::string, std::string>& names, const std::string& id) {
-    auto found = names.find(id);
-    if (found == names.end()) found = names.emplace(id, std::string(1, 'T').append(std::to_string(names.size() + 1))).first;
-    return found->second;
+// Thread ids as T1, T2, ...: the host's thread (this one) is T1, the others follow in the order of
+// their ids, so that the names never depend on which thread wrote first.
+using ThreadNames = std::map<std::string, std::string>;
+
+ThreadNames nameThreads(const std::set<std::string>& ids) {
+    const std::string host = std::to_string(win::GetCurrentThreadId());
+    std::vector<std::string> others;
+    for (const std::string& id : ids)
+        if (id != host && !id.empty()) others.push_back(id);
+    // Shorter first: whole numbers in their order.
+    std::sort(others.begin(), others.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    ThreadNames names{{host, "T1"}};
+    for (const std::string& id : others) names.emplace(id, "T" + std::to_string(names.size() + 1));
+    return names;
+}
+
+std::string threadName(const ThreadNames& names, const std::string& id) {
+    const auto found = names.find(id);
+    return found == names.end() ? id : found->second;
 }
 
 // Source line numbers move with every edit of the code: a non-zero one is shown as "n".
@@ -50,50 +69,93 @@ std::string maskLineNumber(const std::string& row) {
     return joined;
 }
 
+struct LogFile {
+    std::string name;
+    std::string text;
+};
+
+// The lines of a log file: each without its CR LF, and whether it had one.
+std::vector<std::pair<std::string, bool>> logRows(const std::string& text) {
+    std::vector<std::pair<std::string, bool>> rows;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        const bool crlf = end != std::string::npos;
+        if (!crlf) end = text.size();
+        rows.emplace_back(text.substr(start, end - start), crlf);
+        start = crlf ? end + 2 : end;
+    }
+    return rows;
+}
+
+// The thread id a data row begins with; empty for the header row and for text that is no row.
+std::string rowThreadId(const std::string& row) {
+    const size_t tab = row.find('\t');
+    if (tab == std::string::npos || row.compare(0, tab, "ThreadID") == 0) return {};
+    return row.substr(0, tab);
+}
+
+// The span of the thread id in a log file's name (DATE-TIME-ID.txt), if it has one.
+std::optional<std::pair<size_t, size_t>> nameThreadId(const std::string& name) {
+    const size_t dash = name.rfind('-'), dot = name.rfind('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot <= dash) return std::nullopt;
+    return std::make_pair(dash + 1, dot - dash - 1);
+}
+
+std::set<std::string> threadIds(const std::vector<LogFile>& files) {
+    std::set<std::string> ids;
+    for (const LogFile& file : files) {
+        if (const auto span = nameThreadId(file.name)) ids.insert(file.name.substr(span->first, span->second));
+        for (const auto& row : logRows(file.text)) ids.insert(rowThreadId(row.first));
+    }
+    return ids;
+}
+
+bool fromSources(const std::string& row, const std::vector<std::string>& sources) {
+    std::vector<std::string> columns;
+    std::stringstream cells(row);
+    for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
+    const std::string source = columns.size() >= 5 ? columns[columns.size() - 3] : std::string();
+    return std::find(sources.begin(), sources.end(), source) != sources.end();
+}
+
+// With source names, a file that holds no line from them is left out: a thread that logged only
+// elsewhere, whenever it ran, does not show.
+void printLogFile(std::ostream& out, const LogFile& file, const ThreadNames& names,
+                  const std::vector<std::string>& sources) {
+    std::ostringstream shown;
+    bool anyRow = false;
+    for (auto [row, crlf] : logRows(file.text)) {
+        const std::string id = rowThreadId(row);
+        if (!id.empty()) {
+            if (!sources.empty() && !fromSources(row, sources)) continue;
+            row = maskLineNumber(threadName(names, id) + row.substr(id.size()));
+            anyRow = true;
+        }
+        shown << row << (crlf ? "" : " (no CR LF)") << '\n';
+    }
+    if (sources.empty() || anyRow) out << "== " << file.name << '\n' << shown.str();
+}
+
 void debugLog(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
     const auto words = splitWords(arguments);
     if (!words || words->empty()) return in.report(line, "@debuglog takes a folder and source file names");
     const std::vector<std::string> sources(words->begin() + 1, words->end());
     std::error_code error;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator((*words)[0], error)) files.push_back(entry.path());
-    if (error) return in.report(line, "@debuglog cannot read the folder " + (*words)[0]);
-    std::sort(files.begin(), files.end());
-    std::map<std::string, std::string> names;
-    for (const fs::path& file : files) {
-        std::string name = file.filename().string();
-        const size_t dash = name.rfind('-'), dot = name.rfind('.');
-        if (dash != std::string::npos && dot != std::string::npos && dot > dash)
-            name = name.substr(0, dash + 1) + threadName(names, name.substr(dash + 1, dot - dash - 1)) + name.substr(dot);
-        in.out() << "== " << name << '\n';
-        std::ifstream input(file, std::ios::binary);
+    std::vector<LogFile> files;
+    for (const auto& entry : fs::directory_iterator((*words)[0], error)) {
+        std::ifstream input(entry.path(), std::ios::binary);
         std::stringstream content;
         content << input.rdbuf();
-        std::string text = content.str();
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find("\r\n", start);
-            const bool crlf = end != std::string::npos;
-            if (!crlf) end = text.size();
-            std::string row = text.substr(start, end - start);
-            const size_t tab = row.find('\t');
-            if (!sources.empty() && tab != std::string::npos && row.compare(0, tab, "ThreadID") != 0) {
-                std::vector<std::string> columns;
-                std::stringstream cells(row);
-                for (std::string cell; std::getline(cells, cell, '\t');) columns.push_back(cell);
-                const std::string source = columns.size() >= 5 ? columns[columns.size() - 3] : std::string();
-                if (std::find(sources.begin(), sources.end(), source) == sources.end()) {
-                    start = crlf ? end + 2 : end;
-                    continue;
-                }
-            }
-            if (tab != std::string::npos && row.compare(0, tab, "ThreadID") != 0) {
-                row = threadName(names, row.substr(0, tab)) + row.substr(tab);
-                row = maskLineNumber(row);
-            }
-            in.out() << row << (crlf ? "" : " (no CR LF)") << '\n';
-            start = crlf ? end + 2 : end;
-        }
+        files.push_back({entry.path().filename().string(), content.str()});
     }
+    if (error) return in.report(line, "@debuglog cannot read the folder " + (*words)[0]);
+    const ThreadNames names = nameThreads(threadIds(files));
+    for (LogFile& file : files) {
+        if (const auto span = nameThreadId(file.name))
+            file.name.replace(span->first, span->second, threadName(names, file.name.substr(span->first, span->second)));
+    }
+    std::sort(files.begin(), files.end(), [](const LogFile& a, const LogFile& b) { return a.name < b.name; });
+    for (const LogFile& file : files) printLogFile(in.out(), file, names, sources);
 }
 
 void osVersion(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {

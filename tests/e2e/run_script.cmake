@@ -6,12 +6,28 @@
 #                              join commands with '&&', not ';').
 #   "# fmhost-show-file: NAME"  the file NAME of the work dir printed after every run ("== NAME =="
 #                              and its text without CRs, or "== no NAME ==");
+#   "# fmhost-exit: N"  the exit code expected of the run the line stands in (0 when not given).
 # A line "# fmhost-next-run" anywhere ends one run of fmhost and starts the next with the same plug-in.
 # In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder,
 # which is the work dir too; in the output the work dir's Windows form (C:\...) is written @WORKDIR@.
+# A script fails when its output differs, when a run exits with another code than expected, or when
+# a sanitizer reports anything on standard error.
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE ${WORKDIR})
+# The work dir stands at a path of fixed length, so that nothing fmhost prints (a dialog's wrapped
+# label) depends on where the build stands; the WORKDIR given links to it. A script that passes
+# leaves neither behind.
+set(workdir_link ${WORKDIR})
+string(SHA1 workdir_hash "${workdir_link}")
+set(WORKDIR /tmp/mirvel-e2e-${workdir_hash})
+file(REMOVE_RECURSE ${WORKDIR} ${workdir_link})
 file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
+get_filename_component(workdir_parent ${workdir_link} DIRECTORY)
+file(MAKE_DIRECTORY ${workdir_parent})
+file(CREATE_LINK ${WORKDIR} ${workdir_link} SYMBOLIC)
+# Leak reports from system libraries the plug-in cannot free are left out, as in scripts/test.sh.
+if(NOT "$ENV{LSAN_OPTIONS}" MATCHES "suppressions=")
+  set(ENV{LSAN_OPTIONS} "$ENV{LSAN_OPTIONS}:suppressions=${CMAKE_CURRENT_LIST_DIR}/../../scripts/lsan.supp")
+endif()
 # Each run has a home of its own in the work dir (env lines may change it), so that preference
 # files, keys and debug logs never touch the real user's.
 set(ENV{HOME} ${WORKDIR}/home)
@@ -62,6 +78,7 @@ endforeach()
 file(READ ${SCRIPT} rest)
 set(actual "")
 set(errors "")
+set(problems "")
 set(run_number 0)
 set(more_runs TRUE)
 while(more_runs)
@@ -89,6 +106,16 @@ while(more_runs)
     TIMEOUT 100)
   string(APPEND actual "${run_output}")
   string(APPEND errors "${run_errors}")
+  set(expected_rc 0)
+  if(run_text MATCHES "(^|\n)# fmhost-exit: ([0-9]+)")
+    set(expected_rc ${CMAKE_MATCH_2})
+  endif()
+  if(NOT rc STREQUAL expected_rc)
+    string(APPEND problems "run ${run_number}: fmhost exit ${rc}, expected ${expected_rc}\n")
+  endif()
+  if(run_errors MATCHES "Sanitizer|runtime error")
+    string(APPEND problems "run ${run_number}: a sanitizer report on standard error\n")
+  endif()
   foreach(shown_file IN LISTS shown_files)
     if(EXISTS "${WORKDIR}/${shown_file}")
       file(READ "${WORKDIR}/${shown_file}" shown_text)
@@ -106,5 +133,9 @@ file(READ ${EXPECTED} expected)
 if(NOT actual STREQUAL expected)
   file(WRITE ${WORKDIR}/actual.txt "${actual}")
   execute_process(COMMAND diff -u ${EXPECTED} ${WORKDIR}/actual.txt)
-  message(FATAL_ERROR "output differs from ${EXPECTED} (fmhost exit ${rc}; stderr: ${errors})")
+  string(APPEND problems "output differs from ${EXPECTED}\n")
 endif()
+if(problems)
+  message(FATAL_ERROR "${problems}(work dir ${WORKDIR}) stderr:\n${errors}")
+endif()
+file(REMOVE_RECURSE ${WORKDIR} ${workdir_link})
