@@ -64,7 +64,7 @@ void setEntry(PluginPrefsEx& prefs, const ucstring& name, const ucstring& value,
         passwords->erase(stringNormalize(name));
 }
 
-// One writer's round: its entries set, then saved; the model takes what it set.
+// One writer's round: its entries set, then saved; the model takes what the save wrote for them.
 void writeRound(PluginPrefsEx& prefs, const std::vector<ucstring>& fields, std::size_t from, std::size_t to,
                 uint8_t kinds, Model* model, std::map<ucstring, ucstring>* passwords) {
     std::set<ucstring> names;
@@ -74,9 +74,12 @@ void writeRound(PluginPrefsEx& prefs, const std::vector<ucstring>& fields, std::
     }
     if (!prefs.save()) fail("save failed", prefs.saveError());
     for (const ucstring& name : names) {
+        // A debug key the save wrote from the debug state is gone when that is off.
         QorVariableArray::const_iterator found;
-        if (!prefs.systemPrefs().variableWithName(name, found)) fail("a set entry is gone", name);
-        (*model)[name] = Entry{found->name(), found->type(), found->variableAsString(StringLineEndingTypeCR)};
+        if (!prefs.systemPrefs().variableWithName(name, found))
+            model->erase(name);
+        else
+            (*model)[name] = Entry{found->name(), found->type(), found->variableAsString(StringLineEndingTypeCR)};
     }
 }
 

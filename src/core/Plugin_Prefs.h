@@ -19,9 +19,9 @@
 // other change made in memory; a file that is gone counts as an empty one. When the file still
 // cannot be read the save fails with the reason. The reading, the merge and the replacing run under
 // an advisory lock on "Mir Vel Prefs.lock" beside the file, which every host process honours; a
-// save that cannot have it within kPrefsFileLockWaitMsec fails with the reason. The changes a failed save could not write are held in memory only,
-// until the plug-in shuts down: later saves write the file's own entries for them, until they are
-// set again.
+// save that cannot have it within kPrefsFileLockWaitMsec fails with the reason. The changes a failed
+// save could not write are held in memory only, until the plug-in shuts down: later saves write the
+// file's own entries for them, until they are set again.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
@@ -83,7 +83,8 @@ public:
     bool prefExists(const ucstring& name) const;
     bool booleanPref(const ucstring& name, bool defaultValue) const;
     QorVariable pref(const ucstring& name, const QorVariable& defaultValue) const;
-    // The setters ignore a name preferenceNameError refuses.
+    // The setters ignore a name preferenceNameError refuses. A list of one line is kept as the String
+    // the file reads it back as.
     void setStringPref(const ucstring& name, const ucstring& newValue);
     void setListPref(const ucstring& name, const ucstring& newValue);
     void setBooleanPref(const ucstring& name, bool newValue);
