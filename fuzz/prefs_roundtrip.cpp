@@ -1,7 +1,10 @@
-// Random preference sets written through the preference file and read back: every entry the setters
-// accepted reads back equal, and every password reads back as set. The input is UTF-8 text whose
-// fields are parted by U+001F, name and value in turn; the control byte picks, entry by entry, how
-// each is set (as Configure's SET does, as a boolean, as a password).
+// Random preference sets written through the preference file by two writers in turn and read back:
+// the first writer saves, a second one (another host) reads the file, sets its own entries and saves,
+// then the first sets more and saves again without looking at the file first. Every entry either set
+// reads back as the last save that set it left it, and every password as last set. The input is
+// UTF-8 text whose fields are parted by U+001F, name and value in turn, the pairs shared out over the
+// three rounds in thirds; the control byte picks, entry by entry, how each is set (as Configure's SET
+// does, as a boolean, as a password).
 #include "FuzzInput.h"
 #include "FuzzScratch.h"
 #include "core/Plugin_Prefs.h"
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -18,7 +22,7 @@ struct Entry {
     ucstring name;
     QorVariableType type;
     ucstring text;
-    bool operator!=(const Entry& other) const { return name != other.name || type != other.type || text != other.text; }
+    bool operator==(const Entry&) const = default;
 };
 
 std::vector<Entry> entriesOf(const QorVariableArray& set) {
@@ -30,6 +34,53 @@ std::vector<Entry> entriesOf(const QorVariableArray& set) {
 [[noreturn]] void fail(const char* what, const ucstring& name) {
     std::fprintf(stderr, "%s: %s\n", what, ucstringToUTF8String(name).c_str());
     std::abort();
+}
+
+using Model = std::map<ucstring, Entry>;  // by normalised name: the entry as last saved
+
+// Sets one entry as the control bits say; checks the name rule and keeps the password set.
+void setEntry(PluginPrefsEx& prefs, const ucstring& name, const ucstring& value, unsigned how,
+              std::map<ucstring, ucstring>* passwords) {
+    const bool accepted = preferenceNameError(name).empty();
+    const std::size_t before = prefs.systemPrefs().size();
+    switch (how) {
+    case 0:
+    case 1:
+        if (value.find(L'\r') != ucstring::npos)
+            prefs.setListPref(name, value);
+        else
+            prefs.setStringPref(name, value);
+        break;
+    case 2: prefs.setBooleanPref(name, !value.empty()); break;
+    case 3:
+        if (prefs.setPasswordPref(name, value).empty() != accepted) fail("password name rule", name);
+        break;
+    }
+    if (!accepted && prefs.systemPrefs().size() != before) fail("a refused name was stored", name);
+    if (!accepted) return;
+    if (how == 3)
+        (*passwords)[stringNormalize(name)] = value;
+    else
+        passwords->erase(stringNormalize(name));
+}
+
+// One writer's round: its entries set, then saved; the model takes what the save wrote for them.
+void writeRound(PluginPrefsEx& prefs, const std::vector<ucstring>& fields, std::size_t from, std::size_t to,
+                uint8_t kinds, Model* model, std::map<ucstring, ucstring>* passwords) {
+    std::set<ucstring> names;
+    for (std::size_t i = from; i + 1 < to; i += 2) {
+        setEntry(prefs, fields[i], fields[i + 1], (kinds >> (i % 8)) & 3, passwords);
+        if (preferenceNameError(fields[i]).empty()) names.insert(stringNormalize(fields[i]));
+    }
+    if (!prefs.save()) fail("save failed", prefs.saveError());
+    for (const ucstring& name : names) {
+        // A debug key the save wrote from the debug state is gone when that is off.
+        QorVariableArray::const_iterator found;
+        if (!prefs.systemPrefs().variableWithName(name, found))
+            model->erase(name);
+        else
+            (*model)[name] = Entry{found->name(), found->type(), found->variableAsString(StringLineEndingTypeCR)};
+    }
 }
 
 const std::string& prefsFolder() {
@@ -55,40 +106,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (end == ucstring::npos) break;
         start = end + 1;
     }
+    const std::size_t pairs = fields.size() / 2;
+    const std::size_t firstEnd = 2 * (pairs / 3), secondEnd = 2 * (2 * pairs / 3);
 
-    PluginPrefsEx written;
+    Model model;
     std::map<ucstring, ucstring> passwords;  // by normalised name: the last password set
-    for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-        const ucstring& name = fields[i];
-        const ucstring& value = fields[i + 1];
-        const bool accepted = preferenceNameError(name).empty();
-        const std::size_t before = written.systemPrefs().size();
-        passwords.erase(stringNormalize(name));
-        switch ((kinds >> (i % 8)) & 3) {
-        case 0:
-        case 1:
-            if (value.find(L'\r') != ucstring::npos)
-                written.setListPref(name, value);
-            else
-                written.setStringPref(name, value);
-            break;
-        case 2: written.setBooleanPref(name, !value.empty()); break;
-        case 3:
-            if (written.setPasswordPref(name, value).empty() != accepted) fail("password name rule", name);
-            if (accepted) passwords[stringNormalize(name)] = value;
-            break;
-        }
-        if (!accepted && written.systemPrefs().size() != before) fail("a refused name was stored", name);
+    PluginPrefsEx first;
+    writeRound(first, fields, 0, firstEnd, kinds, &model, &passwords);
+    {
+        PluginPrefsEx second;
+        second.load(true);
+        writeRound(second, fields, firstEnd, secondEnd, kinds, &model, &passwords);
     }
-    if (!written.save()) fail("save failed", ucstring());
+    writeRound(first, fields, secondEnd, fields.size(), kinds, &model, &passwords);
 
     PluginPrefsEx read;
     read.load(true);
-    const std::vector<Entry> expected = entriesOf(written.systemPrefs());
-    const std::vector<Entry> got = entriesOf(read.systemPrefs());
-    if (got.size() != expected.size()) fail("entries lost or added", ucstring());
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (got[i] != expected[i]) fail("entry read back differs", expected[i].name);
+    Model got;
+    for (const Entry& entry : entriesOf(read.systemPrefs())) got[stringNormalize(entry.name)] = entry;
+    if (got.size() != model.size()) fail("entries lost or added", ucstring());
+    for (const auto& [name, entry] : model)
+        if (got[name] != entry) fail("entry read back differs", entry.name);
+    if (entriesOf(read.systemPrefs()) != entriesOf(first.systemPrefs())) fail("the last writer's set differs", ucstring());
     for (const auto& [name, plain] : passwords)
         if (read.passwordPref(name, L"\x1f") != plain) fail("password read back differs", name);
     return 0;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -15,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -380,12 +383,16 @@ void FileInfo::refresh() const {
     refreshed_ = true;
     std::string linux;
     if (!tryLinuxOf(path_, &linux)) return;
-    // Only the kind and the last-write time are asked for: one status read, one time conversion.
+    // One status read; a time is converted only when asked for.
     struct statx info {};
-    if (statx(AT_FDCWD, linux.c_str(), 0, STATX_TYPE | STATX_MTIME, &info) != 0) return;
+    if (statx(AT_FDCWD, linux.c_str(), 0, STATX_TYPE | STATX_MTIME | STATX_CTIME | STATX_INO, &info) != 0) return;
     exists_ = S_ISREG(info.stx_mode);
     lastWriteSeconds_ = info.stx_mtime.tv_sec;
     lastWriteNanoseconds_ = static_cast<std::int32_t>(info.stx_mtime.tv_nsec);
+    changeSeconds_ = info.stx_ctime.tv_sec;
+    changeNanoseconds_ = static_cast<std::int32_t>(info.stx_ctime.tv_nsec);
+    const std::uint64_t device = (std::uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
+    fileIndex_ = info.stx_ino ^ (device * 0x9E3779B97F4A7C15ull);
 }
 
 bool FileInfo::Exists() const {
@@ -406,6 +413,18 @@ std::int64_t FileInfo::LastWriteFileTimeUtc() const {
     return kUnixEpochInFileTime + lastWriteSeconds_ * 10000000 + lastWriteNanoseconds_ / 100;
 }
 
+std::uint64_t FileInfo::FileIndex() const {
+    refresh();
+    return exists_ ? fileIndex_ : 0;
+}
+
+std::int64_t FileInfo::ChangeFileTimeUtc() const {
+    refresh();
+    if (!exists_) return 0;
+    constexpr std::int64_t kUnixEpochInFileTime = 116444736000000000;
+    return kUnixEpochInFileTime + changeSeconds_ * 10000000 + changeNanoseconds_ / 100;
+}
+
 std::int64_t FileInfo::Length() const {
     enter("FileInfo.Length");
     const std::string linux = linuxOf(path_);
@@ -413,6 +432,27 @@ std::int64_t FileInfo::Length() const {
     if (stat(linux.c_str(), &info) != 0) throwErrno(errno, path_);
     if (!S_ISREG(info.st_mode)) throw IOException(L"Could not find file '" + path_ + L"'.");
     return static_cast<std::int64_t>(info.st_size);
+}
+
+FileLock::FileLock(const std::wstring& path, std::uint32_t waitMsec) {
+    enter("FileLock");
+    const std::string linux = linuxOf(path);
+    fd_ = ::open(linux.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) throwErrno(errno, path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMsec);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd_);
+            if (error != EWOULDBLOCK && error != EINTR) throwErrno(error, path);
+            throw IOException(L"The file '" + path + L"' is locked by another process.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
 }
 
 DirectoryInfo::DirectoryInfo(std::wstring path) : path_(std::move(path)) {

@@ -90,6 +90,11 @@ public:
     // The last-write time as LastWriteTimeUtc.ToFileTimeUtc() gives it: 100-nanosecond steps since
     // 1601-01-01 UTC, 0 when the item is not a file. Comparing it costs no time-zone work.
     std::int64_t LastWriteFileTimeUtc() const;
+    // The file's identity on its volume (GetFileInformationByHandle's volume serial and file index:
+    // here device and inode mixed), and the time of its last change of content or attributes (the
+    // change time of FILE_BASIC_INFO, in the same steps); 0 when the item is not a file.
+    std::uint64_t FileIndex() const;
+    std::int64_t ChangeFileTimeUtc() const;
 
 private:
     void refresh() const;
@@ -99,6 +104,24 @@ private:
     mutable bool exists_ = false;
     mutable std::int64_t lastWriteSeconds_ = 0;  // Unix time
     mutable std::int32_t lastWriteNanoseconds_ = 0;
+    mutable std::int64_t changeSeconds_ = 0;
+    mutable std::int32_t changeNanoseconds_ = 0;
+    mutable std::uint64_t fileIndex_ = 0;
+};
+
+// An exclusive lock that every process of the user honours, as LockFileEx on a lock file gives it:
+// here flock on the file, made (readable by the user only) when missing and left in place. Waits up
+// to `waitMsec` for a holder to let go; throws IOException when the file cannot be made or the lock
+// not had in that time. Threads of one process exclude each other too. Operation name "FileLock".
+class MVDESKTOP_API FileLock {
+public:
+    FileLock(const std::wstring& path, std::uint32_t waitMsec);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
 };
 
 struct MVDESKTOP_API FileSystemInfo {
@@ -122,7 +145,7 @@ private:
 // Operation names: "File.Create", "File.Delete", "File.Copy", "File.Move", "File.GetCreationTime",
 // "File.GetLastWriteTime", "File.GetAttributes", "File.SetOwnerOnlyAccess", "Directory.CreateDirectory", "Directory.Delete",
 // "Directory.Move", "Directory.GetCreationTime", "Directory.GetLastWriteTime", "FileInfo.Length",
-// "DirectoryInfo", "DirectoryInfo.GetFileSystemInfos".
+// "DirectoryInfo", "DirectoryInfo.GetFileSystemInfos", "FileLock".
 struct FileFault {
     std::string operation;
     std::wstring message;

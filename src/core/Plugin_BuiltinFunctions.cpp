@@ -111,15 +111,18 @@ ucstring configureSet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
     if (isDebugModeName(upperName)) {
         const bool on = stringParseBoolean(value);
         setPluginDebugMode(on);
+        prefs.noteSet(L"DebugMode");
         *outMessage = ucstring(on ? L"Debugging turned on" : L"Debugging turned off") + L"; file location=" +
                       debugLogFolderName();
     } else if (isExtraDebugName(upperName)) {
         const bool on = stringParseBoolean(value);
         setExtraDebugInfo(on);
+        prefs.noteSet(L"ExtraDebugInfo");
         *outMessage = on ? L"Extra debugging turned on." : L"Extra debugging turned off.";
     } else if (isSystemLogName(upperName)) {
         const bool on = stringParseBoolean(value);
         setUseSystemLog(on);
+        prefs.noteSet(L"UseSystemLog");
         *outMessage = on ? L"Now also logging to the system log." : L"No longer logging to the system log.";
     } else {
         const ucstring nameError = preferenceNameError(name);
@@ -156,6 +159,9 @@ ucstring configureGet(PluginPrefs& prefs, const ucstring& name, const ucstring& 
         *outMessage = extraDebugInfo() ? L"Extra debugging is on." : L"Extra debugging is off.";
     } else if (isSystemLogName(upperName)) {
         *outMessage = useSystemLog() ? L"Logging to the system log." : L"Not logging to the system log.";
+    } else if (!prefs.prefExists(name) && !prefs.loadError().empty()) {
+        // Absent only because the file could not be read: the name is not known to be unknown.
+        return L"Could not get preference: The preference file could not be read. " + prefs.loadError();
     } else if (isPasswordPreferenceName(name)) {
         auto* prefsEx = dynamic_cast<PluginPrefsEx*>(&prefs);
         *outMessage = prefsEx != nullptr ? prefsEx->passwordPref(name, ucstring()) : ucstring();

@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kReloadPauseSeconds = 60;
 const wchar_t* const kPrefsFileName = L"Mir Vel Prefs";
 const wchar_t* const kOldPrefsFileName = L"Mir_Vel Prefs";
+const wchar_t* const kPrefsLockFileName = L"Mir Vel Prefs.lock";
 const wchar_t* const kDebugKeys[] = {L"DebugMode", L"ExtraDebugInfo", L"UseSystemLog"};
 
 QorDateTime dateTimeAt(uint16_t year, uint16_t month, uint16_t day) {
@@ -37,7 +38,8 @@ PrefsFileStamp prefsFileStamp(const ucstring& windowsPath) {
     try {
         const io::FileInfo info(windowsPath);
         if (!info.Exists()) return PrefsFileStamp();
-        return PrefsFileStamp{windowsPath, info.LastWriteFileTimeUtc(), info.Length()};
+        return PrefsFileStamp{windowsPath, info.LastWriteFileTimeUtc(), info.Length(), info.FileIndex(),
+                              info.ChangeFileTimeUtc()};
     } catch (const io::IOException&) {
         return PrefsFileStamp();
     }
@@ -83,7 +85,7 @@ QorVariable PluginPrefs::pref(const ucstring& name, const QorVariable& defaultVa
 
 void PluginPrefs::setStringPref(const ucstring& name, const ucstring& newValue) {
     if (!preferenceNameError(name).empty()) return;
-    releaseHeld(name);
+    noteSet(name);
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -95,7 +97,7 @@ void PluginPrefs::setStringPref(const ucstring& name, const ucstring& newValue) 
 
 void PluginPrefs::setListPref(const ucstring& name, const ucstring& newValue) {
     if (!preferenceNameError(name).empty()) return;
-    releaseHeld(name);
+    noteSet(name);
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -104,12 +106,15 @@ void PluginPrefs::setListPref(const ucstring& name, const ucstring& newValue) {
         found->setListValue(lines);
     } else {
         systemPrefs_.addListVariable(name, newValue, true);
+        found = std::prev(systemPrefs_.end());
     }
+    // The file cannot tell a list of one line from a text: kept as the text it reads back as.
+    if (found->listValue().size() == 1) found->setStringValue(ucstring(found->listValue().front()));
 }
 
 void PluginPrefs::setBooleanPref(const ucstring& name, bool newValue) {
     if (!preferenceNameError(name).empty()) return;
-    releaseHeld(name);
+    noteSet(name);
     QorVariableArray::iterator found;
     if (systemPrefs_.mutableVariableWithName(name, found)) {
         found->clear(false);
@@ -117,6 +122,16 @@ void PluginPrefs::setBooleanPref(const ucstring& name, bool newValue) {
     } else {
         systemPrefs_.addIntegerVariable(name, newValue ? 1 : 0, true);
     }
+}
+
+void PluginPrefs::noteSet(const ucstring& name) {
+    const ucstring normalised = stringNormalize(name);
+    heldNames_.erase(normalised);
+    setNames_.insert(normalised);
+}
+
+void PluginPrefs::noteAllSet() {
+    for (const QorVariable& entry : systemPrefs_) noteSet(entry.name());
 }
 
 bool PluginPrefs::findPrefsFile(QorFileRef* path) const {
@@ -284,7 +299,7 @@ void PluginPrefs::storeDebugSettings() {
         const ucstring key(kDebugKeys[i]);
         QorVariable* entry = entryLocalFirst(localPrefs_, systemPrefs_, key);
         // A setting changed since the sets last held it was set anew.
-        if ((entry != nullptr && entry->variableAsBoolean()) != on[i]) releaseHeld(key);
+        if ((entry != nullptr && entry->variableAsBoolean()) != on[i]) noteSet(key);
         if (!on[i]) {
             localPrefs_.removeVariable(key);
             systemPrefs_.removeVariable(key);
@@ -301,34 +316,44 @@ bool PluginPrefs::load(bool forceLoad) {
     QorDateTime mostRecent;
     if (!needToLoad(forceLoad, &mostRecent) && !forceLoad) return true;
     notLoaded_ = false;
+    loadError_.clear();
     if (!generateSystemPath(false)) return false;
     QorFileRef file(systemPathRef_);
     if (!findPrefsFile(&file)) return false;
     // Nothing changes, the load time included, so that the next call looks again.
-    if (!readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ")) {
+    if (!readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ", &loadError_)) {
         notLoaded_ = true;
         return false;
     }
+    setNames_.clear();
     applyDebugSettings();
     loadTime_ = mostRecent;
     lastCheckTime_ = mostRecent.seconds();
     return true;
 }
 
+std::set<ucstring> PluginPrefs::ownChanges() const {
+    std::set<ucstring> changes = changedPrefNames(loaded_, systemPrefs_);
+    changes.insert(setNames_.begin(), setNames_.end());
+    return changes;
+}
+
 bool PluginPrefs::readBeforeReplacing(ucstring* outReason) {
     QorFileRef current(systemPathRef_);
-    if (!findPrefsFile(&current)) {
-        loaded_.clear();
-        return true;
-    }
-    const PrefsFileStamp stamp = prefsFileStamp(current.pathAsString(QorFileRefPathStyleWindows));
-    if (!readStamp_.path.empty() && stamp == readStamp_) return true;
-    const std::set<ucstring> changes = changedPrefNames(loaded_, systemPrefs_);
+    const bool there = findPrefsFile(&current);
+    const PrefsFileStamp stamp =
+        there ? prefsFileStamp(current.pathAsString(QorFileRefPathStyleWindows)) : PrefsFileStamp();
+    if (there ? !readStamp_.path.empty() && stamp == readStamp_ : loaded_.empty()) return true;
+    const std::set<ucstring> changes = ownChanges();
     const QorVariableArray changed(systemPrefs_);
-    ucstring error;
-    if (!readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error)) {
-        *outReason = L"The preference file could not be read, so it was not replaced. " + error;
-        return false;
+    if (!there) {
+        forgetFileContent();
+    } else {
+        ucstring error;
+        if (!readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error)) {
+            *outReason = L"The preference file could not be read, so it was not replaced. " + error;
+            return false;
+        }
     }
     copyPrefEntries(changed, changes, &systemPrefs_);
     applyDebugSettings();
@@ -343,22 +368,16 @@ QorVariableArray PluginPrefs::setToWrite() const {
 
 bool PluginPrefs::failSave(const std::set<ucstring>& changes, const ucstring& reason) {
     heldNames_.insert(changes.begin(), changes.end());
+    setNames_.clear();
     saveError_ = reason;
     MV_DEBUG(L"Could not Save Prefs: " + reason);
     return false;
 }
 
-bool PluginPrefs::save() {
-    MV_DEBUG_SCOPE(scope, "PluginPrefs::save");
-    saveError_.clear();
-    if (!generateSystemPath(true)) {
-        if (scope) scope->output(__LINE__, std::string("Could not Save Prefs: Neither the System nor Local Prefs Paths are valid."));
-        return failSave(changedPrefNames(loaded_, systemPrefs_), L"The preference folder could not be found or made.");
-    }
-    storeDebugSettings();
+ucstring PluginPrefs::mergeAndWrite(std::set<ucstring>* outChanges) {
     ucstring reason;
-    if (!readBeforeReplacing(&reason)) return failSave(changedPrefNames(loaded_, systemPrefs_), reason);
-    const std::set<ucstring> changes = changedPrefNames(loaded_, systemPrefs_);
+    if (!readBeforeReplacing(&reason)) return reason;
+    *outChanges = ownChanges();
     protectPasswords();
 
     const QorVariableArray written = setToWrite();
@@ -367,7 +386,7 @@ bool PluginPrefs::save() {
     QorFileRef file(systemPathRef_);
     file.addItem(kPrefsFileName);
     reason = keepUnreadFile(file);
-    if (!reason.empty()) return failSave(changes, reason);
+    if (!reason.empty()) return reason;
     if (stringlistIsBlank(lines)) {
         if (file.fileExists(nullptr) && !file.removeFile(nullptr))
             reason = L"The preference file could not be deleted.";
@@ -378,9 +397,30 @@ bool PluginPrefs::save() {
     }
     loadTime_ = file.modificationDate(nullptr);
     lastCheckTime_ = loadTime_.seconds();
-    if (!reason.empty()) return failSave(changes, reason);
+    if (!reason.empty()) return reason;
     loaded_ = written;
     readStamp_ = prefsFileStamp(file.pathAsString(QorFileRefPathStyleWindows));
+    setNames_.clear();
+    return ucstring();
+}
+
+bool PluginPrefs::save() {
+    MV_DEBUG_SCOPE(scope, "PluginPrefs::save");
+    saveError_.clear();
+    if (!generateSystemPath(true)) {
+        if (scope) scope->output(__LINE__, std::string("Could not Save Prefs: Neither the System nor Local Prefs Paths are valid."));
+        return failSave(ownChanges(), L"The preference folder could not be found or made.");
+    }
+    storeDebugSettings();
+    std::set<ucstring> changes = ownChanges();
+    ucstring reason;
+    try {
+        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), kPrefsFileLockWaitMsec);
+        reason = mergeAndWrite(&changes);
+    } catch (const io::IOException& failure) {
+        reason = L"The preference file's lock could not be had, so the file was not replaced. " + failure.Message();
+    }
+    if (!reason.empty()) return failSave(changes, reason);
     return true;
 }
 
@@ -494,10 +534,11 @@ bool PluginPrefsEx::takeOverOlderVersion() {
     if (!findPrefsFile(&older)) return false;
     // The older version's entries take the place of every one in memory, and are all written.
     releaseAllHeld();
-    if (!readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ")) {
+    if (!readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError())) {
         setFileNotLoaded();
         return false;
     }
+    noteAllSet();
     importedVersion_ = best;
     save();
     return true;
@@ -515,7 +556,7 @@ ucstring PluginPrefsEx::setPasswordPref(const ucstring& name, const ucstring& ne
     ucstring sealed;
     error = sealPassword(systemPathRef(), name, ucstringToUTF8String(newValue), &sealed);
     if (!error.empty()) return error;
-    releaseHeld(name);
+    noteSet(name);
     if (QorVariable* entry = entryLocalFirst(mutableLocalPrefs(), mutableSystemPrefs(), name)) {
         entry->clear(false);
         entry->setStringValue(sealed);

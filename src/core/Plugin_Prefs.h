@@ -13,11 +13,15 @@
 // replaces it.
 //
 // A file that could not be opened or read is not loaded: nothing changes, and the next call looks
-// again. A save never replaces a file it has not read as it is now: it reads it first and carries
-// the changes made in memory since the last reading over to it; when the file still cannot be read
-// the save fails with the reason. The changes a failed save could not write are held in memory only,
-// until the plug-in shuts down: later saves write the file's own entries for them, until they are
-// set again.
+// again. A save never replaces a file it has not read as it is now (the same file, unchanged since:
+// its identity, change and write times and size): it reads it first and carries over to it every
+// name set since the last reading or writing, with this object's value or its removal, and every
+// other change made in memory; a file that is gone counts as an empty one. When the file still
+// cannot be read the save fails with the reason. The reading, the merge and the replacing run under
+// an advisory lock on "Mir Vel Prefs.lock" beside the file, which every host process honours; a
+// save that cannot have it within kPrefsFileLockWaitMsec fails with the reason. The changes a failed
+// save could not write are held in memory only, until the plug-in shuts down: later saves write the
+// file's own entries for them, until they are set again.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
@@ -37,6 +41,8 @@ struct PrefsFileStamp {
     ucstring path;  // Windows form; empty when unknown
     int64_t lastWrite = 0;
     int64_t length = 0;
+    uint64_t fileIndex = 0;
+    int64_t change = 0;
     bool operator==(const PrefsFileStamp&) const = default;
 };
 
@@ -68,11 +74,17 @@ public:
     virtual bool save();
     // Why the last save failed; empty after one that succeeded.
     const ucstring& saveError() const { return saveError_; }
+    // Why the last load could not read the file there; empty when it did or found none.
+    const ucstring& loadError() const { return loadError_; }
+    // The entry of that name was stored anew (a debug switch through the debug state): the next save
+    // writes this object's value for it, whatever the file holds.
+    void noteSet(const ucstring& name);
 
     bool prefExists(const ucstring& name) const;
     bool booleanPref(const ucstring& name, bool defaultValue) const;
     QorVariable pref(const ucstring& name, const QorVariable& defaultValue) const;
-    // The setters ignore a name preferenceNameError refuses.
+    // The setters ignore a name preferenceNameError refuses. A list of one line is kept as the String
+    // the file reads it back as.
     void setStringPref(const ucstring& name, const ucstring& newValue);
     void setListPref(const ucstring& name, const ucstring& newValue);
     void setBooleanPref(const ucstring& name, bool newValue);
@@ -98,8 +110,9 @@ protected:
     // Whether the last load found a file it could not open or read.
     bool fileNotLoaded() const { return notLoaded_; }
     void setFileNotLoaded() { notLoaded_ = true; }
-    // The entry of that name is set anew: a save writes it again.
-    void releaseHeld(const ucstring& name) { heldNames_.erase(stringNormalize(name)); }
+    ucstring& mutableLoadError() { return loadError_; }
+    // Every entry now in the system set was stored anew.
+    void noteAllSet();
     // Every held entry is let go: the next reading replaces them too.
     void releaseAllHeld() { heldNames_.clear(); }
 
@@ -116,9 +129,14 @@ private:
     // The debug settings of the sets to the debug log, and the debug log's state to the sets.
     void applyDebugSettings();
     void storeDebugSettings();
-    // Before a save: reads a file that is there but not as last read, carrying the changes made since
-    // over to it. False with the reason when it cannot be read.
+    // The names a save carries over the file: those set since the last reading or writing, and those
+    // whose entries differ from the file as then.
+    std::set<ucstring> ownChanges() const;
+    // Before a save: reads a file that is there but not as last read, carrying this object's changes
+    // over to it (over nothing when the file is gone). False with the reason when it cannot be read.
     bool readBeforeReplacing(ucstring* outReason);
+    // Under the file lock: the merge, then the file replaced or deleted. Empty, or why it failed.
+    ucstring mergeAndWrite(std::set<ucstring>* outChanges);
     // The system set as a save writes it: held entries as the file holds them.
     QorVariableArray setToWrite() const;
     bool failSave(const std::set<ucstring>& changes, const ucstring& reason);
@@ -133,8 +151,11 @@ private:
     PrefsFileStamp readStamp_;
     // The normalised names whose changes a failed save could not write.
     std::set<ucstring> heldNames_;
+    // The normalised names stored since the last reading or writing.
+    std::set<ucstring> setNames_;
     bool notLoaded_ = false;
     ucstring saveError_;
+    ucstring loadError_;
     ucstring systemPath_;
     QorFileRef systemPathRef_;
     QorDateTime loadTime_;
@@ -193,6 +214,9 @@ private:
     uint32_t nothingCheckTime_ = 0;
     bool nothingFoundLastTime_ = false;
 };
+
+// How long a save waits for the preference file's lock.
+inline constexpr uint32_t kPrefsFileLockWaitMsec = 10000;
 
 // Whether the name (in any letter case) holds "PASSWORD".
 bool isPasswordPreferenceName(const ucstring& name);

@@ -503,8 +503,10 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile) {
     io::failFileStreamOperation(io::FileStreamOperation::Write, 1, L"There is not enough space on the disk.", true);
     EXPECT_FALSE(prefs.save());
     EXPECT_EQ(fileText(file), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(versionFolder()), fs::directory_iterator()), 1)
-        << "no partial file is left beside it";
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(versionFolder())) left.push_back(entry.path().filename());
+    std::erase(left, fs::path("Mir Vel Prefs.lock"));
+    EXPECT_EQ(left, std::vector<fs::path>{"Mir Vel Prefs"}) << "no partial file is left beside it";
 }
 
 TEST_F(PreferencesTest, SavingBlankPreferencesDeletesTheFile) {
@@ -553,7 +555,9 @@ TEST_F(PreferencesTest, AwkwardValuesReadBackAsStored) {
     std::vector<ucstring> values = {L"", L" ", L"  padded  ", L"a\rb", L"a\nb", L"a\r\nb\r", L"\r", L"tab\there",
                                     L"v\vt", L"<CR>", L"<#13>", L"<#60><", L"ends in \\", L"\\\\?\\", L"'quoted'",
                                     L"\"quoted\"", L"'", L"12", L"-1.5", L"{a=1}", L"Gr\u00f6\u00dfe \u540d \U0001F600",
-                                    L"nul\0inside"s, ucstring(100000, L'x') + L"?\"\\"};
+                                    L"nul\0inside"s, ucstring(100000, L'x') + L"?\"\\",
+                                    // a list of one line once its quotes are stripped
+                                    L"\"kept\"\r", L" '0' \r\n"};
     for (wchar_t c = 0x21; c < 0x7f; ++c)
         if (!iswalnum(c)) values.push_back(ucstring(1, c) + L"mid" + ucstring(1, c) + L"dle" + ucstring(1, c));
 
@@ -707,6 +711,44 @@ TEST_F(PreferencesTest, SaveNeverReplacesAFileItHasNotRead) {
     EXPECT_EQ(again.pref(L"Colour", QorVariable()).stringValue(), L"blue");
     EXPECT_EQ(again.pref(L"Size", QorVariable()).stringValue(), L"14");
     EXPECT_FALSE(again.prefExists(L"Town")) << "gone from the file the other program wrote";
+}
+
+// A replacement with the same size and modification time (a copy that keeps the time, a restore) is
+// another file: the save reads it before replacing it.
+TEST_F(PreferencesTest, SaveReadsAFileReplacedWithItsSizeAndTimeKept) {
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    PluginPrefsEx prefs;
+    prefs.setStringPref(L"Colour", L"red");
+    ASSERT_TRUE(prefs.save());
+    const fs::file_time_type written = fs::last_write_time(file);
+    const fs::path copy = versionFolder() / "copy";
+    std::ofstream(copy, std::ios::binary) << "\xEF\xBB\xBF" "Peak=\"Eiger\"";
+    ASSERT_EQ(fs::file_size(copy), fs::file_size(file));
+    fs::last_write_time(copy, written);
+    fs::rename(copy, file);
+
+    prefs.setStringPref(L"Size", L"12");
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(fileText(file), "\xEF\xBB\xBF" "Peak=\"Eiger\"\r\nSize=\"12\"");
+}
+
+// A save that cannot have the file's lock leaves the file alone and says why; the value holds in
+// memory.
+TEST_F(PreferencesTest, SaveWithoutTheFileLockIsRefusedWithTheReason) {
+    const fs::path file = versionFolder() / "Mir Vel Prefs";
+    writeFile(file, "Colour=\"red\"\r\n", -100);
+    PluginPrefsEx prefs;
+    ASSERT_TRUE(prefs.load(false));
+    io::injectFileFault({"FileLock", L"The lock is held elsewhere.", 1, false});
+    prefs.setStringPref(L"Colour", L"blue");
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(prefs.saveError(),
+              L"The preference file's lock could not be had, so the file was not replaced. The lock is held elsewhere.");
+    EXPECT_EQ(fileText(file), "Colour=\"red\"\r\n");
+    EXPECT_EQ(prefs.pref(L"Colour", QorVariable()).stringValue(), L"blue");
+    prefs.setStringPref(L"Colour", L"blue");
+    ASSERT_TRUE(prefs.save()) << "set again, it is written";
+    EXPECT_EQ(fileText(file), "\xEF\xBB\xBF" "Colour=\"blue\"");
 }
 
 // The preference file is readable by the user alone from the moment it exists, whatever an older

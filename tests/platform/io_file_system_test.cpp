@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,6 +134,41 @@ TEST_F(IoFileSystemTest, FileInfoReadsOnceAndAnswersExistenceAndTimeFromIt) {
     EXPECT_FALSE(io::FileInfo(L"D:\\folder").Exists()) << "a folder is not a file";
     EXPECT_FALSE(io::FileInfo(L"D:\\missing").Exists());
     EXPECT_FALSE(io::FileInfo(L"Q:\\a").Exists()) << "no drive Q";
+}
+
+TEST_F(IoFileSystemTest, FileIndexChangesWithTheFileNotWithItsTimes) {
+    write("a", "A");
+    write("b", "B");
+    const std::filesystem::file_time_type kept = std::filesystem::last_write_time(root + "/a");
+    const io::FileInfo before(L"D:\\a");
+    const std::uint64_t index = before.FileIndex();
+    std::filesystem::rename(root + "/b", root + "/a");
+    std::filesystem::last_write_time(root + "/a", kept);
+    const io::FileInfo after(L"D:\\a");
+    EXPECT_EQ(after.LastWriteFileTimeUtc(), before.LastWriteFileTimeUtc());
+    EXPECT_EQ(after.Length(), before.Length());
+    EXPECT_NE(after.FileIndex(), index) << "another file under the same name";
+    EXPECT_NE(after.ChangeFileTimeUtc(), 0);
+    EXPECT_EQ(io::FileInfo(L"D:\\missing").FileIndex(), 0u);
+}
+
+// The lock excludes another holder, in this process or another, until it is let go, and a wait that
+// runs out says so.
+TEST_F(IoFileSystemTest, FileLockExcludesOtherHoldersForItsWait) {
+    std::optional<io::FileLock> held(std::in_place, L"D:\\a.lock", 0);
+    try {
+        io::FileLock second(L"D:\\a.lock", 20);
+        ADD_FAILURE() << "a second holder had the lock";
+    } catch (const io::IOException& failure) {
+        EXPECT_EQ(failure.Message(), L"The file 'D:\\a.lock' is locked by another process.");
+    }
+    std::thread letGo([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held.reset();
+    });
+    EXPECT_NO_THROW(io::FileLock(L"D:\\a.lock", 60000)) << "had once the holder lets go";
+    letGo.join();
+    EXPECT_THROW(io::FileLock(L"D:\\missing\\a.lock", 0), io::IOException) << "no folder for the file";
 }
 
 TEST_F(IoFileSystemTest, ListingsAreSortedWithoutDotsAndNamesAreUtf8) {
