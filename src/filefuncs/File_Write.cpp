@@ -147,7 +147,8 @@ ucstring appendToFile(const QorFileRef& fileRef, const WriteRequest& request) {
     if (!stream->reposition(0, QorStreamDirectionFromEnd))
         return L"Could not set file position to end: " + stream->errorString();
     ucstring failure = writeContent(stream.get(), request, false);
-    if (failure.empty() && !stream->detachFromFile()) failure = L"Error writing to file stream: " + stream->errorString();
+    if (failure.empty() && !stream->detachFromFile())
+        failure = L"Error writing to file stream: " + stream->errorString();
     if (!failure.empty()) failure += cutBackAppend(*stream, fileRef, oldLength);
     return failure;
 }

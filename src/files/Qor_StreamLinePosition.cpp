@@ -104,7 +104,8 @@ bool QorStream::repositionToLine(std::int32_t newLine, QorStreamDirection direct
     if (!errorString().empty()) return false;
     std::int64_t target = 0;
     if (direction == QorStreamDirectionFromStart || (direction == QorStreamDirectionFromCurrent && newLine > 0)) {
-        if (reposition(direction == QorStreamDirectionFromStart ? 0 : remembered, QorStreamDirectionFromStart) && newLine > 0)
+        const std::int64_t from = direction == QorStreamDirectionFromStart ? 0 : remembered;
+        if (reposition(from, QorStreamDirectionFromStart) && newLine > 0)
             walkForward(*this, units, newLine, lineEndingType);
         return errorString().empty();
     }
