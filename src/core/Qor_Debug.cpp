@@ -214,7 +214,7 @@ void writeToFile(DebugVariables* vars, const QorFileRef& folder, const QorDateTi
     QorFileStream stream(0);
     if (!stream.attachToOpenStream(openLogFile(vars->logFilePath, !exists), file)) return;
     if (exists) {
-        stream.reposition(0, QorStreamDirectionFromEnd);
+        if (!stream.reposition(0, QorStreamDirectionFromEnd)) return;  // never over the file's beginning
     } else {
         stream.writeLine(std::string(sessionColumnToo ? "ThreadID\tFMSessionID\tTimestamp\tFile\tLineNumber\tMessage"
                                                       : "ThreadID\tTimestamp\tFile\tLineNumber\tMessage"),

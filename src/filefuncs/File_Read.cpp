@@ -33,8 +33,9 @@ ucstring readBytes(QorFileStream& stream, std::int64_t start, std::int64_t amoun
     if (amount > INT_MAX) return L"Could not allocate memory for buffer.";
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(amount)]);
     if (!buffer) return L"Could not allocate memory for buffer.";
-    stream.reposition(start, QorStreamDirectionFromStart);
-    const std::int32_t read = stream.readBytes(buffer.get(), static_cast<std::int32_t>(amount));
+    const std::int32_t read = stream.reposition(start, QorStreamDirectionFromStart)
+                                  ? stream.readBytes(buffer.get(), static_cast<std::int32_t>(amount))
+                                  : 0;
     if (!stream.errorString().empty()) return L"Error reading characters from file: " + stream.errorString();
     fmx::Text text;
     text.AssignWithLength(reinterpret_cast<const char*>(buffer.get()), static_cast<std::uint32_t>(read),
@@ -49,6 +50,15 @@ std::int32_t heldBlock(QorFileStream& stream, const std::uint8_t** bytes) {
     std::int32_t have = stream.heldBytes(bytes);
     if (have <= 0 && !stream.atEnd() && stream.reposition(0, QorStreamDirectionFromCurrent)) have = stream.heldBytes(bytes);
     return std::max(have, 0);
+}
+
+// Moves past an LF that opens the next block, as the second byte of a CR LF ending; false when
+// loading or moving failed.
+bool skipLFAfterCR(QorFileStream& stream) {
+    const std::uint8_t* next = nullptr;
+    const bool held = heldBlock(stream, &next) > 0;
+    if (!stream.errorString().empty()) return false;
+    return !held || *next != '\n' || stream.reposition(1, QorStreamDirectionFromCurrent);
 }
 
 const char* findOrEnd(const char* from, const char* end, char wanted) {
@@ -99,9 +109,7 @@ bool gatherLines(QorFileStream& stream, std::int64_t amount, std::string& out) {
             if (lines < wanted) out += '\r';
         }
         if (!stream.reposition(at - begin, QorStreamDirectionFromCurrent) || !stream.errorString().empty()) return false;
-        const std::uint8_t* next = nullptr;
-        if (afterCR && heldBlock(stream, &next) > 0 && *next == '\n' && !stream.reposition(1, QorStreamDirectionFromCurrent))
-            return false;
+        if (afterCR && !skipLFAfterCR(stream)) return false;
     }
     if (lines >= wanted && lastEnded && stream.atEnd()) out += '\r';
     return stream.errorString().empty();

@@ -3,7 +3,8 @@
 //
 // Overwriting (and writing after a backup, or to a new name) replaces the file as a whole: the text
 // goes into a file beside it that is renamed over it once written, so a failed write leaves the old
-// content in place. Appending writes into the file itself. A failed write, flush or close is reported.
+// content in place. Appending writes into the file itself, and a failed append cuts the file back to
+// its old length. A failed write, flush or close is reported.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -124,16 +125,31 @@ ucstring writeContent(QorStream* stream, const WriteRequest& request, bool bom) 
     return {};
 }
 
+// After a failed append: the file cut back to `oldLength`, so that no part of the text stays at its
+// end. Answers why when even that fails.
+ucstring cutBackAppend(QorFileStream& stream, const QorFileRef& fileRef, std::int64_t oldLength) {
+    stream.setBufferPosition(0);  // bytes still waiting belong to the failed append
+    bool cut = (stream.attached() || stream.attachToFile(fileRef, QorFileStreamModeWrite)) &&
+               stream.resize(oldLength, QorStreamDirectionFromStart);
+    const ucstring failure = stream.errorString();
+    cut = stream.detachFromFile() && cut;
+    if (cut) return {};
+    return L" The file could not be cut back to its length before the append: " +
+           (failure.empty() ? stream.errorString() : failure);
+}
+
 ucstring appendToFile(const QorFileRef& fileRef, const WriteRequest& request) {
     std::unique_ptr<QorFileStream> stream(new (std::nothrow) QorFileStream(QorFileStream::kDefaultBufferSize));
     if (!stream) return L"Could not create file stream.";
     if (!stream->attachToFile(fileRef, QorFileStreamModeWrite))
         return L"Could not open file for writing: " + stream->errorString();
+    const std::int64_t oldLength = stream->size();
     if (!stream->reposition(0, QorStreamDirectionFromEnd))
         return L"Could not set file position to end: " + stream->errorString();
     ucstring failure = writeContent(stream.get(), request, false);
-    if (!stream->detachFromFile() && failure.empty())
+    if (failure.empty() && !stream->detachFromFile())
         failure = L"Error writing to file stream: " + stream->errorString();
+    if (!failure.empty()) failure += cutBackAppend(*stream, fileRef, oldLength);
     return failure;
 }
 

@@ -52,11 +52,19 @@ std::uint8_t* QorFileStream::buffer() {
     return buffer_;
 }
 
+// A failed load leaves no block held: a failed read may have overwritten part of it.
 bool QorFileStream::fillBuffer(std::int64_t blockStart) {
     // Reading on from where the last block ended needs no move.
-    if (filePosition() != blockStart && !repositionFile(blockStart, QorStreamDirectionFromStart)) return false;
-    const std::int32_t got = readFileBytes(buffer_, bufferSize());
-    if (!errorString().empty()) return false;
+    bool loaded = filePosition() == blockStart || repositionFile(blockStart, QorStreamDirectionFromStart);
+    const std::int32_t got = loaded ? readFileBytes(buffer_, bufferSize()) : 0;
+    loaded = loaded && errorString().empty();
+    if (!loaded) {
+        setBufferPosition(0);
+        setBufferActualDataSize(0);
+        setBufferStartFilePosition(0);
+        setBufferEndFilePosition(0);
+        return false;
+    }
     mutableWarningString().clear();
     setBufferStartFilePosition(blockStart);
     setBufferActualDataSize(got);

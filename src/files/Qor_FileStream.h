@@ -4,7 +4,9 @@
 // unbuffered stream.
 //
 // A failed write, flush or close is reported: flushWriteBuffer and detachFromFile answer false and
-// leave the platform's message in errorString. Only the destructor drops such errors.
+// leave the platform's message in errorString. Only the destructor drops such errors. A reposition
+// whose move or block load fails answers false and leaves the position where it was, with no block
+// held, so that the next read loads its bytes afresh.
 // A mode value other than the three below opens nothing and fails with "Unknown File Mode.".
 #pragma once
 

@@ -159,7 +159,8 @@ std::int32_t QorFileStream::writeReadWrite(const std::uint8_t* bytes, std::int32
     if (buffer() == nullptr) return 0;
     std::int32_t taken = 0;
     while (taken < count) {
-        if (bufferPosition() >= bufferSize()) {
+        // A full block, or none held for the position (after a failed load): load the position's.
+        if (bufferPosition() >= bufferSize() || bufferStartFilePosition() + bufferPosition() != position()) {
             if (!writeOutBlock() || !fillBuffer(position())) return taken;
         }
         const std::int32_t piece = std::min(count - taken, bufferSize() - bufferPosition());
@@ -196,9 +197,12 @@ bool QorFileStream::reposition(std::int64_t newPosition, QorStreamDirection dire
         return true;
     }
     if (!writeOutBlock()) return false;
+    // The position moves only once the block that holds it is in memory.
+    const std::int64_t before = position();
     setPosition(target);
-    if (!fillBuffer(target / bufferSize() * bufferSize())) return false;
-    return true;
+    if (fillBuffer(target / bufferSize() * bufferSize())) return true;
+    setPosition(before);
+    return false;
 }
 
 bool QorFileStream::resize(std::int64_t newSize, QorStreamDirection direction) {

@@ -22,11 +22,11 @@ struct Units {
 
 Units unitsOf(QorStream& stream) {
     std::uint8_t head[4] = {};
-    stream.reposition(0, QorStreamDirectionFromStart);
+    Units units;
+    if (!stream.reposition(0, QorStreamDirectionFromStart)) return units;
     const std::int32_t got = stream.peekBytes(head, 4);
     StringCharSet charSet = StringCharSetUTF8;
     bool littleEndian = false;
-    Units units;
     if (got > 0 && checkForUnicodeCharSet(head, static_cast<std::size_t>(got), &charSet, &littleEndian, nullptr) &&
         charSet == StringCharSetUCS2) {
         units.size = 2;
@@ -39,7 +39,7 @@ void walkForward(QorStream& stream, Units units, std::int32_t lines, StringLineE
     std::uint8_t raw[2];
     std::int32_t counted = 0;
     while (counted < lines && !stream.atEnd()) {
-        if (stream.readBytes(raw, units.size) != units.size) return;
+        if (stream.readBytes(raw, units.size) != units.size || !stream.errorString().empty()) return;
         const std::uint32_t unit = units.at(raw);
         bool ending = false;
         if (unit == kLF) {
@@ -48,7 +48,7 @@ void walkForward(QorStream& stream, Units units, std::int32_t lines, StringLineE
             ending = true;
         } else if (unit == kCR && lineEndingType != StringLineEndingTypeLF) {
             const bool pair = !stream.atEnd() && stream.peekBytes(raw, units.size) == units.size && units.at(raw) == kLF;
-            if (pair) stream.readBytes(raw, units.size);
+            if (!stream.errorString().empty() || (pair && stream.readBytes(raw, units.size) != units.size)) return;
             ending = pair || lineEndingType == StringLineEndingTypeNone;
         }
         if (ending) ++counted;
@@ -65,8 +65,9 @@ std::int64_t walkBackward(QorStream& stream, Units units, std::int64_t from, std
     while (end > 0) {
         const std::int64_t start = std::max<std::int64_t>(0, end - QorStream::kReadLineChunk);
         const auto length = static_cast<std::int32_t>(end - start);
-        stream.reposition(start, QorStreamDirectionFromStart);
-        if (stream.peekBytes(chunk, length) != length) return end;
+        if (!stream.reposition(start, QorStreamDirectionFromStart) || stream.peekBytes(chunk, length) != length ||
+            !stream.errorString().empty())
+            return end;
         for (std::int32_t at = length - units.size; at >= 0; at -= units.size) {
             const std::uint32_t unit = units.at(chunk + at);
             const std::int64_t after = start + at + units.size;
@@ -103,8 +104,9 @@ bool QorStream::repositionToLine(std::int32_t newLine, QorStreamDirection direct
     if (!errorString().empty()) return false;
     std::int64_t target = 0;
     if (direction == QorStreamDirectionFromStart || (direction == QorStreamDirectionFromCurrent && newLine > 0)) {
-        reposition(direction == QorStreamDirectionFromStart ? 0 : remembered, QorStreamDirectionFromStart);
-        if (newLine > 0) walkForward(*this, units, newLine, lineEndingType);
+        const std::int64_t from = direction == QorStreamDirectionFromStart ? 0 : remembered;
+        if (reposition(from, QorStreamDirectionFromStart) && newLine > 0)
+            walkForward(*this, units, newLine, lineEndingType);
         return errorString().empty();
     }
     if (direction == QorStreamDirectionFromEnd || direction == QorStreamDirectionFromCurrent) {

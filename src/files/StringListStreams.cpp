@@ -6,7 +6,7 @@ ucstring _stringlistLoadFromStream(ucstringlist* outResult, QorStream* inputStre
     outResult->clear();
     if (inputStream == nullptr) return L"Input is NULL.";
     outResult->reserve(static_cast<std::size_t>(inputStream->size() / 60 * 11 / 10));
-    inputStream->reposition(0, QorStreamDirectionFromStart);
+    if (!inputStream->reposition(0, QorStreamDirectionFromStart)) return inputStream->errorString();
     StringCharSet charSet = inCharSet;
     bool littleEndian = inLittleEndian;
     if (!skipByteOrderMarkCheck) {
@@ -19,7 +19,8 @@ ucstring _stringlistLoadFromStream(ucstringlist* outResult, QorStream* inputStre
         if (got > 0 && checkForUnicodeCharSet(head, static_cast<std::size_t>(got), &found, &foundLittleEndian, &markLength)) {
             charSet = found;
             littleEndian = foundLittleEndian;
-            inputStream->reposition(static_cast<std::int64_t>(markLength), QorStreamDirectionFromStart);
+            if (!inputStream->reposition(static_cast<std::int64_t>(markLength), QorStreamDirectionFromStart))
+                return inputStream->errorString();
         }
     }
     ucstring line;

@@ -19,6 +19,7 @@
 #include "core/Qor_Config.h"
 #include "core/Qor_Debug.h"
 #include "io/Drives.h"
+#include "io/FileStream.h"
 #include "io/KnownFolders.h"
 #include "support/UserSandbox.h"
 #include "win/Desktop.h"
@@ -234,6 +235,29 @@ std::string fileText(const fs::path& file) {
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+// Going on in a log file that exists (the folder chosen again finds the thread's file) moves to its
+// end first; when that move fails the line is dropped, and the file keeps every byte it had.
+TEST_F(DebugLogTest, AFailedMoveToTheEndOfAnExistingFileDropsTheLine) {
+    startHost(57);
+    switchOn();
+    debugOutput(__FILE__, 1, std::string("first"));
+    const fs::path file = logFolder() / ownFileName();
+    const std::string before = fileText(file);
+    ASSERT_FALSE(before.empty());
+    mutableDebugLogFolderName().clear();
+    io::failFileStreamOperation(io::FileStreamOperation::Seek, 1, L"The device is not ready.");
+    debugOutput(__FILE__, 2, std::string("dropped"));
+    io::clearFileStreamFailures();
+    EXPECT_EQ(fileText(file), before);
+
+    mutableDebugLogFolderName().clear();
+    debugOutput(__FILE__, 3, std::string("kept"));
+    const auto lines = readLines(file);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(fileText(file).substr(0, before.size()), before);
+    EXPECT_EQ(columns(lines.back())[5], "kept");
 }
 
 // A FIFO, with or without a reader, or a link to a file elsewhere, at the path of a thread's log file:

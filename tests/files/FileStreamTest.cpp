@@ -350,3 +350,41 @@ TEST_F(FileStreamTest, AFolderIsRefusedInEveryAccess) {
 }
 
 }  // namespace
+
+// A move whose block load fails (its seek or its read) leaves the stream where it was, holding no
+// block: what is read next comes from the stream's own position, never from the block held before.
+TEST_F(FileStreamTest, AFailedBlockLoadKeepsThePositionAndReadsAfresh) {
+    const std::string bytes = pattern(40000);
+    put("r.bin", bytes);
+    for (const io::FileStreamOperation operation : {io::FileStreamOperation::Seek, io::FileStreamOperation::Read}) {
+        QorFileStream stream(QorFileStream::kDefaultBufferSize);
+        ASSERT_TRUE(stream.attachToFile(ref(L"r.bin"), QorFileStreamModeRead));
+        ASSERT_TRUE(stream.reposition(100, QorStreamDirectionFromStart));
+        io::failFileStreamOperation(operation, 1, L"not ready");
+        EXPECT_FALSE(stream.reposition(39000, QorStreamDirectionFromStart));
+        EXPECT_NE(stream.errorString().find(L"not ready"), std::wstring::npos);
+        EXPECT_EQ(stream.position(), 100);
+        char got[8] = {};
+        ASSERT_EQ(stream.readBytes(reinterpret_cast<std::uint8_t*>(got), 8), 8);
+        EXPECT_EQ(std::string(got, 8), bytes.substr(100, 8));
+        ASSERT_TRUE(stream.reposition(39000, QorStreamDirectionFromStart));
+        ASSERT_EQ(stream.readBytes(reinterpret_cast<std::uint8_t*>(got), 8), 8);
+        EXPECT_EQ(std::string(got, 8), bytes.substr(39000, 8));
+        io::clearFileStreamFailures();
+    }
+    // Read-write: bytes written after a failed move go to the position the stream still claims.
+    {
+        QorFileStream stream(QorFileStream::kDefaultBufferSize);
+        ASSERT_TRUE(stream.attachToFile(ref(L"r.bin"), QorFileStreamModeReadWrite));
+        ASSERT_TRUE(stream.reposition(100, QorStreamDirectionFromStart));
+        io::failFileStreamOperation(io::FileStreamOperation::Seek, 1, L"not ready");
+        EXPECT_FALSE(stream.reposition(39000, QorStreamDirectionFromStart));
+        io::clearFileStreamFailures();
+        EXPECT_EQ(stream.writeBytes(reinterpret_cast<const std::uint8_t*>("xyz"), 3), 3);
+        EXPECT_EQ(stream.position(), 103);
+        EXPECT_TRUE(stream.detachFromFile());
+    }
+    std::string expected = bytes;
+    expected.replace(100, 3, "xyz");
+    EXPECT_TRUE(get("r.bin") == expected);
+}
