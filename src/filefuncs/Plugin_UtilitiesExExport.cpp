@@ -8,6 +8,7 @@
 #include "core/Plugin_HostText.h"
 #include "core/Plugin_HostVersion.h"
 #include "core/Qor_Debug.h"
+#include "filefuncs/Plugin_FileWorkers.h"
 #include "filefuncs/Plugin_UtilitiesEx.h"
 #include "files/Qor_FileRefEx.h"
 #include "files/Qor_FileStream.h"
@@ -208,6 +209,9 @@ ucstring exportContainer(const fmx::Data& container, const QorFileRef& folderRef
     if (!info.empty()) return L"There was an error getting the file info from the container: " + info;
     const ucstring name = !givenName.empty() ? givenName : !fileName.empty() ? fileName : ucstring(L"Untitled");
     MV_DEBUG(ucstring(L"File Name: " + name));
+    // The paths built from what the container holds meet the rule of a path parameter.
+    const ucstring refusal = pathCharactersError(byReference ? name + path + fileName : name);
+    if (!refusal.empty()) return refusal;
     if (byReference) return exportByReference(folder, path, fileName, name, ioSaveAs, makeUnique);
     return exportEmbedded(container, folder, name, ioSaveAs, makeUnique, inRequestedType ? *inRequestedType : "");
 }
