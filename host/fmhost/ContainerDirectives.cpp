@@ -3,7 +3,9 @@
 //   @stream $var TYPE = CALC     TYPE is four characters ("PNG " in quotes); the stream's bytes are
 //                                the result's UTF-8 text, or with "hex:" in front the bytes written
 //                                in hexadecimal, or with "fnam:" in front "PROTOCOL|PATH|NAME" as a
-//                                file-name stream. A variable that holds no container becomes one.
+//                                file-name stream, or "zeros:N" N zero bytes that the host keeps
+//                                sparse (N may pass 4 GiB). A variable that holds no container
+//                                becomes one.
 //   @container $var              a text value as "text: TEXT"; a container as one line per stream:
 //                                "TYPE" SIZE bytes: the first 16 bytes (as "text" when printable,
 //                                else in hexadecimal, "..." when more follow); the file-name stream
@@ -52,17 +54,32 @@ std::optional<std::vector<uint8_t>> fromHex(const std::string& hex) {
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> streamBytes(const std::string& text) {
-    if (text.rfind("hex:", 0) == 0) return fromHex(text.substr(4));
+// A count of bytes written in decimal digits, nothing else.
+std::optional<size_t> byteCount(const std::string& digits) {
+    if (digits.empty() || digits.size() > 19 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return static_cast<size_t>(std::stoull(digits));
+}
+
+std::optional<host::StreamBytes> streamBytes(const std::string& text) {
+    if (text.rfind("zeros:", 0) == 0) {
+        const auto count = byteCount(text.substr(6));
+        return count ? std::optional(host::StreamBytes::zeros(*count)) : std::nullopt;
+    }
+    if (text.rfind("hex:", 0) == 0) {
+        auto bytes = fromHex(text.substr(4));
+        return bytes ? std::optional(host::StreamBytes(std::move(*bytes))) : std::nullopt;
+    }
     if (text.rfind("fnam:", 0) == 0) {
         const std::string fields = text.substr(5);
         const size_t first = fields.find('|'), second = first == std::string::npos ? first : fields.find('|', first + 1);
         if (second == std::string::npos) return std::nullopt;
-        return host::writeFileNameStream({host::unitsFromUtf8(fields.substr(0, first)),
-                                          host::unitsFromUtf8(fields.substr(first + 1, second - first - 1)),
-                                          host::unitsFromUtf8(fields.substr(second + 1))});
+        return host::StreamBytes(
+            host::writeFileNameStream({host::unitsFromUtf8(fields.substr(0, first)),
+                                       host::unitsFromUtf8(fields.substr(first + 1, second - first - 1)),
+                                       host::unitsFromUtf8(fields.substr(second + 1))}));
     }
-    return std::vector<uint8_t>(text.begin(), text.end());
+    return host::StreamBytes(std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::string shownBytes(const std::vector<uint8_t>& bytes) {

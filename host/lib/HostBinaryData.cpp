@@ -105,6 +105,12 @@ void StreamBytes::append(const uint8_t* bytes, size_t amount) {
     }
 }
 
+StreamBytes StreamBytes::zeros(size_t count) {
+    StreamBytes bytes;
+    bytes.zeros_ = count;
+    return bytes;
+}
+
 void StreamBytes::copy(size_t offset, size_t amount, uint8_t* out) const {
     if (offset < whole_.size()) {
         const size_t piece = std::min(amount, whole_.size() - offset);
@@ -113,19 +119,23 @@ void StreamBytes::copy(size_t offset, size_t amount, uint8_t* out) const {
         offset += piece;
         amount -= piece;
     }
-    if (amount == 0) return;
-    size_t index = static_cast<size_t>(std::upper_bound(blockStarts_.begin(), blockStarts_.end(), offset) -
-                                       blockStarts_.begin()) - 1;
-    for (size_t at = offset - blockStarts_[index]; amount > 0; ++index, at = 0) {
-        const size_t piece = std::min(amount, blocks_[index].size() - at);
-        std::memcpy(out, blocks_[index].data() + at, piece);
-        out += piece;
-        amount -= piece;
+    size_t held = offset < size_ ? std::min(amount, size_ - offset) : 0;
+    amount -= held;
+    if (held > 0) {
+        size_t index = static_cast<size_t>(std::upper_bound(blockStarts_.begin(), blockStarts_.end(), offset) -
+                                           blockStarts_.begin()) - 1;
+        for (size_t at = offset - blockStarts_[index]; held > 0; ++index, at = 0) {
+            const size_t piece = std::min(held, blocks_[index].size() - at);
+            std::memcpy(out, blocks_[index].data() + at, piece);
+            out += piece;
+            held -= piece;
+        }
     }
+    if (amount > 0) std::memset(out, 0, amount);  // the zeros past the held bytes
 }
 
 std::vector<uint8_t> StreamBytes::prefix(size_t amount) const {
-    std::vector<uint8_t> bytes(std::min(amount, size_));
+    std::vector<uint8_t> bytes(std::min(amount, size()));
     copy(0, bytes.size(), bytes.data());
     return bytes;
 }

@@ -92,8 +92,12 @@ class MVHOST_API StreamBytes {
 public:
     StreamBytes() = default;
     explicit StreamBytes(std::vector<uint8_t>&& whole) : whole_(std::move(whole)), size_(whole_.size()) {}
+    // A stream of `count` zero bytes, none of them held: data kept sparse, so that a stream past
+    // what 32 bits can count costs no memory.
+    static StreamBytes zeros(size_t count);
 
-    size_t size() const { return size_; }
+    size_t size() const { return size_ + zeros_; }
+    // Appends after the held bytes (a stream of zeros is never appended to).
     void append(const uint8_t* bytes, size_t amount);
     // Copies `amount` bytes from `offset`, which the caller has checked lie within the stream.
     void copy(size_t offset, size_t amount, uint8_t* out) const;
@@ -105,7 +109,8 @@ private:
     std::vector<uint8_t> whole_;
     std::vector<Block> blocks_;
     std::vector<size_t> blockStarts_;  // the stream offset of each block's first byte
-    size_t size_ = 0;
+    size_t size_ = 0;   // the bytes held
+    size_t zeros_ = 0;  // zero bytes after the held ones, not held
 };
 
 }  // namespace host

@@ -18,7 +18,7 @@ public:
             if (size + 1 > units_.size()) units_.resize(size + 1);
             text_.GetUnicode(units_.data(), position, size);
             units_[size] = 0;
-            return ucstringFromUTF16CStr(units_.data());
+            return ucstringFromUTF16(units_.data(), size);
         } catch (const std::bad_alloc&) {
             return ucstring();
         }

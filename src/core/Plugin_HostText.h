@@ -5,9 +5,9 @@
 #include "text/StringFunctions.h"
 #include "text/StringList.h"
 
-// The whole host text up to its first zero unit; the empty text when it is empty.
+// The whole host text, a zero unit in it included; the empty text when it is empty.
 ucstring ucstringFromFMXText(const fmx::Text& input);
-// Empties the list, then adds one item per piece between CRs (each cut at a zero unit); a text that
+// Empties the list, then adds one item per piece between CRs (each whole); a text that
 // ends with CR, and the empty text, add a final empty item. Nothing happens without a list.
 void ucstringlistFromFMXText(const fmx::Text& input, ucstringlist* outResult);
 // The lines joined by CR, assigned only when the joined text is not empty.

@@ -203,6 +203,18 @@ bool decodeUnits(const std::uint8_t* raw, std::uint32_t rawLength, std::vector<c
     return true;
 }
 
+// The whole text of one encoded string; false when it ends early or memory cannot be had.
+bool decodeWhole(const std::uint8_t* raw, std::uint32_t rawLength, std::wstring* text, std::uint32_t* bytesRead) {
+    try {
+        std::vector<char16_t> units;
+        if (!decodeUnits(raw, rawLength, units, bytesRead)) return false;
+        *text = ucstringFromUTF16(units.data(), units.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::uint8_t* encodeFMUnicode(const std::wstring& text, std::uint32_t* resultLength, bool convertPathDelimiters) {
@@ -252,17 +264,16 @@ bool FNAMParser::parse(const std::uint8_t* fnamStream, std::uint32_t streamLengt
     std::uint32_t offset = 4;
     std::wstring* fields[] = {&protocol_, &path_, &fileName_};
     for (std::wstring* field : fields) {
+        // Each text is taken whole, a zero unit in it included, so that a name holding one is seen
+        // as it is.
         std::uint32_t consumed = 0;
-        char16_t* text = decodeFMUnicode(fnamStream + offset, streamLength - offset, &consumed);
-        if (text == nullptr) {
+        if (!decodeWhole(fnamStream + offset, streamLength - offset, field, &consumed)) {
             protocol_.clear();
             path_.clear();
             fileName_.clear();
             error_ = L"The File Name Stream ended before its File References.";
             return false;
         }
-        *field = ucstringFromUTF16CStr(text);
-        delete[] text;
         offset += consumed;
     }
     for (wchar_t& ch : path_) {

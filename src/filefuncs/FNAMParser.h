@@ -35,7 +35,8 @@ public:
     virtual const std::wstring& error() const { return error_; }
     virtual ~FNAMParser() = default;
 
-    // Reads the first reference of a stream of streamLength bytes; false with error set on failure.
+    // Reads the first reference of a stream of streamLength bytes, each text whole (a zero unit
+    // in it included); false with error set on failure.
     bool parse(const std::uint8_t* fnamStream, std::uint32_t streamLength);
     // The three fields as a stream of one reference (a new[] block); null, length 0 and error set on
     // failure.

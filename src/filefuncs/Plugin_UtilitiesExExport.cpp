@@ -8,6 +8,7 @@
 #include "core/Plugin_HostText.h"
 #include "core/Plugin_HostVersion.h"
 #include "core/Qor_Debug.h"
+#include "filefuncs/Plugin_FileWorkers.h"
 #include "filefuncs/Plugin_UtilitiesEx.h"
 #include "files/Qor_FileRefEx.h"
 #include "files/Qor_FileStream.h"
@@ -137,7 +138,19 @@ std::int32_t chooseStream(const fmx::BinaryData& binary, std::string requested, 
     return chosen;
 }
 
-ucstring writeStream(const fmx::BinaryData& binary, std::int32_t index, const QorFileRef& target, bool picture) {
+// The stream's size from the host's 32-bit size call. A stream of 4 GiB or more answers that size
+// cut short, and one byte past it still reads: such a stream cannot be written whole, and is refused.
+ucstring wholeStreamSize(const fmx::BinaryData& binary, std::int32_t index, std::uint32_t* size) {
+    *size = binary.GetSize(index);
+    std::uint8_t beyond = 0;
+    if (binary.GetData(index, *size, 1, &beyond) == 0)
+        return L"The container's data is larger than this host can report (4 GiB or more); it cannot be exported "
+               L"whole.";
+    return {};
+}
+
+ucstring writeStream(const fmx::BinaryData& binary, std::int32_t index, std::uint32_t size, const QorFileRef& target,
+                     bool picture) {
     std::unique_ptr<QorFileStream> stream(new (std::nothrow) QorFileStream(QorFileStream::kDefaultBufferSize));
     if (!stream) return L"Could not create File Stream.";
     if (!stream->attachToFile(target, QorFileStreamModeWrite))
@@ -150,7 +163,6 @@ ucstring writeStream(const fmx::BinaryData& binary, std::int32_t index, const Qo
         return L"Could not set File Position: " + stream->errorString();
     ucstring failure;
     try {
-        const std::uint32_t size = binary.GetSize(index);
         for (std::uint32_t offset = 0; offset < size && failure.empty();) {
             const std::uint32_t piece = std::min(kCopyPiece, size - offset);
             const fmx::errcode code = binary.GetData(index, offset, piece, buffer.get());
@@ -174,6 +186,8 @@ ucstring exportEmbedded(const fmx::Data& container, QorFileRef& folder, ucstring
     ucstring error;
     const std::int32_t index = chooseStream(binary, requested, &error);
     if (index < 0) return error;
+    std::uint32_t size = 0;
+    if (const ucstring refusal = wholeStreamSize(binary, index, &size); !refusal.empty()) return refusal;
     const std::string type = typeOf(binary, index);
     name = withExtensionFor(type, name);
     if (makeUnique) name = makeUniqueName(folder, name, ioSaveAs);
@@ -185,7 +199,7 @@ ucstring exportEmbedded(const fmx::Data& container, QorFileRef& folder, ucstring
     if (target.fileExists(nullptr) || target.dirExists(nullptr))
         return L"A File with the specified File Name already exists in the Folder: " + targetPath;
     if (!target.createFile(nullptr, false)) return L"Could not create the Exported File in the Folder: " + targetPath;
-    const ucstring failure = writeStream(binary, index, target, type == "PICT");
+    const ucstring failure = writeStream(binary, index, size, target, type == "PICT");
     if (!failure.empty()) target.removeFile(nullptr);
     return failure;
 }
@@ -208,6 +222,9 @@ ucstring exportContainer(const fmx::Data& container, const QorFileRef& folderRef
     if (!info.empty()) return L"There was an error getting the file info from the container: " + info;
     const ucstring name = !givenName.empty() ? givenName : !fileName.empty() ? fileName : ucstring(L"Untitled");
     MV_DEBUG(ucstring(L"File Name: " + name));
+    // The paths built from what the container holds meet the rule of a path parameter.
+    const ucstring refusal = pathCharactersError(byReference ? name + path + fileName : name);
+    if (!refusal.empty()) return refusal;
     if (byReference) return exportByReference(folder, path, fileName, name, ioSaveAs, makeUnique);
     return exportEmbedded(container, folder, name, ioSaveAs, makeUnique, inRequestedType ? *inRequestedType : "");
 }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kChunkSize = 1048576;
 constexpr std::uint16_t kUnknownPictureSide = 50;
+constexpr std::uint32_t kLargestWholeData = 0xFFFFFFFF;
 
 bool isPictureExtension(const ucstring& upperExtension) {
     return upperExtension == L".JPG" || upperExtension == L".JPE" || upperExtension == L".JPEG" ||
@@ -184,6 +185,10 @@ ucstring importContainer(fmx::Data& container, QorStream* inputStream, const ucs
         return L"Could not reposition Input Stream to the beginning.";
     const ucstring fileName = inFileName.empty() ? ucstring(L"Untitled") : inFileName;
     if (envIsFM_14_0_Plus()) return importChunked(container, inputStream, hostFileName(fileName));
+    // These hosts take the data in one piece and give its size back in 32 bits.
+    if (inputStream->size() > std::int64_t{kLargestWholeData})
+        return L"The file is larger than this host can hold in a container (" + std::to_wstring(kLargestWholeData) +
+               L" bytes at most).";
 
     std::vector<std::uint8_t> data;
     try {

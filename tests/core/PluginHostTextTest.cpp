@@ -5,10 +5,10 @@
 
 namespace {
 
-TEST(PluginHostText, WholeTextUpToAZeroUnit) {
+TEST(PluginHostText, WholeTextZeroUnitsIncluded) {
     EXPECT_EQ(ucstringFromFMXText(testhost::text(L"")), L"");
     EXPECT_EQ(ucstringFromFMXText(testhost::text(L"a\u00e9\U0001F600z")), L"a\u00e9\U0001F600z");
-    EXPECT_EQ(ucstringFromFMXText(testhost::unitsText(std::u16string(u"ab\0c", 4))), L"ab");
+    EXPECT_EQ(ucstringFromFMXText(testhost::unitsText(std::u16string(u"ab\0c", 4))), std::wstring(L"ab\0c", 4));
 }
 
 TEST(PluginHostText, SplitsAtEveryCarriageReturn) {
@@ -19,6 +19,7 @@ TEST(PluginHostText, SplitsAtEveryCarriageReturn) {
         {L"one", {L"one"}},
         {L"x\n y\r\rz", {L"x\n y", L"", L"z"}},
         {L"\U0001F600\rlonger piece here\rs", {L"\U0001F600", L"longer piece here", L"s"}},
+        {std::wstring(L"a\0b\r\0", 5), {std::wstring(L"a\0b", 3), std::wstring(1, L'\0')}},
     };
     for (const auto& [text, lines] : cases) {
         ucstringlist result = {L"stale"};

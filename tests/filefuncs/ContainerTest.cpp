@@ -212,6 +212,34 @@ TEST_F(Containers, AFailedExportRemovesItsPartialFile) {
     EXPECT_FALSE(has("out/big.bin"));
 }
 
+// A stream that only announces its size: a read is counted and fails.
+class AnnouncedSizeStream : public QorStream {
+public:
+    explicit AnnouncedSizeStream(int64_t size) { setSize(size); }
+    std::int32_t readBytes(std::uint8_t*, std::int32_t) override {
+        ++reads;
+        mutableErrorString() = L"read";
+        return -1;
+    }
+    int reads = 0;
+};
+
+TEST_F(Containers, HostsTakingDataWholeRefuseWhatTheyCannotCountBeforeReading) {
+    for (int16_t api : {53, 54}) {
+        pluginConfigShutdown();
+        startHost(api);
+        for (int64_t size : {int64_t{1} << 32, (int64_t{1} << 32) + 5}) {
+            AnnouncedSizeStream big(size);
+            fmx::Data result;
+            EXPECT_EQ(importContainer(result, &big, L"/D:/", L"big.bin"),
+                      L"The file is larger than this host can hold in a container (4294967295 bytes at most).")
+                << api << " " << size;
+            EXPECT_EQ(big.reads, 0);
+            EXPECT_TRUE(result.IsEmpty());
+        }
+    }
+}
+
 TEST(ContainerPictureSize, FramesAndShortData) {
     struct Case {
         const char* type;

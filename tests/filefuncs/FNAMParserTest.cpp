@@ -145,6 +145,12 @@ TEST(FNAMParserTest, StreamsTheReaderMeets) {
     EXPECT_EQ(parser.path(), L"/D:/p/");
     EXPECT_EQ(parser.fileName(), L"a.jpg");
 
+    // A zero unit inside a text is kept, with what follows it.
+    const std::wstring nulName(L"new.txt\0.exe", 12);
+    const Bytes named = stream(1, {imagewin, path, encode(nulName, false)});
+    ASSERT_TRUE(parser.parse(named.data(), static_cast<std::uint32_t>(named.size())));
+    EXPECT_EQ(parser.fileName(), nulName);
+
     // Cut anywhere: an error, the fields empty, nothing read past the end.
     const Bytes one = stream(1, {imagewin, path, name});
     for (size_t length = 0; length < one.size(); ++length) {
