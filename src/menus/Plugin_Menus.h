@@ -168,7 +168,6 @@ public:
     // inserts stay whole: what would delete or replace one of them is refused with this text
     // (`change` says what was refused: "deleted", "replaced", "changed"); empty when allowed.
     ucstring shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const;
-    bool showRunning() const { return showRunning_ != nullptr; }
 
     // What an entry built inside an inserted menu hands on when chosen. A menu inserted in several
     // places is built once per place, each build writing its values onto the same nodes, so each
@@ -292,7 +291,8 @@ public:
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
     // Shows a menu at a screen point until it closes and acts on the choice; answers the selection
-    // text, an error text, or empty text in view-only mode (disableItems).
+    // text, an error text, or empty text in view-only mode (disableItems). Refuses a menu that would
+    // show more than PluginMenuMaxShownEntries nodes, and any menu while another is open.
     ucstring showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                       std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems);
     // Adds the platform entries of menu's children to menu's strip, into submenus and inserted menus.
