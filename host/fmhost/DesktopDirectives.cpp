@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CalcLine.h"
 #include "Interpreter.h"
 #include "Output.h"
 #include "SnapshotPicture.h"
@@ -74,14 +75,27 @@ std::optional<forms::UserAction> dialogActionFrom(const std::string& words) {
     return std::nullopt;
 }
 
-// @user menu PATH | menu-outside | choose PATH... | choose-cancel | keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
+// "PATH #N": the Nth entry named PATH (N from 1); any other text names the first entry so named.
+forms::UserAction menuClickFrom(const std::string& text) {
+    const size_t mark = text.rfind(" #");
+    if (mark != std::string::npos && mark > 0) {
+        if (const auto occurrence = parseWhole(text.substr(mark + 2), 1, 1000000))
+            return forms::menuClickAction(wide(trim(text.substr(0, mark))), static_cast<int>(*occurrence));
+    }
+    return forms::menuClickAction(wide(text));
+}
+
+// @user menu PATH [#N] | menu-outside | menu-run CALC | choose PATH... | choose-cancel | keys [shift] [ctrl] [alt] |
+// mouse X Y | click BUTTON X Y
 void userAction(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
     const size_t blank = arguments.find_first_of(" \t");
     const std::string action = arguments.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : trim(arguments.substr(blank));
     const auto words = splitWords(rest);
     if (action == "menu" && !rest.empty()) {
-        forms::queueUserAction(forms::menuClickAction(wide(rest)));
+        forms::queueUserAction(menuClickFrom(rest));
+    } else if (action == "menu-run" && !rest.empty()) {
+        forms::queueUserAction(forms::menuRunAction(wide(rest), line.number));
     } else if (action == "menu-outside" && rest.empty()) {
         forms::queueUserAction(forms::menuOutsideAction());
     } else if (action == "dialog" && !rest.empty()) {
@@ -118,8 +132,8 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
                                                              : win::MouseButton::Middle;
         win::clickMouseButton(pressed, *coordinate((*words)[1]), *coordinate((*words)[2]));
     } else {
-        in.report(line, "@user takes menu PATH, menu-outside, dialog ACTION, choose PATH..., choose-cancel, keys KEYS, "
-                        "mouse X Y or click BUTTON X Y");
+        in.report(line, "@user takes menu PATH [#N], menu-outside, menu-run CALC, dialog ACTION, choose PATH..., "
+                        "choose-cancel, keys KEYS, mouse X Y or click BUTTON X Y");
     }
 }
 
@@ -253,6 +267,15 @@ void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("snapshot", snapshot);
     std::ostream& out = interpreter.out();
     forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + wideToUtf8(miss)); });
+    // A line queued with @user menu-run: evaluated inside the open menu's wait, its result printed.
+    forms::setMenuHostCodeRunner([&interpreter](const std::wstring& calculation, int origin) {
+        const ScriptLine line{wideToUtf8(calculation), origin};
+        try {
+            runCalculationLine(interpreter, line);
+        } catch (const std::exception& e) {
+            interpreter.report(line, std::string("failed: ") + e.what());
+        }
+    });
     // Only a person typing lines is asked; a script runs the same wherever it is started from.
     if (!interpreter.options().script && isatty(STDIN_FILENO)) {
         forms::setMenuPersonPrompt([&out](const forms::MenuSnapshot& menu) { return askPerson(out, menu); });

@@ -189,8 +189,9 @@ ToolStripItem* ContextMenuStrip::findEntry(const UserAction& action) {
         if (action.number < 1 || action.number > static_cast<int>(entries.size())) return nullptr;
         return entries[static_cast<std::size_t>(action.number - 1)];
     }
+    int skip = action.number > 1 ? action.number - 1 : 0;
     auto found = std::find_if(entries.begin(), entries.end(), [&](ToolStripItem* entry) {
-        return !entry->isSeparator() && entry->Name() == action.target;
+        return !entry->isSeparator() && entry->Name() == action.target && skip-- == 0;
     });
     return found == entries.end() ? nullptr : *found;
 }
@@ -207,6 +208,10 @@ void ContextMenuStrip::performPendingAction() {
         Close(ToolStripDropDownCloseReason::AppClicked);
         return;
     }
+    if (action->kind == UserActionKind::MenuRun) {
+        runHostCode(*action);
+        return;
+    }
     ToolStripItem* entry = findEntry(*action);
     if (entry == nullptr || entry->isSeparator() || !reachable(*entry)) {
         const std::wstring why = entry == nullptr || entry->isSeparator() ? L"no such entry" : L"entry is disabled";
@@ -215,6 +220,19 @@ void ContextMenuStrip::performPendingAction() {
         return;
     }
     clickEntry(entry);
+}
+
+// The host code runs inside the message loop that waits for this menu; the menu stays open and
+// takes the next action afterwards.
+void ContextMenuStrip::runHostCode(const UserAction& action) {
+    const MenuHostCodeRunner runner = menuHostCodeRunner();
+    if (!runner) {
+        reportUserMiss(action.describe() + L": nothing runs host code; menu closed with nothing chosen");
+        Close(ToolStripDropDownCloseReason::AppClicked);
+        return;
+    }
+    runner(action.text, action.number);
+    if (visible_) postNextUserAction();
 }
 
 void ContextMenuStrip::clickEntry(ToolStripItem* item) {

@@ -10,6 +10,8 @@
 // - an entry that is missing, disabled or inside a disabled submenu cannot be clicked: the miss is
 //   reported and the menu closes with nothing chosen (reason AppClicked);
 // - a click outside closes it (AppClicked); no action closes it (CloseCalled) and reports the miss.
+// - a host-code action runs the host code there, inside the wait, and the menu takes the next action;
+// - a click by name with an occurrence N clicks the Nth entry of that name in display order.
 // A strip with no entries closes the same way at the first dispatch, without taking an action.
 // Closed is raised once per opening; closing a strip closes its open drop-downs first.
 //
@@ -133,6 +135,7 @@ private:
     void postNextUserAction();
     void performPendingAction();
     void clickEntry(ToolStripItem* item);
+    void runHostCode(const UserAction& action);
     ToolStripItem* findEntry(const UserAction& action);
     void registerWindow();
     void unregisterWindow();

@@ -13,6 +13,7 @@ namespace {
 struct ScriptedUserState {
     std::deque<UserAction> queue;
     MenuPersonPrompt menuPerson;
+    MenuHostCodeRunner menuRunner;
     DialogPersonPrompt dialogPerson;
     UserMissReporter missReporter;
     std::vector<std::wstring> misses;
@@ -44,7 +45,8 @@ ModalKind UserAction::modal() const {
     switch (kind) {
     case UserActionKind::MenuClick:
     case UserActionKind::MenuClickEntry:
-    case UserActionKind::MenuOutside: return ModalKind::Menu;
+    case UserActionKind::MenuOutside:
+    case UserActionKind::MenuRun: return ModalKind::Menu;
     case UserActionKind::DialogClick:
     case UserActionKind::DialogType:
     case UserActionKind::DialogSelect:
@@ -60,7 +62,8 @@ ModalKind UserAction::modal() const {
 
 std::wstring UserAction::describe() const {
     switch (kind) {
-    case UserActionKind::MenuClick: return L"menu " + target;
+    case UserActionKind::MenuClick: return L"menu " + target + (number > 1 ? L" #" + std::to_wstring(number) : L"");
+    case UserActionKind::MenuRun: return L"menu-run " + text;
     case UserActionKind::MenuClickEntry: return L"menu entry " + std::to_wstring(number);
     case UserActionKind::MenuOutside: return L"menu-outside";
     case UserActionKind::DialogClick: return L"dialog click " + target;
@@ -76,14 +79,33 @@ std::wstring UserAction::describe() const {
     return {};
 }
 
-UserAction menuClickAction(const std::wstring& entryName) {
+UserAction menuClickAction(const std::wstring& entryName, int occurrence) {
     UserAction action;
     action.kind = UserActionKind::MenuClick;
     action.target = entryName;
+    action.number = occurrence;
     return action;
 }
 
 UserAction menuOutsideAction() { return UserAction{}; }
+
+UserAction menuRunAction(const std::wstring& hostCode, int origin) {
+    UserAction action;
+    action.kind = UserActionKind::MenuRun;
+    action.text = hostCode;
+    action.number = origin;
+    return action;
+}
+
+void setMenuHostCodeRunner(MenuHostCodeRunner runner) {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    state().menuRunner = std::move(runner);
+}
+
+MenuHostCodeRunner menuHostCodeRunner() {
+    std::lock_guard<std::recursive_mutex> hold(stateLock);
+    return state().menuRunner;
+}
 
 UserAction dialogAction(UserActionKind kind, const std::wstring& target, const std::wstring& text, int number) {
     UserAction action;

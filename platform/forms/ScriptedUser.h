@@ -24,9 +24,12 @@ struct DialogSnapshot;
 enum class ModalKind { Menu, Dialog, Chooser };
 
 enum class UserActionKind {
-    MenuClick,       // target: the entry's name (the path the plug-in gave it)
+    MenuClick,       // target: the entry's name (the path the plug-in gave it); number: which entry of
+                     // that name, counted from 1 in display order (0 for the first)
     MenuClickEntry,  // number: the entry's place in the menu, counted from 1 in display order
     MenuOutside,
+    MenuRun,         // text: host code run while the menu stays open (see setMenuHostCodeRunner);
+                     // number: where it comes from (a script's line number)
     DialogClick,     // target: control id
     DialogType,      // target: control id; text
     DialogSelect,    // target: control id; text: the entry numbers ("2", "-1", "1,4,7")
@@ -50,8 +53,9 @@ struct MVDESKTOP_API UserAction {
     std::wstring describe() const;
 };
 
-MVDESKTOP_API UserAction menuClickAction(const std::wstring& entryName);
+MVDESKTOP_API UserAction menuClickAction(const std::wstring& entryName, int occurrence = 0);
 MVDESKTOP_API UserAction menuOutsideAction();
+MVDESKTOP_API UserAction menuRunAction(const std::wstring& hostCode, int origin = 0);
 MVDESKTOP_API UserAction dialogAction(UserActionKind kind, const std::wstring& target = {},
                                       const std::wstring& text = {}, int number = 0);
 MVDESKTOP_API UserAction chooseAction(std::vector<std::wstring> paths);
@@ -65,6 +69,12 @@ MVDESKTOP_API void clearUserActions();
 // nothing to leave the menu without choosing.
 using MenuPersonPrompt = std::function<std::optional<UserAction>(const MenuSnapshot& menu)>;
 MVDESKTOP_API void setMenuPersonPrompt(MenuPersonPrompt prompt);
+
+// Runs host code for a MenuRun action, inside the open menu's message loop; the menu then takes
+// the next action. Without a runner the action is reported as a miss and the menu closes.
+using MenuHostCodeRunner = std::function<void(const std::wstring& hostCode, int origin)>;
+MVDESKTOP_API void setMenuHostCodeRunner(MenuHostCodeRunner runner);
+MVDESKTOP_API MenuHostCodeRunner menuHostCodeRunner();
 
 // The next action for an open menu: a queued menu action, else the person's answer (shown the menu
 // that `menu` makes), else nothing (and the miss is reported).

@@ -15,6 +15,7 @@ ucstring DeleteMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& 
     bool found = false;
     const PluginMenuIterator menu = store->findMenu(name, &found);
     if (!found) return menuMissingText(name);
+    if (ucstring refusal = store->shownMenuRefusal(menu, L"deleted"); !refusal.empty()) return refusal;
     store->deleteMenu(menu);
     resultVar.setStringValue(L"The \"" + PluginMenus::encodeSlash(name) + L"\" menu was deleted.");
     return ucstring();

@@ -85,11 +85,13 @@ MenuShowAnswer processMenuSelection(PluginMenus& store, PluginMenuIterator menu,
     const PluginMenuIterator item = store.findMenuItem(path, &found, &findError);
     if (!found) return failure(L"The selected menu item could not be found: " + findError);
 
-    ucstring value = item->userValue();
+    // An entry inside an inserted menu hands on the values of the place it was clicked in.
+    const PluginMenus::ShownEntryValues* place = store.shownEntryValues(store.selectedEntry());
+    ucstring value = place != nullptr ? place->value : item->userValue();
     if (value.empty() && prefs.booleanPref(L"AutoSetValue", true)) value = item->userName();
 
-    ucstring database = item->database();
-    const ucstring& script = item->script();
+    ucstring database = place != nullptr ? place->database : item->database();
+    const ucstring& script = place != nullptr ? place->script : item->script();
     if (database.empty() && !script.empty()) {
         database = frontDB();
         if (database.empty()) return failure(L"Could not get current database for script call.");

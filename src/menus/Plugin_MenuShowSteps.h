@@ -30,6 +30,9 @@ std::optional<ucstring> platformStep(Step&& step) {
     return message.empty() ? ucstring(L"Unknown Exception.") : message;
 }
 
+// Thrown by a build that would show more than PluginMenuMaxShownEntries nodes.
+struct PluginMenuTooLargeToShow {};
+
 // In place of an entry that could not be made: a disabled entry carrying the error.
 void addErrorEntry(forms::ContextMenuStrip& strip, const ucstring& error);
 

@@ -27,10 +27,12 @@ void PluginMenuWinEvents::menuItemClick(forms::ContextMenuStrip*, forms::ToolStr
     const auto* entry = dynamic_cast<const forms::ToolStripMenuItem*>(e.ClickedItem());
     if (entry == nullptr || !entry->HasDropDownItems()) {
         owner_->mutableSelectedMenuItemPath() = e.ClickedItem()->Name();
+        owner_->setSelectedEntry(e.ClickedItem());
         return;
     }
     if (!owner_->allowSubmenuClicks()) return;
     owner_->mutableSelectedMenuItemPath() = entry->Name();
+    owner_->setSelectedEntry(entry);
     bool found = false;
     ucstring error;
     const PluginMenuIterator node = owner_->findMenuItem(entry->Name(), &found, &error);

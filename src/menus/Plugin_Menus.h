@@ -108,6 +108,11 @@ inline constexpr std::size_t PluginMenuMaxSubmenuDepth = QorXMLMaxDepth - 3;
 // Paths with more names (a menu, its submenus, one node) than this are refused.
 inline constexpr std::size_t PluginMenuMaxPathDepth = PluginMenuMaxSubmenuDepth + 2;
 
+// A show lays out at most this many of a menu's nodes (items, submenus, separators and inserted-menu
+// references, each counted every time it is shown); a menu that would show more is refused whole.
+// Menus that insert others several times over could otherwise make a show grow without bound.
+inline constexpr std::size_t PluginMenuMaxShownEntries = 100000;
+
 // JSON definitions longer than this (in UTF-8 bytes) are refused before they are parsed.
 inline constexpr std::size_t PluginMenuJSONMaxInputBytes = 16u * 1024u * 1024u;
 
@@ -154,6 +159,28 @@ public:
     virtual bool winMenuOpen() const { return winMenuOpen_; }
     virtual void setWinEventHandler(std::shared_ptr<PluginMenuWinEvents> value) { winEventHandler_ = std::move(value); }
     virtual const std::shared_ptr<PluginMenuWinEvents>& winEventHandler() const { return winEventHandler_; }
+    // The entry clicked in the menu now open (with its path, selectedMenuItemPath); null before.
+    void setSelectedEntry(const forms::ToolStripItem* entry) { selectedEntry_ = entry; }
+    const forms::ToolStripItem* selectedEntry() const { return selectedEntry_; }
+
+    // ---- The show running now ------------------------------------------------------------------
+    // While a menu is shown (host code may run inside its wait), that menu and the menus it
+    // inserts stay whole: what would delete or replace one of them is refused with this text
+    // (`change` says what was refused: "deleted", "replaced", "changed"); empty when allowed.
+    ucstring shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const;
+
+    // What an entry built inside an inserted menu hands on when chosen. A menu inserted in several
+    // places is built once per place, each build writing its values onto the same nodes, so each
+    // entry keeps the values of its own place.
+    struct ShownEntryValues {
+        const forms::ToolStripItem* entry = nullptr;
+        ucstring value;
+        ucstring database;
+        ucstring script;
+    };
+    // The values kept for that entry by the last build; null for an entry outside inserted menus.
+    const ShownEntryValues* shownEntryValues(const forms::ToolStripItem* entry) const;
+    void keepShownEntryValues(const forms::ToolStripItem* entry, const PluginMenuItem& node);
 
     // ---- Store operations ----------------------------------------------------------------------
     // The first menu named exactly `name`, else end(). Answered from a name index kept beside the
@@ -264,7 +291,8 @@ public:
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
     // Shows a menu at a screen point until it closes and acts on the choice; answers the selection
-    // text, an error text, or empty text in view-only mode (disableItems).
+    // text, an error text, or empty text in view-only mode (disableItems). Refuses a menu that would
+    // show more than PluginMenuMaxShownEntries nodes, and any menu while another is open.
     ucstring showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                       std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems);
     // Adds the platform entries of menu's children to menu's strip, into submenus and inserted menus.
@@ -362,6 +390,13 @@ private:
     // BuiltInsertion). Only the release of that same menu uses them.
     PluginMenuTree::tree_node* builtMenu_ = nullptr;
     std::vector<BuiltInsertion> builtInsertions_;
+    std::vector<ShownEntryValues> shownEntryValues_;
+    // The menu shown now, from its build until its release; null when none is.
+    PluginMenuTree::tree_node* showRunning_ = nullptr;
+    const forms::ToolStripItem* selectedEntry_ = nullptr;
+    // Releases the subtree of one built menu; with a chain, inserted menus are looked up by name
+    // and released too.
+    void releaseBuiltTree(PluginMenuIterator menu, PluginMenuInsertions* chain);
 
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).

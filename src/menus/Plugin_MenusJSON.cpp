@@ -271,6 +271,8 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     const PluginMenuIterator previous = findMenu(name, &exists);
     if (exists && !update)
         return errorLine(StrCatSeed() + L"A menu with the name '" + encodeSlash(name) + L"' already exists.");
+    if (ucstring refusal = exists ? shownMenuRefusal(previous, L"replaced") : ucstring(); !refusal.empty())
+        return errorLine(refusal);
     const Value items = itemsOf(object);
     if (!items)
         return errorLine(StrCatSeed() + L"The '" + name + L"' menu does not contain a valid \"items\" value.");
@@ -350,6 +352,7 @@ ucstring PluginMenus::readJSONDeleteMenuItem(Value object) {
     ucstring error;
     PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
     if (!found) return errorLine(error);
+    if (ucstring refusal = shownMenuRefusal(topLevelMenu(node), L"changed"); !refusal.empty()) return errorLine(refusal);
     const ucstring name = node->userName();
     deleteMenu(node);
     return textAroundEncodedName(L"Menu item '", name, L"' deleted.");

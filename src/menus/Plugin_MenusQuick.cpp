@@ -130,7 +130,10 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
 
     bool exists = false;
     PluginMenuIterator previous = findMenu(newMenuName, &exists);
-    if (exists) deleteMenu(previous);
+    if (exists) {
+        if (ucstring refusal = shownMenuRefusal(previous, L"replaced"); !refusal.empty()) return refusal;
+        deleteMenu(previous);
+    }
 
     PluginMenuItem top;
     top.mutableUserName() = newMenuName;

@@ -348,6 +348,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml, PluginMenuXMLSource source) {
     } else {
         previous = findMenu(name, &exists);
         if (exists && !update) error = StrCatSeed() + L"A Menu with the name '" + encodeSlash(name) + L"' already exists.";
+        if (exists && update) error = shownMenuRefusal(previous, L"replaced");
     }
     if (!error.empty()) {
         const std::int32_t line = xml->lineNumber();
@@ -468,6 +469,8 @@ ucstring PluginMenus::readXMLDeleteMenuItem(QorXML* xml) {
     ucstring error;
     PluginMenuIterator node = findMenuItem(path, &found, &error, false, false);
     if (!found) return errorLine(error, line, label);
+    if (ucstring refusal = shownMenuRefusal(topLevelMenu(node), L"changed"); !refusal.empty())
+        return errorLine(refusal, line, label);
     const ucstring name = node->userName();
     deleteMenu(node);
     return textAroundEncodedName(L"Menu item '", name, L"' deleted.");

@@ -13,6 +13,7 @@
 #include "menus/Plugin_MenuShowSteps.h"
 #include "menus/Plugin_MenuWinEvents.h"
 #include "menus/Plugin_Menus.h"
+#include "text/StrCat.h"
 
 namespace {
 
@@ -87,15 +88,16 @@ ucstring prepareShowStrip(PluginMenus& store, PluginMenuIterator menu, std::shar
     } catch (...) {
         return platformFailure(L"Could not create a new ContextMenuStrip: ", std::current_exception());
     }
-    menu->setWinMenu(strip->get());
     PluginMenuWinEvents::attachItemClick(**strip, store.winEventHandler());
     PluginMenuWinEvents::attachClosed(**strip, store.winEventHandler());
+    menu->setWinMenu(strip->get());
     return ucstring();
 }
 
 // Shows the strip at the point, gives it the focus and waits until it has closed.
 void runShowStrip(PluginMenus& store, forms::ContextMenuStrip& strip, std::int32_t xPos, std::int32_t yPos) {
     store.mutableSelectedMenuItemPath().clear();
+    store.setSelectedEntry(nullptr);
     store.setWinMenuOpen(true);
     strip.Show(xPos, yPos);
     strip.Focus();
@@ -110,58 +112,96 @@ void reportShowError(const ucstring& error, bool popupErrors) {
         MV_DEBUG(error);
 }
 
+namespace {
+
+// After the wait: reads the preferences under the plug-in configuration lock (held on return) and
+// acts on the choice; view-only answers nothing.
+MenuShowAnswer actOnClose(PluginMenus& store, PluginMenuIterator menu, bool disableItems, bool* popupErrors,
+                          std::optional<MenuConfigLockHold>& lock) {
+    if (disableItems) return {};
+    lock.emplace(kMenuLockWaitMsec);
+    if (!lock->held()) return {L"Could not get Plugin Config Lock: " + lock->error(), true};
+    ucstring error;
+    const PluginPrefs* prefs =
+        menuPluginPrefs(L"Could not get PluginPrefs Config Var: ", L"PluginPrefs Config Var is NULL.", &error);
+    if (prefs == nullptr) return {error, true};
+    if (!*popupErrors) *popupErrors = prefs->booleanPref(L"PopupMenuErrors", false);
+    return store.selectedMenuItemPath().empty() ? processMenuNothingSelected(menu)
+                                                : processMenuSelection(store, menu, *prefs);
+}
+
+ucstring tooLargeText(const PluginMenuItem& menu) {
+    return L"The menu \"" + PluginMenus::encodeSlash(menu.userName()) + L"\" would show more than " +
+           ucstringFromString(stringFromInteger(static_cast<std::int64_t>(PluginMenuMaxShownEntries))) +
+           L" entries; it is not shown.";
+}
+
+}  // namespace
+
+ucstring PluginMenus::shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const {
+    if (showRunning_ == nullptr || menu.node == nullptr) return {};
+    const ucstring shown = encodeSlash(showRunning_->data.userName());
+    if (menu.node == showRunning_)
+        return StrCatSeed() + L"The menu \"" + shown + L"\" is open: it cannot be " + change + L" until it closes.";
+    for (const BuiltInsertion& built : builtInsertions_) {
+        if (built.menu == menu.node)
+            return StrCatSeed() + L"The menu \"" + encodeSlash(menu->userName()) + L"\" is inserted in the open menu \"" +
+                   shown + L"\": it cannot be " + change + L" until that menu closes.";
+    }
+    return {};
+}
+
+// Everything the show made is released on every path, also when the build or the wait throws, so
+// that no node keeps a pointer to a strip or entry that is gone.
 ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                                std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems) {
     MV_DEBUG_SCOPE(scope, "PluginMenus::showMenu");
     bool popupErrors = popupMenuErrors();
-
-    std::shared_ptr<forms::ContextMenuStrip> strip;
-    if (ucstring error = prepareShowStrip(*this, menu, &strip); !error.empty()) {
+    // One wait flag and one record of the build serve one show at a time.
+    if (showRunning_ != nullptr) {
+        const ucstring error = StrCatSeed() + L"The menu \"" + encodeSlash(menu->userName()) +
+                               L"\" cannot be shown while the menu \"" + encodeSlash(showRunning_->data.userName()) +
+                               L"\" is open.";
         reportShowError(error, popupErrors);
         return error;
     }
-    if (minWidth > 0) strip->setMinimumSize({minWidth, kMenuMinimumHeight});
-    PluginMenuWinEvents::attachItemClick(*strip, winEventHandler());
-    PluginMenuWinEvents::attachClosed(*strip, winEventHandler());
-    strip->setRenderer(std::make_shared<pmCustomRenderer>(this));
 
-    setAllowSubmenuClicks(false);
-    if (allowSubmenuClicksPref()) setAllowSubmenuClicks(true);
-
-    buildOSMenu(menu, modifiers, scale, nullptr, nullptr);
-    // Showing lays the strip out again; its layout is needed before only for a minimum width or for
-    // an alignment by the width, and a long menu is not walked twice for nothing.
-    if (minWidth > 0 || alignment == PluginMenuAlignRight || alignment == PluginMenuAlignCenter) {
-        strip->PerformLayout();
-        stretchToMinimumWidth(menu, *strip, minWidth);
-        xPos = alignedLeft(xPos, alignment, strip->Size().Width);
-    }
-
-    runShowStrip(*this, *strip, xPos, yPos);
-
+    std::shared_ptr<forms::ContextMenuStrip> strip;
+    showRunning_ = menu.node;
     MenuShowAnswer answer;
     std::optional<MenuConfigLockHold> lock;
-    if (!disableItems) lock.emplace(kMenuLockWaitMsec);
-    if (disableItems) {
-        // View-only: the choice is not looked at.
-    } else if (!lock->held()) {
-        answer = {L"Could not get Plugin Config Lock: " + lock->error(), true};
-    } else {
-        ucstring error;
-        const PluginPrefs* prefs =
-            menuPluginPrefs(L"Could not get PluginPrefs Config Var: ", L"PluginPrefs Config Var is NULL.", &error);
-        if (prefs == nullptr) {
-            answer = {error, true};
-        } else {
-            if (!popupErrors) popupErrors = prefs->booleanPref(L"PopupMenuErrors", false);
-            answer = selectedMenuItemPath().empty() ? processMenuNothingSelected(menu)
-                                                    : processMenuSelection(*this, menu, *prefs);
+    try {
+        if (ucstring error = prepareShowStrip(*this, menu, &strip); !error.empty()) {
+            showRunning_ = nullptr;
+            reportShowError(error, popupErrors);
+            return error;
         }
-    }
+        if (minWidth > 0) strip->setMinimumSize({minWidth, kMenuMinimumHeight});
+        strip->setRenderer(std::make_shared<pmCustomRenderer>(this));
 
+        setAllowSubmenuClicks(false);
+        if (allowSubmenuClicksPref()) setAllowSubmenuClicks(true);
+
+        buildOSMenu(menu, modifiers, scale, nullptr, nullptr);
+        // Showing lays the strip out again; its layout is needed before only for a minimum width or for
+        // an alignment by the width, and a long menu is not walked twice for nothing.
+        if (minWidth > 0 || alignment == PluginMenuAlignRight || alignment == PluginMenuAlignCenter) {
+            strip->PerformLayout();
+            stretchToMinimumWidth(menu, *strip, minWidth);
+            xPos = alignedLeft(xPos, alignment, strip->Size().Width);
+        }
+        runShowStrip(*this, *strip, xPos, yPos);
+        answer = actOnClose(*this, menu, disableItems, &popupErrors, lock);
+    } catch (const PluginMenuTooLargeToShow&) {
+        answer = {tooLargeText(*menu), true};
+    } catch (...) {
+        answer = {platformFailure(L"Could not show the menu: ", std::current_exception()), true};
+    }
+    setWinMenuOpen(false);
     clearOSMenu(menu, nullptr);
     if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
+    showRunning_ = nullptr;
     lock.reset();
     if (answer.failed) reportShowError(answer.text, popupErrors);
-    return answer.text;
+    return std::move(answer.text);
 }

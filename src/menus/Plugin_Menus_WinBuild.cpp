@@ -156,7 +156,7 @@ public:
     void run(PluginMenuIterator menu, bool* lastWasSeparator) {
         shownName_ = &store_.topLevelMenu(menu)->userName();
         // A separator that would come first is left out.
-        if (!enter(menu, lastWasSeparator != nullptr ? *lastWasSeparator : true, false)) return;
+        if (!enter(menu, lastWasSeparator != nullptr ? *lastWasSeparator : true, false, false)) return;
         while (true) {
             Frame& frame = frames_.back();
             if (frame.child != frame.menu.end()) {
@@ -181,17 +181,18 @@ private:
         forms::ContextMenuStrip* strip;
         bool separatorFlag;
         bool inserted;  // entered through an insertion: shares its parent's strip and separator flag
+        bool withinInsertion;  // this menu or one it hangs in was entered through an insertion
         const ucstring* lastGroup;  // the group of the last entry shown; nodes stay put during a build
     };
 
-    bool enter(PluginMenuIterator menu, bool separatorFlag, bool inserted) {
+    bool enter(PluginMenuIterator menu, bool separatorFlag, bool inserted, bool withinInsertion) {
         if (menu.number_of_children() == 0) {
             MV_DEBUG("buildMenu: (sub)menu doesn't have any items...");
             return false;
         }
         forms::ContextMenuStrip* strip = menu->winMenu();
         if (strip == nullptr) return false;
-        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, &noGroup_});
+        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, withinInsertion, &noGroup_});
         return true;
     }
 
@@ -212,6 +213,7 @@ private:
     void step(Frame& frame) {
         const PluginMenuTree::sibling_iterator child = frame.child++;
         if (!shownWithKeys(*child, modifiers_, *frame.lastGroup)) return;
+        if (++shown_ > PluginMenuMaxShownEntries) throw PluginMenuTooLargeToShow();
         frame.lastGroup = &child->groupID();
         const PluginMenuIterator menu = frame.menu;
         forms::ContextMenuStrip& strip = *frame.strip;
@@ -220,29 +222,38 @@ private:
             writeChildPath(*menu, *child);
             inheritFrom(*child, *menu);
         }
+        // Inside an inserted menu a node may be built once per place: its entry keeps this place's values.
+        if (frame.withinInsertion) child->setWinMenuItem(nullptr);
         if (child.number_of_children() > 0) {
             frame.separatorFlag = false;
-            if (buildSubmenuEntry(store_, PluginMenuIterator(child), strip, scale_))
-                enter(PluginMenuIterator(child), true, false);
+            const bool built = buildSubmenuEntry(store_, PluginMenuIterator(child), strip, scale_);
+            keepValues(frame, *child);
+            if (built) enter(PluginMenuIterator(child), true, false, frame.withinInsertion);
         } else if (insertMenu) {
             insert(frame, PluginMenuIterator(child));
         } else if (child->userName() != L"-") {
             frame.separatorFlag = false;
             buildItemEntry(PluginMenuIterator(child), strip, scale_);
+            keepValues(frame, *child);
         } else if (!frame.separatorFlag) {
             frame.separatorFlag = true;
             addSeparator(strip, *child);
         }
     }
 
+    void keepValues(const Frame& frame, const PluginMenuItem& child) {
+        if (frame.withinInsertion && child.winMenuItem() != nullptr) store_.keepShownEntryValues(child.winMenuItem(), child);
+    }
+
+    // Recorded before it is marked, so that a release after a failed build finds every menu marked.
     void insert(Frame& frame, PluginMenuIterator reference) {
         const auto inserted = insertableMenu(store_, *shownName_, reference, *frame.strip, chain_);
         if (!inserted) return;
+        insertions_.push_back({reference.node, inserted->node});
         (*inserted)->setInserted(true);
         (*inserted)->setWinMenu(frame.strip);
         inheritFrom(**inserted, *frame.menu);
-        insertions_.push_back({reference.node, inserted->node});
-        if (enter(*inserted, frame.separatorFlag, true)) (*inserted)->setBeingInserted(true);
+        if (enter(*inserted, frame.separatorFlag, true, true)) (*inserted)->setBeingInserted(true);
     }
 
     PluginMenus& store_;
@@ -251,6 +262,7 @@ private:
     const PluginMenuInsertions& chain_;
     std::vector<PluginMenus::BuiltInsertion>& insertions_;
     const ucstring* shownName_ = nullptr;  // the name of the shown menu, which stays put during a build
+    std::size_t shown_ = 0;                // the nodes shown so far
     ThreadKeptBuffer<std::vector<Frame>> keptFrames_;
     std::vector<Frame>& frames_ = *keptFrames_;
     const ucstring noGroup_;
@@ -287,6 +299,7 @@ void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, f
     static const PluginMenuInsertions noInsertions;
     builtMenu_ = menu.node;
     builtInsertions_.clear();
+    shownEntryValues_.clear();
     OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : noInsertions, builtInsertions_)
         .run(menu, lastWasSeparator);
 }
@@ -311,18 +324,14 @@ void releaseMenu(PluginMenuIterator menu) {
 
 // A node without children is released too: an empty menu inserted into another would otherwise keep
 // that menu's strip, inserted mark and inherited values, and start its script when shown alone.
-// Walked with a stack of its own, as the build is. After a build of this same menu, the inserted
-// menus are the ones the build inserted, met in the same order; otherwise they are looked up by name.
-void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions) {
+// Walked with a stack of its own, as the build is. With a chain, inserted-menu references are
+// followed by name; without one they are left to the caller.
+void PluginMenus::releaseBuiltTree(PluginMenuIterator menu, PluginMenuInsertions* chain) {
     struct Frame {
         PluginMenuIterator menu;
         PluginMenuTree::sibling_iterator child;
         bool chained;  // entered through a look-up that extended the chain
     };
-    const bool recorded = builtMenu_ != nullptr && builtMenu_ == menu.node;
-    std::size_t nextInsertion = 0;
-    ThreadKeptBuffer<PluginMenuInsertions> fresh;
-    PluginMenuInsertions& chain = menuInsertions != nullptr ? *menuInsertions : *fresh;
     ThreadKeptBuffer<std::vector<Frame>> kept;
     std::vector<Frame>& frames = *kept;
     frames.push_back(Frame{menu, menu.begin(), false});
@@ -331,7 +340,7 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
         if (frame.child == frame.menu.end()) {
             const Frame done = frames.back();
             frames.pop_back();
-            if (done.chained) chain.pop();
+            if (done.chained) chain->pop();
             releaseMenu(done.menu);
             if (!frames.empty()) (frames.back().child++)->setWinMenuItem(nullptr);
             continue;
@@ -341,31 +350,50 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
             frames.push_back(Frame{PluginMenuIterator(child), child.begin(), false});
             continue;
         }
-        if (child->mark() == PluginMenuMarkInsertMenu) {
-            if (recorded) {
-                if (nextInsertion < builtInsertions_.size() && builtInsertions_[nextInsertion].reference == child.node) {
-                    const PluginMenuIterator inserted(builtInsertions_[nextInsertion++].menu);
-                    frames.push_back(Frame{inserted, inserted.begin(), false});
+        if (chain != nullptr && child->mark() == PluginMenuMarkInsertMenu) {
+            const ucstring& building = topLevelMenu(frame.menu)->userName();
+            if (child->userName() != building && !chain->contains(child->userName())) {
+                bool found = false;
+                const PluginMenuIterator inserted = findMenu(child->userName(), &found);
+                if (found) {
+                    chain->push(building);
+                    frames.push_back(Frame{inserted, inserted.begin(), true});
                     continue;
-                }
-            } else {
-                const ucstring& building = topLevelMenu(frame.menu)->userName();
-                if (child->userName() != building && !chain.contains(child->userName())) {
-                    bool found = false;
-                    const PluginMenuIterator inserted = findMenu(child->userName(), &found);
-                    if (found) {
-                        chain.push(building);
-                        frames.push_back(Frame{inserted, inserted.begin(), true});
-                        continue;
-                    }
                 }
             }
         }
         child->setWinMenuItem(nullptr);
         ++frame.child;
     }
-    if (recorded) {
-        builtMenu_ = nullptr;
-        builtInsertions_.clear();
+}
+
+// After a build of this same menu, finished or not, the menus it inserted are the ones it recorded:
+// they are released first, the last inserted first, since each hangs in the strips of the place it
+// was inserted into; a menu inserted in several places is released once. Otherwise the inserted
+// menus are looked up by name.
+void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* menuInsertions) {
+    if (builtMenu_ == nullptr || builtMenu_ != menu.node) {
+        ThreadKeptBuffer<PluginMenuInsertions> fresh;
+        releaseBuiltTree(menu, menuInsertions != nullptr ? menuInsertions : &*fresh);
+        return;
     }
+    for (auto built = builtInsertions_.rbegin(); built != builtInsertions_.rend(); ++built) {
+        const PluginMenuIterator inserted(built->menu);
+        if (inserted->inserted()) releaseBuiltTree(inserted, nullptr);
+    }
+    releaseBuiltTree(menu, nullptr);
+    builtMenu_ = nullptr;
+    builtInsertions_.clear();
+    shownEntryValues_.clear();
+}
+
+const PluginMenus::ShownEntryValues* PluginMenus::shownEntryValues(const forms::ToolStripItem* entry) const {
+    if (entry == nullptr) return nullptr;
+    for (const ShownEntryValues& kept : shownEntryValues_)
+        if (kept.entry == entry) return &kept;
+    return nullptr;
+}
+
+void PluginMenus::keepShownEntryValues(const forms::ToolStripItem* entry, const PluginMenuItem& node) {
+    shownEntryValues_.push_back({entry, node.userValue(), node.database(), node.script()});
 }
