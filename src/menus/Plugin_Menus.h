@@ -105,6 +105,8 @@ struct PluginMenuEditEntries {
 // persistent-menus file can hold whatever was defined: there an item inside n submenus stands n + 3
 // elements deep (root, menu, submenus, item), and the XML reader reads QorXMLMaxDepth levels.
 inline constexpr std::size_t PluginMenuMaxSubmenuDepth = QorXMLMaxDepth - 3;
+// How the definitions and the editor refuse more levels of submenus.
+inline constexpr const wchar_t* PluginMenuTooDeepMessage = L"Submenus are nested deeper than a menu may hold.";
 // Paths with more names (a menu, its submenus, one node) than this are refused.
 inline constexpr std::size_t PluginMenuMaxPathDepth = PluginMenuMaxSubmenuDepth + 2;
 

@@ -394,7 +394,7 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, Plugi
             const bool insert = !item && xml->nameIs(L"insertmenu"sv);
             const bool submenu = !item && !insert && xml->nameIs(L"submenu"sv);
             if (submenu && depth == PluginMenuMaxSubmenuDepth) {
-                *error = L"Submenus are nested deeper than a menu may hold.";
+                *error = PluginMenuTooDeepMessage;
                 return false;
             }
             if (item || insert || submenu) {
