@@ -392,5 +392,10 @@ private:
     ucstring unkeptPersistentFile_;
 };
 
+// A separator holds what every format keeps of one: its name, group and modifier keys. Below the
+// menu or submenu, every node named "-" without children that inserts no menu (a separator, also one
+// that was read as an empty submenu) is left with only those.
+void keepOnlySeparatorFields(PluginMenuIterator parent);
+
 // The process-wide store, built when the library is loaded.
 PluginMenus* mutablePluginMenus();

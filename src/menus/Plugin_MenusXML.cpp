@@ -361,7 +361,10 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml, PluginMenuXMLSource source) {
     readMenuAttributes(xml, texts, std::move(name), *menu);
     PluginMenuIterator current = menu;
     bool endOfInput = false;
-    if (!readXMLMenuBody(xml, source, menu, &current, &error, &endOfInput)) {
+    const bool read = readXMLMenuBody(xml, source, menu, &current, &error, &endOfInput);
+    // A "-" submenu that got no items (the store's escape of the name) is a separator.
+    keepOnlySeparatorFields(menu);
+    if (!read) {
         const std::int32_t line = xml->lineNumber();
         if (exists)
             menuItems_.erase(menu);

@@ -336,6 +336,25 @@ TEST_F(PersistentMenusTest, ABrokenFileIsNotRewrittenOrRemovedWithoutItsCopy) {
     EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread.2"));
 }
 
+// A "-" submenu without items, as a hand-typed file may hold it (the writer's escape of the name),
+// loads as the separator it is, with what every separator keeps: load, save and load agree.
+TEST_F(PersistentMenusTest, AnEmptyDashSubmenuLoadsAsASeparator) {
+    const std::string dash = "name='\xEF\xB7\x90" "2D;' defaultvalue='dv' bgcolor='#0000ff' groupid='g'";
+    for (const std::string& submenu : {"<submenu " + dash + "></submenu>", "<submenu " + dash + "/>"}) {
+        write("Mir Vel Persistent Menus.xml",
+              "<MirVel><menu name='M' persistent='yes'><menuitem name='a'/>" + submenu + "</menu></MirVel>");
+        PluginMenus first;
+        placeIn(first);
+        first.loadPersistentMenus();
+        EXPECT_EQ(render(first, true), L"M{persistent}(a -{group=g})") << submenu;
+        EXPECT_EQ(first.savePersistentMenus(), L"");
+        PluginMenus second;
+        placeIn(second);
+        second.loadPersistentMenus();
+        EXPECT_EQ(render(second, true), render(first, true)) << submenu;
+    }
+}
+
 TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {
     PluginMenus unplaced;
     unplaced.loadPersistentMenus();
