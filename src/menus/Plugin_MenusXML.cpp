@@ -7,9 +7,11 @@
 #include "menus/Plugin_MenuXMLEscape.h"
 #include "text/StrCat.h"
 #include "text/StringAscii.h"
+#include "files/QorXMLFiles.h"
 #include "files/Qor_Stream.h"
 #include "values/QorXML.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -290,6 +292,29 @@ void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
     bytes.resize(static_cast<std::size_t>(read < 0 ? 0 : read));
     // A snapshot the store wrote with save.
     readXMLBytes(*this, std::move(bytes), messages, PluginMenuXMLSource::Store);
+}
+
+ucstring PluginMenus::storeDocumentReadBackFailure(const ucstringlist& document, std::size_t mostBytes) {
+    std::string bytes;
+    try {
+        for (const ucstring& line : document) appendUTF8Line(line, bytes, false);
+    } catch (const std::bad_alloc&) {
+        return L"There is not enough memory to check the file before it is written.";
+    }
+    if (!bytes.empty()) bytes.resize(bytes.size() - 2);  // no line end after the last line
+    if (bytes.size() > std::min(mostBytes, QorXMLMaxInputBytes))
+        return L"The next start could not read the file back. " +
+               qorXMLFileTooLarge(static_cast<std::int64_t>(bytes.size()), mostBytes);
+    QorXML xml;
+    if (!xml.openStream(std::move(bytes))) return L"The next start could not read the file back. " + xml.errorString();
+    PluginMenus readBack;
+    ucstringlist messages;
+    readBack.parseXML(&xml, &messages, PluginMenuXMLSource::Store);
+    static constexpr std::wstring_view kError = L"ERROR: ";
+    for (const ucstring& message : messages)
+        if (message.rfind(kError, 0) == 0)
+            return L"The next start could not read the file back. " + message.substr(kError.size());
+    return ucstring();
 }
 
 void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages, PluginMenuXMLSource source) {
