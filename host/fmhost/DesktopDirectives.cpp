@@ -220,11 +220,15 @@ std::optional<forms::UserAction> askPersonInDialog(std::ostream& out, const form
     }
 }
 
-// @fault OPERATION N [always] MESSAGE | clear: the Nth call from now of a file-stream operation
-// (open, read, write, seek, set-length, flush, close, rename-over) or of a file-system operation named
-// as System.IO names it (File.Delete, File.Copy, ...) fails with the message; with "always" every
-// later call fails too. "clear" ends every fault set so far.
+// @fault OPERATION N [always] MESSAGE | clear: see applyFault.
 void faultDirective(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
+    std::string error;
+    if (!applyFault(arguments, error)) in.report(line, error);
+}
+
+}  // namespace
+
+bool applyFault(const std::string& arguments, std::string& error) {
     static const std::pair<const char*, io::FileStreamOperation> kStreamOperations[] = {
         {"open", io::FileStreamOperation::Open},         {"read", io::FileStreamOperation::Read},
         {"write", io::FileStreamOperation::Write},       {"seek", io::FileStreamOperation::Seek},
@@ -233,32 +237,32 @@ void faultDirective(Interpreter& in, const ScriptLine& line, const std::string& 
     if (arguments == "clear") {
         io::clearFileStreamFailures();
         io::clearFileFaults();
-        return;
+        return true;
     }
     const auto words = splitWords(arguments);
-    const char* usage = "@fault takes OPERATION N [always] MESSAGE, or clear";
-    if (!words || words->size() < 3) return in.report(line, usage);
+    error = "@fault takes OPERATION N [always] MESSAGE, or clear";
+    if (!words || words->size() < 3) return false;
     const auto nth = parseWhole((*words)[1], 1, 1000000);
-    if (!nth) return in.report(line, usage);
+    if (!nth) return false;
     const bool always = (*words)[2] == "always";
     std::string message;
     for (size_t at = always ? 3 : 2; at < words->size(); ++at) message += (message.empty() ? "" : " ") + (*words)[at];
-    if (message.empty()) return in.report(line, usage);
+    if (message.empty()) return false;
+    error.clear();
     const std::string& operation = (*words)[0];
     if (operation.find('.') != std::string::npos) {
         io::injectFileFault(io::FileFault{operation, wide(message), static_cast<int>(*nth), always});
-        return;
+        return true;
     }
     for (const auto& [name, streamOperation] : kStreamOperations) {
         if (operation == name) {
             io::failFileStreamOperation(streamOperation, static_cast<std::uint32_t>(*nth), wide(message), always);
-            return;
+            return true;
         }
     }
-    in.report(line, "@fault knows open, read, write, seek, set-length, flush, close, rename-over and File.* names");
+    error = "@fault knows open, read, write, seek, set-length, flush, close, rename-over and File.* names";
+    return false;
 }
-
-}  // namespace
 
 void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("user", userAction);

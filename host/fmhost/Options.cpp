@@ -11,7 +11,7 @@ namespace fmhost {
 
 const char* const kUsage =
     "usage: fmhost [--plugin PATH] [--api N] [--app-kind K] [--version-text T]\n"
-    "              [--withhold all|NAME[,NAME...]] [SCRIPT]\n";
+    "              [--withhold all|NAME[,NAME...]] [--fault SPEC]... [SCRIPT]\n";
 
 namespace {
 
@@ -75,6 +75,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
         } else if (argument == "--withhold") {
             auto v = value();
             if (!v || !setWithheld(options, *v, error)) return std::nullopt;
+        } else if (argument == "--fault") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            options.faults.push_back(*v);
         } else if (argument.size() > 1 && argument[0] == '-') {
             error = "unknown option " + argument;
             return std::nullopt;

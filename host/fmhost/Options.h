@@ -1,9 +1,11 @@
 // fmhost's command line:
-//   fmhost [--plugin PATH] [--api N] [--app-kind K] [--version-text T] [--withhold all|NAME[,NAME...]] [SCRIPT]
+//   fmhost [--plugin PATH] [--api N] [--app-kind K] [--version-text T] [--withhold all|NAME[,NAME...]]
+//          [--fault SPEC]... [SCRIPT]
 // --plugin defaults to Mir_Vel_WIN.fmx64 beside the fmhost binary; --api to 57; --app-kind to 0; the
 // version text to the host model's default for the API version. --withhold hides the named newer host
-// functions (or all twelve) from the plug-in's lookup by name. Without SCRIPT, lines are read from
-// standard input, with a prompt on a terminal.
+// functions (or all twelve) from the plug-in's lookup by name. --fault sets a file fault as @fault does,
+// before the plug-in is loaded (so that it meets what the plug-in reads when loaded). Without SCRIPT,
+// lines are read from standard input, with a prompt on a terminal.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@ struct Options {
     std::optional<std::string> versionText;
     bool withholdAll = false;
     std::vector<std::string> withheld;
+    std::vector<std::string> faults;
     std::optional<std::string> script;
     bool help = false;
 };

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "DesktopDirectives.h"
 #include "DriveMapping.h"
 #include "HostDriver.h"
 #include "Interpreter.h"
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
         }
     }
     fmhost::prepareHost(*options);
+    for (const std::string& fault : options->faults) {
+        if (!fmhost::applyFault(fault, error)) {
+            std::cerr << "fmhost: --fault: " << error << '\n';
+            return 2;
+        }
+    }
     host::HostDriver driver;
     if (!fmhost::loadPlugin(driver, options->plugin, error)) {
         std::cerr << "fmhost: " << error << '\n';

@@ -269,6 +269,10 @@ void ConfigurationDialog::performEditAction(PluginMenuIterator node, std::int32_
             child = menus.addMenuItem(node, L"New Menu Item");
             break;
         case MenuEditActionAddSubmenu:
+            if (const ucstring refusal = addSubmenuRefusal(node); !refusal.empty()) {
+                messageDialog(refusal);
+                return;
+            }
             child = menus.addMenuItem(node, L"New Submenu");
             menus.addMenuItem(child, L"New Menu Item");
             break;

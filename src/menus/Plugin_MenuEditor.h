@@ -85,6 +85,10 @@ void writeBackEditItem(const DWLayout& layout, PluginMenuItem* node);
 // menu. Empty when the name can be taken; the name is as editItemNameFromText gives it.
 ucstring editItemNameRefusal(EditItemMode mode, const ucstring& name);
 
+// The message refusing a submenu added below `parent` (a menu or submenu) when the menu holds as many
+// levels of submenus there as a menu may; empty when it can be added.
+ucstring addSubmenuRefusal(PluginMenuIterator parent);
+
 // The delete button's question for a mode and the name in the name field.
 ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText);
 

@@ -325,6 +325,12 @@ ucstring editItemNameRefusal(EditItemMode mode, const ucstring& name) {
     return ucstring();
 }
 
+ucstring addSubmenuRefusal(PluginMenuIterator parent) {
+    std::size_t levels = 1;  // the new submenu
+    for (const PluginMenuTree::tree_node* node = parent.node; node->parent != nullptr; node = node->parent) ++levels;
+    return levels > PluginMenuMaxSubmenuDepth ? ucstring(PluginMenuTooDeepMessage) : ucstring();
+}
+
 ucstring itemOrderEntry(PluginMenuIterator child) {
     if (child->userName() == L"-") return L"<seperator>";
     if (child.number_of_children() > 0) return L"Submenu: " + child->userName();

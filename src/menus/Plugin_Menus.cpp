@@ -126,6 +126,20 @@ void PluginMenus::getMenuList(ucstringlist* menuList) const {
         menuList->push_back(menu->userName());
 }
 
+void keepOnlySeparatorFields(PluginMenuIterator parent) {
+    for (PluginMenuTree::sibling_iterator child = parent.begin(); child != parent.end(); ++child) {
+        if (child.node->first_child != nullptr) {
+            keepOnlySeparatorFields(PluginMenuIterator(child.node));
+        } else if (child->userName() == L"-" && child->mark() != PluginMenuMarkInsertMenu) {
+            PluginMenuItem separator;
+            separator.mutableUserName() = L"-";
+            separator.mutableGroupID() = child->groupID();
+            separator.setModifiers(child->modifiers());
+            *child = std::move(separator);
+        }
+    }
+}
+
 // The store loads the persistent menus once, when it is first reached.
 PluginMenus* mutablePluginMenus() {
     static PluginMenus store;

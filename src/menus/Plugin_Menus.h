@@ -105,6 +105,8 @@ struct PluginMenuEditEntries {
 // persistent-menus file can hold whatever was defined: there an item inside n submenus stands n + 3
 // elements deep (root, menu, submenus, item), and the XML reader reads QorXMLMaxDepth levels.
 inline constexpr std::size_t PluginMenuMaxSubmenuDepth = QorXMLMaxDepth - 3;
+// How the definitions and the editor refuse more levels of submenus.
+inline constexpr const wchar_t* PluginMenuTooDeepMessage = L"Submenus are nested deeper than a menu may hold.";
 // Paths with more names (a menu, its submenus, one node) than this are refused.
 inline constexpr std::size_t PluginMenuMaxPathDepth = PluginMenuMaxSubmenuDepth + 2;
 
@@ -285,9 +287,16 @@ public:
     bool persistentMenusFile(QorFileRef* outFile) const;
     // Places the persistent-menus file in that folder from now on (tests, tools).
     void setPersistentMenusFolder(const QorFileRef& folder);
+    // The most bytes the persistent-menus file may hold, read and written (QorXMLMaxInputBytes
+    // unless a test lowers it).
+    void setPersistentMenusMostBytes(std::size_t mostBytes) { persistentMostBytes_ = mostBytes; }
     // Reads the persistent-menus file into the store, keeping the file's order of the menus. The
-    // file is not rewritten; one that reads with errors is also copied aside (kept suffix), once.
+    // file is not rewritten; one that reads with errors is also copied aside (kept suffix), once. A
+    // file that cannot be read at all (open, read or size) is copied aside before its next rewrite.
     void loadPersistentMenus();
+    // Why a document the store wrote would not read back whole (too large, or a reader's error),
+    // empty when it reads back.
+    static ucstring storeDocumentReadBackFailure(const ucstringlist& document, std::size_t mostBytes);
 
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
     // Shows a menu at a screen point until it closes and acts on the choice; answers the selection
@@ -400,8 +409,7 @@ private:
 
     // parseXMLFile without the rewrite of the persistent-menus file; false when the file could not
     // be read (its message is in the list).
-    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages,
-                     PluginMenuXMLSource source = PluginMenuXMLSource::Solution);
+    bool readXMLFile(const QorFileRef& fileRef, ucstringlist* messages);
     // parseJSONText and parseJSONFile without the rewrite; false when the text did not parse or the
     // file could not be read.
     bool readJSONText(const ucstringlist& definition, ucstringlist* messages);
@@ -432,7 +440,13 @@ private:
     // The persistent-menus file (Windows path form) that did not read whole and of which no copy
     // could be kept yet; empty otherwise.
     ucstring unkeptPersistentFile_;
+    std::size_t persistentMostBytes_ = QorXMLMaxInputBytes;
 };
+
+// A separator holds what every format keeps of one: its name, group and modifier keys. Below the
+// menu or submenu, every node named "-" without children that inserts no menu (a separator, also one
+// that was read as an empty submenu) is left with only those.
+void keepOnlySeparatorFields(PluginMenuIterator parent);
 
 // The process-wide store, built when the library is loaded.
 PluginMenus* mutablePluginMenus();

@@ -42,7 +42,7 @@ ucstring menuFileFormat(const QorFileRef& fileRef, MenuFileFormat* format) {
 
 }  // namespace
 
-bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages, PluginMenuXMLSource source) {
+bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages) {
     if (!menuOutputGiven(messages)) return false;
     QorFileRef file(fileRef);
     if (!file.fileExists(nullptr)) {
@@ -50,12 +50,13 @@ bool PluginMenus::readXMLFile(const QorFileRef& fileRef, ucstringlist* messages,
         return false;
     }
     QorXML xml;
-    if (!qorXMLOpenFile(xml, fileRef)) {
-        if (!xml.errorString().empty()) MV_DEBUG(xml.errorString());
+    ucstring reason;
+    if (!qorXMLOpenFile(xml, fileRef, &reason)) {
+        MV_DEBUG(reason);
         reportMenuFailure(messages, L"Could not load XML File.");
         return false;
     }
-    parseXML(&xml, messages, source);
+    parseXML(&xml, messages, PluginMenuXMLSource::Solution);
     return true;
 }
 

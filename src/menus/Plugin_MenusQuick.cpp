@@ -93,22 +93,6 @@ bool nestsTooDeep(const ucstring& line) {
     return static_cast<std::size_t>(std::count(line.begin(), line.end(), L'>')) > PluginMenuMaxSubmenuDepth;
 }
 
-// A separator holds what every format keeps of one: its name, group and modifier keys. Tags and a
-// value given to a "-" line (or to a "-" segment that got no items) are dropped.
-void keepOnlySeparatorFields(PluginMenuIterator parent) {
-    for (PluginMenuTree::sibling_iterator child = parent.begin(); child != parent.end(); ++child) {
-        if (child.node->first_child != nullptr) {
-            keepOnlySeparatorFields(PluginMenuIterator(child.node));
-        } else if (child->userName() == L"-") {
-            PluginMenuItem separator;
-            separator.mutableUserName() = L"-";
-            separator.mutableGroupID() = child->groupID();
-            separator.setModifiers(child->modifiers());
-            *child = std::move(separator);
-        }
-    }
-}
-
 }  // namespace
 
 ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring& newDatabase,
@@ -188,6 +172,7 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
         children.append(current, std::move(item));
     }
 
+    // Tags and a value given to a "-" line (or to a "-" segment that got no items) are dropped.
     keepOnlySeparatorFields(menu);
     const ucstring failure = newPersistent ? savePersistentMenus() : ucstring();
     if (!failure.empty())

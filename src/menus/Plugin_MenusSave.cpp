@@ -3,6 +3,7 @@
 
 #include "core/Plugin_Locations.h"
 #include "core/Qor_Debug.h"
+#include "files/QorXMLFiles.h"
 #include "files/Qor_Stream.h"
 #include "files/Qor_FileKeepUnread.h"
 #include "files/StringListFiles.h"
@@ -133,11 +134,15 @@ namespace {
 
 // The file is replaced whole: the new document is written beside it and renamed over it, so that a
 // failed write keeps every persistent menu of the old file. Each node's own values are written, so
-// that what a show copied down is inherited again after the next load.
-ucstring replacePersistentFile(const PluginMenus& menus, QorFileRef& file) {
+// that what a show copied down is inherited again after the next load. A document that the next
+// start could not read back whole is not written.
+ucstring replacePersistentFile(const PluginMenus& menus, QorFileRef& file, std::size_t mostBytes) {
     ucstringlist lines;
-    if (documentLines(menus, PluginMenuSaveFormatXML, false, &lines, PluginMenuWrittenValues::Own) > 0)
+    if (documentLines(menus, PluginMenuSaveFormatXML, false, &lines, PluginMenuWrittenValues::Own) > 0) {
+        const ucstring unreadable = PluginMenus::storeDocumentReadBackFailure(lines, mostBytes);
+        if (!unreadable.empty()) return unreadable;
         return stringlistSaveToFile(lines, file, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
+    }
     if (file.fileExists(nullptr) && !file.removeFile(nullptr)) return file.errorString();
     return ucstring();
 }
@@ -156,7 +161,7 @@ ucstring PluginMenus::savePersistentMenus() {
     QorFileRef file;
     if (!persistentMenusFile(&file)) return ucstring();
     ucstring failure = keepUnreadPersistentFile(file);
-    if (failure.empty()) failure = replacePersistentFile(*this, file);
+    if (failure.empty()) failure = replacePersistentFile(*this, file, persistentMostBytes_);
     if (!failure.empty()) MV_DEBUG(failure);
     return failure;
 }
@@ -224,7 +229,10 @@ void PluginMenus::loadPersistentMenus() {
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
         before.insert(menu.node);
     ucstringlist messages;
-    readXMLFile(file, &messages, PluginMenuXMLSource::Store);
+    QorXML xml;
+    ucstring unreadable;
+    if (qorXMLOpenFile(xml, file, &unreadable, persistentMostBytes_))
+        parseXML(&xml, &messages, PluginMenuXMLSource::Store);
 
     // Each menu read went to the front, so the new menus stand at the front in the reverse of the
     // file's order: turn that block round.
@@ -237,6 +245,13 @@ void PluginMenus::loadPersistentMenus() {
         menuMoved(PluginMenuIterator(read[at].node));
     }
 
-    if (!keepUnreadPersistentMenus(file, messages))
+    // A file that could not be read at all is copied aside before its next rewrite, which waits
+    // until a copy can be kept; the next start reads it again.
+    if (!unreadable.empty()) {
+        debugOutputWhenOn(__FILE__, __LINE__,
+                          L"Persistent menus: none loaded; the file could not be read: " + unreadable);
         unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
+    } else if (!keepUnreadPersistentMenus(file, messages)) {
+        unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
+    }
 }

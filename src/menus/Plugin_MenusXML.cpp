@@ -7,9 +7,11 @@
 #include "menus/Plugin_MenuXMLEscape.h"
 #include "text/StrCat.h"
 #include "text/StringAscii.h"
+#include "files/QorXMLFiles.h"
 #include "files/Qor_Stream.h"
 #include "values/QorXML.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -292,6 +294,29 @@ void PluginMenus::parseXMLStream(QorStream* input, ucstringlist* messages) {
     readXMLBytes(*this, std::move(bytes), messages, PluginMenuXMLSource::Store);
 }
 
+ucstring PluginMenus::storeDocumentReadBackFailure(const ucstringlist& document, std::size_t mostBytes) {
+    std::string bytes;
+    try {
+        for (const ucstring& line : document) appendUTF8Line(line, bytes, false);
+    } catch (const std::bad_alloc&) {
+        return L"There is not enough memory to check the file before it is written.";
+    }
+    if (!bytes.empty()) bytes.resize(bytes.size() - 2);  // no line end after the last line
+    if (bytes.size() > std::min(mostBytes, QorXMLMaxInputBytes))
+        return L"The next start could not read the file back. " +
+               qorXMLFileTooLarge(static_cast<std::int64_t>(bytes.size()), mostBytes);
+    QorXML xml;
+    if (!xml.openStream(std::move(bytes))) return L"The next start could not read the file back. " + xml.errorString();
+    PluginMenus readBack;
+    ucstringlist messages;
+    readBack.parseXML(&xml, &messages, PluginMenuXMLSource::Store);
+    static constexpr std::wstring_view kError = L"ERROR: ";
+    for (const ucstring& message : messages)
+        if (message.rfind(kError, 0) == 0)
+            return L"The next start could not read the file back. " + message.substr(kError.size());
+    return ucstring();
+}
+
 void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages, PluginMenuXMLSource source) {
     if (xml == nullptr || xml->reader() == nullptr || messages == nullptr) {
         MV_DEBUG(std::string("parser or output is NULL."));
@@ -362,7 +387,10 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml, PluginMenuXMLSource source) {
     readMenuAttributes(xml, texts, std::move(name), *menu);
     PluginMenuIterator current = menu;
     bool endOfInput = false;
-    if (!readXMLMenuBody(xml, source, menu, &current, &error, &endOfInput)) {
+    const bool read = readXMLMenuBody(xml, source, menu, &current, &error, &endOfInput);
+    // A "-" submenu that got no items (the store's escape of the name) is a separator.
+    keepOnlySeparatorFields(menu);
+    if (!read) {
         const std::int32_t line = xml->lineNumber();
         if (exists)
             menuItems_.erase(menu);
@@ -395,7 +423,7 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, Plugi
             const bool insert = !item && xml->nameIs(L"insertmenu"sv);
             const bool submenu = !item && !insert && xml->nameIs(L"submenu"sv);
             if (submenu && depth == PluginMenuMaxSubmenuDepth) {
-                *error = L"Submenus are nested deeper than a menu may hold.";
+                *error = PluginMenuTooDeepMessage;
                 return false;
             }
             if (item || insert || submenu) {

@@ -8,6 +8,7 @@
 #                              and its text without CRs, or "== no NAME ==");
 #   "# fmhost-exit: N"  the exit code expected of the run the line stands in (0 when not given).
 # A line "# fmhost-next-run" anywhere ends one run of fmhost and starts the next with the same plug-in.
+# A line "# fmhost-run-options: ..." adds options to the run it stands in only (fault injection at load).
 # In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder,
 # which is the work dir too; in the output the work dir's Windows form (C:\...) is written @WORKDIR@.
 # A script fails when its output differs, when a run exits with another code than expected, or when
@@ -97,8 +98,15 @@ while(more_runs)
     set(run_script ${WORKDIR}/run-${run_number}.fmh)
     file(WRITE ${run_script} "${run_text}")
   endif()
+  set(run_options "")
+  string(REGEX MATCHALL "# fmhost-run-options: [^\n]*" run_option_lines "${run_text}")
+  foreach(run_option_line IN LISTS run_option_lines)
+    string(REGEX REPLACE "^# fmhost-run-options: " "" run_option_text "${run_option_line}")
+    separate_arguments(more_options UNIX_COMMAND "${run_option_text}")
+    list(APPEND run_options ${more_options})
+  endforeach()
   execute_process(
-    COMMAND ${FMHOST} --plugin ${PLUGIN} ${options} ${run_script}
+    COMMAND ${FMHOST} --plugin ${PLUGIN} ${options} ${run_options} ${run_script}
     WORKING_DIRECTORY ${WORKDIR}
     OUTPUT_VARIABLE run_output
     ERROR_VARIABLE run_errors

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -334,6 +336,101 @@ TEST_F(PersistentMenusTest, ABrokenFileIsNotRewrittenOrRemovedWithoutItsCopy) {
     define(menus, L"<menu name='O' persistent='yes'><menuitem name='o'/></menu>");
     EXPECT_NE(persistentFile().find("name='O'"), std::string::npos);
     EXPECT_FALSE(exists("Mir Vel Persistent Menus.xml.unread.2"));
+}
+
+// A file that could not be read at all at load is no empty file: nothing of it is loaded, the next
+// start reads it again, and its first rewrite keeps a copy of it first, or waits with the reason.
+TEST_F(PersistentMenusTest, AFileThatCouldNotBeReadIsCopiedBeforeItsFirstRewrite) {
+    const std::string content = "<MirVel><menu name='A' persistent='yes'><menuitem name='a'/></menu>"
+                                "<menu name='B' persistent='yes'><menuitem name='b'/></menu></MirVel>";
+    struct Case {
+        const char* name;
+        std::function<void(PluginMenus&)> spoil;
+    };
+    const Case cases[] = {
+        {"open refused",
+         [](PluginMenus&) { io::failFileStreamOperation(io::FileStreamOperation::Open, 1, L"The file is locked.", false); }},
+        {"read failed",
+         [](PluginMenus&) { io::failFileStreamOperation(io::FileStreamOperation::Read, 1, L"An I/O error.", false); }},
+        {"too large", [&](PluginMenus& menus) { menus.setPersistentMenusMostBytes(content.size() - 1); }},
+    };
+    const std::wstring notKept = L"Menu 'N' was defined but could not be kept for the next start: The file did not "
+                                 L"read whole. Could not keep a copy of D:\\Mir Vel Persistent Menus.xml: Access is "
+                                 L"denied.";
+    for (const Case& c : cases) {
+        write("Mir Vel Persistent Menus.xml", content);
+        std::filesystem::remove(onD("Mir Vel Persistent Menus.xml.unread"));
+        PluginMenus menus;
+        placeIn(menus);
+        c.spoil(menus);
+        menus.loadPersistentMenus();
+        io::clearFileStreamFailures();
+        EXPECT_EQ(render(menus), L"") << c.name;
+        PluginMenus next;
+        placeIn(next);
+        next.loadPersistentMenus();
+        EXPECT_EQ(render(next), L"A(a); B(b)") << c.name;
+
+        io::injectFileFault({"File.Copy", L"Access is denied.", 1, true});
+        EXPECT_EQ(menus.parseQuickMenu(L"N", L"", L"", L"", L"", true, false, L"", L"", {L"n"}), notKept) << c.name;
+        io::clearFileFaults();
+        EXPECT_EQ(persistentFile(), content) << c.name;
+        EXPECT_EQ(menus.parseQuickMenu(L"N", L"", L"", L"", L"", true, false, L"", L"", {L"n"}), L"") << c.name;
+        EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), content) << c.name;
+        EXPECT_NE(persistentFile().find("name='N'"), std::string::npos) << c.name;
+    }
+}
+
+// What the next start could not read back is not written: the file keeps what it held, the menus
+// hold for the session, and the answer says why.
+TEST_F(PersistentMenusTest, WhatTheNextStartCouldNotReadBackIsNotWritten) {
+    PluginMenus menus;
+    placeIn(menus);
+    define(menus, L"<menu name='A' persistent='yes'><menuitem name='a'/></menu>");
+    const std::string small = persistentFile();
+    EXPECT_EQ(menus.parseQuickMenu(L"V", L"", L"", L"", L"", true, false, L"", L"",
+                                   {L"big;" + ucstring(QorXMLMaxValueBytes / 4 + 1, L'\U0001F600')}),
+              L"Menu 'V' was defined but could not be kept for the next start: The next start could not read the "
+              L"file back. An XML attribute value or text is larger than 10000000 bytes. (Line Number: 3)");
+    EXPECT_EQ(persistentFile(), small);
+    EXPECT_EQ(render(menus).substr(0, 6), L"V(big)");
+    menus.deleteMenu(menus.findMenu(L"V"));
+
+    // Up to the most bytes the file may hold it is written, and read back.
+    define(menus, L"<menu name='B' persistent='yes'><menuitem name='b'/></menu>");
+    const std::string written = persistentFile();
+    menus.setPersistentMenusMostBytes(written.size());
+    EXPECT_EQ(menus.savePersistentMenus(), L"");
+    PluginMenus next;
+    placeIn(next);
+    next.setPersistentMenusMostBytes(written.size());
+    next.loadPersistentMenus();
+    EXPECT_EQ(render(next), L"B(b); A(a)");
+    menus.setPersistentMenusMostBytes(written.size() - 1);
+    define(menus, L"<menu name='B' persistent='yes'><menuitem name='c'/></menu>");
+    EXPECT_EQ(menus.savePersistentMenus(),
+              L"The next start could not read the file back. The file holds " + std::to_wstring(written.size()) +
+                  L" bytes; at most " + std::to_wstring(written.size() - 1) + L" are read.");
+    EXPECT_EQ(persistentFile(), written);
+}
+
+// A "-" submenu without items, as a hand-typed file may hold it (the writer's escape of the name),
+// loads as the separator it is, with what every separator keeps: load, save and load agree.
+TEST_F(PersistentMenusTest, AnEmptyDashSubmenuLoadsAsASeparator) {
+    const std::string dash = "name='\xEF\xB7\x90" "2D;' defaultvalue='dv' bgcolor='#0000ff' groupid='g'";
+    for (const std::string& submenu : {"<submenu " + dash + "></submenu>", "<submenu " + dash + "/>"}) {
+        write("Mir Vel Persistent Menus.xml",
+              "<MirVel><menu name='M' persistent='yes'><menuitem name='a'/>" + submenu + "</menu></MirVel>");
+        PluginMenus first;
+        placeIn(first);
+        first.loadPersistentMenus();
+        EXPECT_EQ(render(first, true), L"M{persistent}(a -{group=g})") << submenu;
+        EXPECT_EQ(first.savePersistentMenus(), L"");
+        PluginMenus second;
+        placeIn(second);
+        second.loadPersistentMenus();
+        EXPECT_EQ(render(second, true), render(first, true)) << submenu;
+    }
 }
 
 TEST_F(PersistentMenusTest, NoFileAndNoPlaceLeaveTheStoreEmpty) {
