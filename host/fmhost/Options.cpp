@@ -11,7 +11,7 @@ namespace fmhost {
 
 const char* const kUsage =
     "usage: fmhost [--plugin PATH] [--api N] [--app-kind K] [--version-text T]\n"
-    "              [--withhold all|NAME[,NAME...]] [--fault SPEC]... [SCRIPT]\n";
+    "              [--withhold all|NAME[,NAME...]] [--fault FAULT]... [SCRIPT]\n";
 
 namespace {
 

@@ -1,6 +1,6 @@
 // fmhost's command line:
 //   fmhost [--plugin PATH] [--api N] [--app-kind K] [--version-text T] [--withhold all|NAME[,NAME...]]
-//          [--fault SPEC]... [SCRIPT]
+//          [--fault FAULT]... [SCRIPT]
 // --plugin defaults to Mir_Vel_WIN.fmx64 beside the fmhost binary; --api to 57; --app-kind to 0; the
 // version text to the host model's default for the API version. --withhold hides the named newer host
 // functions (or all twelve) from the plug-in's lookup by name. --fault sets a file fault as @fault does,
