@@ -247,11 +247,9 @@ void PluginMenus::loadPersistentMenus() {
 
     // A file that could not be read at all is copied aside before its next rewrite, which waits
     // until a copy can be kept; the next start reads it again.
-    if (!unreadable.empty()) {
+    if (!unreadable.empty())
         debugOutputWhenOn(__FILE__, __LINE__,
                           L"Persistent menus: none loaded; the file could not be read: " + unreadable);
+    if (!unreadable.empty() || !keepUnreadPersistentMenus(file, messages))
         unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
-    } else if (!keepUnreadPersistentMenus(file, messages)) {
-        unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
-    }
 }
