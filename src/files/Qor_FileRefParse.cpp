@@ -13,11 +13,12 @@ const wchar_t* const kNoPath = L"No path or file name was specified.";
 
 bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
-// The drive letter a text names ("X:", "X:\...", "X:/...", "/X:/..."), or 0.
+// The drive letter a text names, or 0: a text that starts with a letter and a colon ("X:", "X:\...",
+// "X:name"), or the host's form "/X:" followed by a delimiter or nothing.
 wchar_t namedDriveLetter(const ucstring& text) {
     const std::size_t at = (!text.empty() && text[0] == L'/') ? 1 : 0;
     if (text.size() < at + 2 || !isAsciiLetter(text[at]) || text[at + 1] != L':') return 0;
-    if (text.size() > at + 2 && text[at + 2] != L'/' && text[at + 2] != L'\\') return 0;
+    if (at == 1 && text.size() > 3 && text[3] != L'/' && text[3] != L'\\') return 0;
     return text[at];
 }
 
@@ -85,6 +86,18 @@ const ucstring* matchVolume(const std::vector<ucstring>& volumes, const ucstring
     return nullptr;
 }
 
+// The volume name of the drive with that letter (ASCII case ignored); false when none is listed.
+bool volumeOfLetter(const std::vector<ucstring>& volumes, wchar_t letter, ucstring* outName) {
+    for (const ucstring& line : volumes) {
+        const QorVolumeLine volume = qorVolumeLine(line);
+        if (!volume.letter.empty() && qorAsciiCaseBlindEqual(volume.letter, ucstring(1, letter))) {
+            *outName = volume.name;
+            return true;
+        }
+    }
+    return false;
+}
+
 ucstring driveNotListed(const ucstring& letter) { return L"Drive is not on the volume list: " + letter + L":"; }
 
 }  // namespace
@@ -109,7 +122,7 @@ bool QorFileRef::parsePath(const ucstring& newPath) {
         normalizePathDelimiters(&text);
         if (text.size() > 1 && text[0] == L'~' && text[1] != L'/') text.insert(0, 1, L'/');
         if (text.empty() || (text[0] != L'/' && text[0] != L'~')) {
-            if (!protocol_.empty()) {
+            if (!protocol_.empty() && driveLetter == 0) {
                 scope.output(__LINE__, L"Attempting to resolve relative filemaker path");
                 QorFileRef base;
                 const QorFileRefLocator front = qorFileRefFrontDatabaseLocator();
@@ -185,6 +198,18 @@ bool QorFileRef::parseVolumePath(ucstring rest, wchar_t driveLetter, const std::
         return true;
     }
     ucstring name;
+    // A letter with a colon names that drive and no other, whatever the other drives' labels.
+    if (driveLetter != 0 && !parts.empty() && qorAsciiCaseBlindEqual(parts[0], ucstring(1, driveLetter))) {
+        if (!volumeOfLetter(volumes, driveLetter, &name)) {
+            errorString_ = driveNotListed(ucstring(1, driveLetter));
+            return false;
+        }
+        parts = resolveDotDots(parts, 1);
+        parts[0] = name;
+        parts.insert(parts.begin(), L"Volumes");
+        pathList_ = std::move(parts);
+        return true;
+    }
     std::size_t pinned = 0;
     if (!parts.empty() && qorAsciiCaseBlindEqual(parts[0], L"VOLUMES")) {
         pinned = (parts.size() > 1 && matchVolume(volumes, parts[1], &name) != nullptr) ? 2 : 1;
@@ -196,9 +221,6 @@ bool QorFileRef::parseVolumePath(ucstring rest, wchar_t driveLetter, const std::
     if (parts.empty()) return true;
     if (matchVolume(volumes, parts[0], &name) != nullptr) {
         parts[0] = name;
-    } else if (driveLetter != 0 && qorAsciiCaseBlindEqual(parts[0], ucstring(1, driveLetter))) {
-        errorString_ = driveNotListed(ucstring(1, driveLetter));
-        return false;
     } else if (firstVolume.empty()) {
         errorString_ = driveNotListed(L"C");
         return false;

@@ -60,13 +60,15 @@ bool nameTaken(const std::vector<ucstring>& lines, const ucstring& name) {
     return qorFindVolumeByName(lines, name) != nullptr;
 }
 
+// The label, else the letter; numbered when another drive's line already has that name (a drive
+// without a label after one labelled with its letter too), so that each name is one drive's.
 ucstring volumeNameFor(const io::DriveInfo& drive, const ucstring& letter, const std::vector<ucstring>& lines) {
     const ucstring label = readLabel(drive);
-    if (label.empty()) return letter;
-    QOR_FILEREF_DEBUG(L"QorFileRef::volumeNames: ...Drive has the Name: " + label);
-    if (!nameTaken(lines, label)) return label;
+    if (!label.empty()) QOR_FILEREF_DEBUG(L"QorFileRef::volumeNames: ...Drive has the Name: " + label);
+    const ucstring name = label.empty() ? letter : label;
+    if (!nameTaken(lines, name)) return name;
     for (int number = 2;; ++number) {
-        const ucstring candidate = label + L" (" + std::to_wstring(number) + L")";
+        const ucstring candidate = name + L" (" + std::to_wstring(number) + L")";
         if (!nameTaken(lines, candidate)) return candidate;
     }
 }

@@ -103,6 +103,36 @@ TEST_F(FileRefParseTest, APathOnAnUnlistedDriveFailsInsteadOfLandingOnC) {
     EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleWindows, true), L"C:\\E\\photos");
 }
 
+TEST_F(FileRefParseTest, ALetterWithAColonNamesThatDriveAndNoOther) {
+    mapDrive(L'D', "/srv/d", L"F");
+    mapDrive(L'F', "/srv/f");
+    mapDrive(L'K', "/srv/k", L"G");
+    const std::pair<std::wstring, std::wstring> found[] = {
+        {L"F:\\x", L"F:\\x"},          {L"f:x", L"F:\\x"},       {L"/F:/x", L"F:\\x"},
+        {L"filewin:/F:/x", L"F:\\x"},    {L"filewin:F:x", L"F:\\x"}, {L"F:folder:file", L"F:\\folder\\file"},
+        {L"F:..\\x", L"F:\\..-x"},      {L"F:", L"F:\\"},
+        // names keep their order: a label before a letter
+        {L"/F/x", L"D:\\x"},             {L"/Volumes/F/x", L"D:\\x"}, {L"F/x", L"D:\\x"}, {L"/g/x", L"K:\\x"},
+        {L"/FX:/x", L"C:\\FX-\\x"},
+    };
+    for (const auto& [input, windows] : found) {
+        SCOPED_TRACE(narrow(input));
+        QorFileRef ref;
+        ASSERT_TRUE(ref.parsePath(input)) << narrow(ref.errorString());
+        EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleWindows, true), windows);
+    }
+    const std::pair<std::wstring, std::wstring> refused[] = {
+        {L"E:Backup", L"E:"}, {L"e:x.txt", L"e:"}, {L"E:.", L"E:"}, {L"G:\\x.txt", L"G:"},
+        {L"/G:/x", L"G:"},    {L"G:", L"G:"},      {L"filewin:G:x", L"G:"},
+    };
+    for (const auto& [input, letter] : refused) {
+        SCOPED_TRACE(narrow(input));
+        QorFileRef ref;
+        EXPECT_FALSE(ref.parsePath(input));
+        EXPECT_EQ(ref.errorString(), L"Drive is not on the volume list: " + letter);
+    }
+}
+
 TEST_F(FileRefParseTest, WithoutADriveCPathsThatWouldLandOnItFail) {
     io::clearDrives();
     mapDrive(L'D', "/srv/d");

@@ -83,6 +83,19 @@ TEST_F(FileRefVolumesTest, VolumeListNamesDrivesByLabelWithCsLineCopiedInFront) 
     EXPECT_EQ(io::driveQueries(L'A'), 0) << "drive A is listed without a query";
 }
 
+TEST_F(FileRefVolumesTest, ADriveWithoutALabelAfterOneLabelledWithItsLetterIsNumbered) {
+    io::clearDrives();
+    mapDrive(L'C', "/");
+    mapDrive(L'D', "/srv/d", L"F");
+    mapDrive(L'F', "/srv/f");
+    mapDrive(L'G', "/srv/g", L"C");
+    EXPECT_EQ(volumes(), (std::vector<std::wstring>{L"C=C", L"C=C", L"F=D", L"F (2)=F", L"C (2)=G"}));
+    QorFileRef ref(L"F:\\x");
+    EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleInternal, true), L"/Volumes/F (2)/x");
+    EXPECT_EQ(ref.pathAsString(QorFileRefPathStyleWindows, true), L"F:\\x");
+    EXPECT_EQ(QorFileRef(L"/Volumes/F/x").pathAsString(QorFileRefPathStyleWindows, true), L"D:\\x");
+}
+
 TEST_F(FileRefVolumesTest, WithoutDriveCTheFirstLineIsEmpty) {
     io::clearDrives();
     mapDrive(L'D', "/srv/d");
