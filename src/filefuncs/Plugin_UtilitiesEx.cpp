@@ -41,8 +41,7 @@ ucstring getContainerFileInfo_BinaryData(const fmx::BinaryData& container, ucstr
     return {};
 }
 
-ucstring getContainerFileInfo_Text(const fmx::Text& container, ucstring* protocol, ucstring* path, ucstring* fileName,
-                                   bool /*ignoreNonFatalErrors*/) {
+ucstring containerReferenceFromText(const fmx::Text& container, QorFileRef* outReference) {
     static const wchar_t* const kKeys[] = {L"imagemac:", L"imagewin:", L"moviemac:", L"moviewin:", L"filemac:",
                                            L"filewin:",  L"image:",    L"movie:",    L"file:"};
     ucstringlist lines;
@@ -58,8 +57,14 @@ ucstring getContainerFileInfo_Text(const fmx::Text& container, ucstring* protoco
         if (found) break;
     }
     if (found == nullptr) return L"No Path Found.";
+    outReference->parsePath(stringReplaceAll(stringTrim(*found), ucstring(L"\\"), ucstring(L"%5C")));
+    return {};
+}
+
+ucstring getContainerFileInfo_Text(const fmx::Text& container, ucstring* protocol, ucstring* path, ucstring* fileName,
+                                   bool /*ignoreNonFatalErrors*/) {
     QorFileRef reference;
-    reference.parsePath(stringReplaceAll(stringTrim(*found), ucstring(L"\\"), ucstring(L"%5C")));
+    if (ucstring error = containerReferenceFromText(container, &reference); !error.empty()) return error;
     setOutput(protocol, reference.protocol());
     setOutput(path, reference.pathAsString(QorFileRefPathStyleWindows, false));
     setOutput(fileName, reference.getLastItem(QorFileRefPathStyleWindows));

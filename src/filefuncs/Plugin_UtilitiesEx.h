@@ -30,6 +30,10 @@ ucstring getContainerFileInfo_BinaryData(const fmx::BinaryData& container, ucstr
                                          ucstring* fileName, bool ignoreNonFatalErrors);
 ucstring getContainerFileInfo_Text(const fmx::Text& container, ucstring* protocol, ucstring* path,
                                    ucstring* fileName, bool ignoreNonFatalErrors);
+// The reference a by-reference container's text names, parsed once, its components kept as parsed:
+// the path and name that getContainerFileInfo_Text gives out are decoded for display and do not parse
+// back to the same file. "No Path Found." when no line holds a reference.
+ucstring containerReferenceFromText(const fmx::Text& container, QorFileRef* outReference);
 ucstring setContainerFileInfo_BinaryData(fmx::BinaryData& container, const ucstring& inProtocol,
                                          const ucstring& inPath, const ucstring& inFileName);
 

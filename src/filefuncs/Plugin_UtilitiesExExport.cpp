@@ -59,6 +59,14 @@ ucstring pathOf(const QorFileRef& folder, const ucstring& name) {
     return target.pathAsString(QorFileRefPathStyleWindows);
 }
 
+// A component's escapes undone: the name it stands for.
+ucstring nameOfComponent(ucstring component) {
+    stringReplaceAllInPlace(component, ucstring(L"%5C"), ucstring(L"\\"));
+    stringReplaceAllInPlace(component, ucstring(L"%2F"), ucstring(L"/"));
+    stringReplaceAllInPlace(component, ucstring(L"%25"), ucstring(L"%"));
+    return component;
+}
+
 ucstring makeUniqueName(QorFileRef& folder, const ucstring& name, ucstring* ioSaveAs) {
     const ucstring unique = folder.findUniqueFileName(name, 0);
     MV_DEBUG(ucstring(L"Unique File Name: " + unique));
@@ -82,26 +90,36 @@ ucstring exportText(const fmx::Data& container, QorFileRef& folder, const ucstri
     return stringlistSaveToFile(lines, target, StringLineEndingTypeCRLF, StringCharSetUTF8, false);
 }
 
-ucstring exportByReference(QorFileRef& folder, const ucstring& sourcePath, const ucstring& sourceName,
-                           ucstring name, ucstring* ioSaveAs, bool makeUnique) {
-    QorFileRefEx source(sourcePath);
-    ucstring sourceComponent = sourceName;
-    QorFileRef::encodeSlashes(&sourceComponent);
-    source.addItem(sourceComponent);
-    if (!source.fileExists(nullptr)) return L"The Referenced File in the Container does not exist.";
-    if (makeUnique) name = makeUniqueName(folder, name, ioSaveAs);
-    ucstring component = name;
-    QorFileRef::encodeSlashes(&component);
+// The file the container's reference names is copied, source and target built from the one parse of
+// the reference: without a given name the target takes the source's own component. The target is the
+// folder plus the name, never a folder: ".", ".." and an existing folder are refused, as the other
+// exports refuse them.
+ucstring exportByReference(const fmx::Data& container, QorFileRef& folder, const ucstring& givenName,
+                           ucstring* ioSaveAs, bool makeUnique) {
+    QorFileRef reference;
+    containerReferenceFromText(container.GetAsText(), &reference);
+    QorFileRefEx source;
+    source.assign(reference);
+    if (!reference.defined() || !source.fileExists(nullptr)) return L"The Referenced File in the Container does not exist.";
+    ucstring component = givenName.empty() ? reference.getLastItem(QorFileRefPathStyleInternal) : givenName;
+    if (component.empty()) component = L"Untitled";
+    QorFileRef::encodeSlashes(&component);  // leaves a component as it is
+    if (makeUnique) {
+        component = folder.findUniqueFileName(component, 0);
+        MV_DEBUG(ucstring(L"Unique File Name: " + component));
+        if (ioSaveAs) *ioSaveAs = nameOfComponent(component);
+    }
     QorFileRef target(folder);
     target.addItem(component);
+    const ucstring targetPath = target.pathAsString(QorFileRefPathStyleWindows);
+    if (component == L"." || component == L".." || target.dirExists(nullptr))
+        return L"A File with the specified File Name already exists in the Folder: " + targetPath;
     if (source.pathAsString(QorFileRefPathStyleInternal) == target.pathAsString(QorFileRefPathStyleInternal)) {
-        MV_DEBUG(ucstring(L"The By Reference File already existed in the export location: " +
-                          target.pathAsString(QorFileRefPathStyleWindows)));
+        MV_DEBUG(ucstring(L"The By Reference File already existed in the export location: " + targetPath));
         return {};
     }
     if (!source.copyFile(folder, nullptr, &component))
-        return L"Could not copy By Reference File to '" + target.pathAsString(QorFileRefPathStyleWindows) + L"': " +
-               source.errorString();
+        return L"Could not copy By Reference File to '" + targetPath + L"': " + source.errorString();
     return {};
 }
 
@@ -225,6 +243,6 @@ ucstring exportContainer(const fmx::Data& container, const QorFileRef& folderRef
     // The paths built from what the container holds meet the rule of a path parameter.
     const ucstring refusal = pathCharactersError(byReference ? name + path + fileName : name);
     if (!refusal.empty()) return refusal;
-    if (byReference) return exportByReference(folder, path, fileName, name, ioSaveAs, makeUnique);
+    if (byReference) return exportByReference(container, folder, givenName, ioSaveAs, makeUnique);
     return exportEmbedded(container, folder, name, ioSaveAs, makeUnique, inRequestedType ? *inRequestedType : "");
 }
