@@ -3,7 +3,16 @@
 namespace io {
 namespace {
 
+// Bytes that are not UTF-8 stand in wide text as U+DC80 to U+DCFF, which no UTF-8 decodes to.
+constexpr char32_t kRawByteBase = 0xDC00;
+
+bool isRawByte(char32_t c) { return c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF; }
+
 void appendUtf8(std::string& out, char32_t c) {
+    if (isRawByte(c)) {
+        out += static_cast<char>(c - kRawByteBase);
+        return;
+    }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -66,9 +75,10 @@ std::wstring wideFromUtf8(const std::string& bytes) {
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t value = 0;
-        const std::size_t length = static_cast<unsigned char>(bytes[at]) < 0x80 ? 0 : readSequence(bytes, at, &value);
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const std::size_t length = byte < 0x80 ? 0 : readSequence(bytes, at, &value);
         if (length == 0) {
-            out += static_cast<wchar_t>(static_cast<unsigned char>(bytes[at]));
+            out += static_cast<wchar_t>(byte < 0x80 ? byte : kRawByteBase + byte);
             ++at;
         } else {
             out += static_cast<wchar_t>(value);

@@ -138,7 +138,17 @@ TEST_F(IoDrivesTest, NamesCrossAsUtf8WithCharactersAboveTheBasicPlaneWhole) {
     std::wstring back;
     ASSERT_TRUE(io::windowsPathOf("/d\xC3\xA9j\xC3\xA0/\xF0\x9F\x98\x80.txt", &back));
     EXPECT_EQ(back, L"C:\\d\u00e9j\u00e0\\\U0001F600.txt");
-    EXPECT_EQ(io::wideFromUtf8("a\xFFz"), L"a\u00FFz");
+}
+
+TEST_F(IoDrivesTest, NamesThatAreNotUtf8ComeBackAsTheSameBytes) {
+    const std::string names[] = {"a\xFFz", "\xA9", "\xC3", "\xE9t\xE9", "\xED\xB3\xA9", "\xC0\xAF", "\xF4\x90\x80\x80"};
+    for (const std::string& name : names) {
+        EXPECT_EQ(io::utf8FromWide(io::wideFromUtf8(name)), name);
+    }
+    // A byte that is not UTF-8 never reads as the character its Latin-1 reading would give.
+    EXPECT_NE(io::wideFromUtf8("\xA9"), io::wideFromUtf8("\xC2\xA9"));
+    EXPECT_EQ(io::wideFromUtf8("a\xFFz"), L"a\xDCFFz");
+    EXPECT_EQ(io::utf8FromWide(L"\xD800\xDC7F"), "\xEF\xBF\xBD\xEF\xBF\xBD") << "other lone surrogates have no bytes";
 }
 
 TEST_F(IoDrivesTest, WindowsPathOfPicksTheDriveThatHoldsTheFolderMostClosely) {
