@@ -32,4 +32,12 @@ inline uint8_t control(const uint8_t*& data, std::size_t& size) {
     return value;
 }
 
+// Takes up to eight bytes as a signed 64-bit number, least significant first (fewer when the input
+// ends), and steps past them: every value from INT64_MIN to INT64_MAX can be drawn.
+inline int64_t control64(const uint8_t*& data, std::size_t& size) {
+    uint64_t value = 0;
+    for (unsigned shift = 0; shift < 64 && size > 0; shift += 8) value |= uint64_t{control(data, size)} << shift;
+    return static_cast<int64_t>(value);
+}
+
 }  // namespace fuzzinput

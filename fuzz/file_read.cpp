@@ -1,5 +1,6 @@
-// Reading a file as bytes or as lines: the input after three control bytes is the file, the control
-// bytes pick the start (negative counts from the end), the amount and the mode.
+// Reading a file as bytes or as lines: the input after seventeen control bytes is the file; the
+// control bytes pick the start (eight bytes, any 64-bit value; negative counts from the end), the
+// amount (eight bytes, any 64-bit value) and the mode.
 #include "FuzzInput.h"
 #include "FuzzScratch.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
@@ -9,8 +10,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const auto start = static_cast<int8_t>(fuzzinput::control(data, size));
-    const uint8_t amount = fuzzinput::control(data, size);
+    const int64_t start = fuzzinput::control64(data, size);
+    const int64_t amount = fuzzinput::control64(data, size);
     const uint8_t mode = fuzzinput::control(data, size);
     const fuzzinput::Scratch& scratch = fuzzinput::scratch();
     {

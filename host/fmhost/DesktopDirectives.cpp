@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -250,7 +252,12 @@ bool applyFault(const std::string& arguments, std::string& error) {
     if (message.empty()) return false;
     error.clear();
     const std::string& operation = (*words)[0];
-    if (operation.find('.') != std::string::npos) {
+    // The file operations: Class.Member names, and the constructors the platform counts under the
+    // class's name alone.
+    static const char* const kUndottedFileOperations[] = {"DirectoryInfo", "FileLock"};
+    const bool undotted = std::find(std::begin(kUndottedFileOperations), std::end(kUndottedFileOperations),
+                                    operation) != std::end(kUndottedFileOperations);
+    if (undotted || operation.find('.') != std::string::npos) {
         io::injectFileFault(io::FileFault{operation, wide(message), static_cast<int>(*nth), always});
         return true;
     }
@@ -260,7 +267,8 @@ bool applyFault(const std::string& arguments, std::string& error) {
             return true;
         }
     }
-    error = "@fault knows open, read, write, seek, set-length, flush, close, rename-over and File.* names";
+    error = "@fault knows open, read, write, seek, set-length, flush, close, rename-over, DirectoryInfo, FileLock "
+            "and File.* names";
     return false;
 }
 

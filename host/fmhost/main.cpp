@@ -1,6 +1,7 @@
 // fmhost: loads the plug-in, sends it start-up, runs a script of host lines (or lines typed at a
 // terminal) and sends shutdown at the end. Exits 1 when a line failed, 2 for a wrong command line,
 // 3 when the plug-in or the script cannot be read.
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,6 +17,9 @@
 #include "ScriptLine.h"
 
 int main(int argc, char** argv) {
+    // Under a file size limit a write past it fails with EFBIG, as on a full disk, rather than ending
+    // the host.
+    signal(SIGXFSZ, SIG_IGN);
     std::string error;
     const auto options = fmhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

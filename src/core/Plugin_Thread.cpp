@@ -37,9 +37,11 @@ void PluginThread::threadMain() {
     MV_DEBUG("PluginThread::threadMain has started");
     qorConfigInit();
     pluginConfigInit(fmAPIVersion(), fmProduct(), fmVersionStr());
+    // Written before the report, so that a log the host switches on once start-up has answered never
+    // gets this line from one run and not from another.
+    MV_DEBUG("Starting PluginThread main loop");
     setThreadStateAndWake(QorThreadStateReady);
 
-    MV_DEBUG("Starting PluginThread main loop");
     // A failed wait ends the loop as Quit does, rather than repeating the last action for ever.
     for (std::int32_t command = waitForThreadCommandChange(); command != QorThreadCommandQuit && command != -1;
          command = waitForThreadCommandChange()) {

@@ -1,8 +1,9 @@
 // Reading a file into the host result: a range of bytes in the host's native encoding, or a range of
 // lines decoded as UTF-8 and joined by CR.
 //
-// Choice: one bytes-mode read holds at most 2,147,483,647 bytes; a larger amount is refused with the
-// allocation error.
+// Choices: one bytes-mode read holds at most 2,147,483,647 bytes; a larger amount is refused with the
+// allocation error. A lines-mode text longer than that is refused too, before it is read whole: at
+// once when the bytes left in the file cannot give a shorter one, else as soon as it grows past it.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -61,6 +62,14 @@ bool skipLFAfterCR(QorFileStream& stream) {
     return !held || *next != '\n' || stream.reposition(1, QorStreamDirectionFromCurrent);
 }
 
+// The longest text one read hands the host, in UTF-8 bytes (so in UTF-16 units too).
+constexpr std::size_t kLongestText = INT32_MAX;
+
+ucstring textTooLong() {
+    return L"The text is longer than this host can take from one read (" + std::to_wstring(kLongestText) +
+           L" bytes at most).";
+}
+
 const char* findOrEnd(const char* from, const char* end, char wanted) {
     const void* found = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
     return found != nullptr ? static_cast<const char*>(found) : end;
@@ -110,6 +119,8 @@ bool gatherLines(QorFileStream& stream, std::int64_t amount, std::string& out) {
         }
         if (!stream.reposition(at - begin, QorStreamDirectionFromCurrent) || !stream.errorString().empty()) return false;
         if (afterCR && !skipLFAfterCR(stream)) return false;
+        // Looked at once a block: the caller refuses a text past what the host can take.
+        if (out.size() > kLongestText) return true;
     }
     if (lines >= wanted && lastEnded && stream.atEnd()) out += '\r';
     return stream.errorString().empty();
@@ -136,18 +147,26 @@ void setLinesText(const std::string& joined, fmx::Text& text) {
     text.AssignUnicodeWithLength(units.data(), static_cast<std::uint32_t>(units.size()));
 }
 
+// The line to go to: counted from the start for a Start of 0 or more, else back from the end. Past
+// what a line number holds (the most negative Start included) it is the last line there is.
+std::int32_t lineToGoTo(std::int64_t start) {
+    if (start >= 0) return static_cast<std::int32_t>(std::min<std::int64_t>(start, INT32_MAX));
+    return start < -std::int64_t{INT32_MAX} ? INT32_MAX : static_cast<std::int32_t>(-start);
+}
+
 ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amount, fmx::Data& outResult) {
-    const bool fromStart = start >= 0;
-    const std::int64_t line = fromStart ? start : -start;
-    if (!stream.repositionToLine(static_cast<std::int32_t>(std::min<std::int64_t>(line, INT_MAX)),
-                                 fromStart ? QorStreamDirectionFromStart : QorStreamDirectionFromEnd,
+    if (!stream.repositionToLine(lineToGoTo(start), start >= 0 ? QorStreamDirectionFromStart : QorStreamDirectionFromEnd,
                                  StringLineEndingTypeNone)) {
         return L"Could not go to line in file: " + stream.errorString();
     }
-    // Sized from the bytes left in the file: the lines never take more.
+    // The lines never take more than the bytes left, nor less than half of them when all are read
+    // (a CR LF becomes one CR).
+    const auto left = static_cast<std::size_t>(std::max<std::int64_t>(stream.size() - stream.position(), 0));
+    if (amount == 0 && left / 2 > kLongestText) return textTooLong();
     std::string joined;
-    joined.reserve(static_cast<std::size_t>(std::max<std::int64_t>(stream.size() - stream.position(), 0)) + 1);
+    joined.reserve(std::min(left, kLongestText) + 1);
     if (!gatherLines(stream, amount, joined)) return L"Error reading lines from file: " + stream.errorString();
+    if (joined.size() > kLongestText) return textTooLong();
     fmx::Text text;
     setLinesText(joined, text);
     std::string().swap(joined);  // the host's text is all that is needed from here on

@@ -4,7 +4,8 @@
 // Overwriting (and writing after a backup, or to a new name) replaces the file as a whole: the text
 // goes into a file beside it that is renamed over it once written, so a failed write leaves the old
 // content in place. Appending writes into the file itself, and a failed append cuts the file back to
-// its old length. A failed write, flush or close is reported.
+// its old length. A failed write, flush or close is reported, and the file is removed when this
+// write created it.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -126,11 +127,13 @@ ucstring writeContent(QorStream* stream, const WriteRequest& request, bool bom) 
 }
 
 // After a failed append: the file cut back to `oldLength`, so that no part of the text stays at its
-// end. Answers why when even that fails.
+// end. The file is opened afresh, so that its own length counts, not what the stream believes: a
+// piece written straight to the file may have reached the disk in part. Answers why when even that
+// fails.
 ucstring cutBackAppend(QorFileStream& stream, const QorFileRef& fileRef, std::int64_t oldLength) {
     stream.setBufferPosition(0);  // bytes still waiting belong to the failed append
-    bool cut = (stream.attached() || stream.attachToFile(fileRef, QorFileStreamModeWrite)) &&
-               stream.resize(oldLength, QorStreamDirectionFromStart);
+    stream.detachFromFile();      // its failure is the append's own, already told
+    bool cut = stream.attachToFile(fileRef, QorFileStreamModeWrite) && stream.resize(oldLength, QorStreamDirectionFromStart);
     const ucstring failure = stream.errorString();
     cut = stream.detachFromFile() && cut;
     if (cut) return {};
@@ -225,13 +228,19 @@ ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
         if (!error.empty()) return error;
     }
     const ucstring written = fileRef.pathAsString(QorFileRefPathStyleWindows);
+    bool created = false;
+    ucstring failure;
     try {
-        if (!fileRef.fileExists(nullptr) && !fileRef.createFile(nullptr, true))
+        created = !fileRef.fileExists(nullptr);
+        if (created && !fileRef.createFile(nullptr, true))
             return L"Error creating file '" + written + L"'; " + fileRef.errorString();
-        const ucstring failure = action == kAppend ? appendToFile(fileRef, request) : replaceFile(fileRef, request);
-        if (!failure.empty()) return failure;
+        failure = action == kAppend ? appendToFile(fileRef, request) : replaceFile(fileRef, request);
     } catch (...) {
-        return L"Error writing to file stream.";
+        failure = L"Error writing to file stream.";
+    }
+    if (!failure.empty()) {
+        if (created) fileRef.removeFile(nullptr);  // a failed write leaves no file it made
+        return failure;
     }
     result.setStringValue(L"Wrote to file: " + written);
     return {};

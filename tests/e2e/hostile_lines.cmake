@@ -2,7 +2,19 @@
 # must be answered (an error is fine), never crash fmhost or the plug-in, and the line after it must
 # still run.
 file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
+# A home of its own, and fmhost and the plug-in run from the work dir, so that preference files, keys,
+# debug logs and the persistent menus never touch the user's or another script's.
+set(ENV{HOME} ${WORKDIR}/home)
+set(ENV{TMPDIR} ${WORKDIR}/home/tmp)
+foreach(name XDG_DATA_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR XDG_CONFIG_HOME)
+  unset(ENV{${name}})
+endforeach()
+foreach(program FMHOST PLUGIN)
+  get_filename_component(program_name ${${program}} NAME)
+  file(CREATE_LINK ${${program}} ${WORKDIR}/${program_name} COPY_ON_ERROR)
+  set(${program} ${WORKDIR}/${program_name})
+endforeach()
 
 string(REPEAT "x" 50000000 long_text)
 string(REPEAT "(" 100000 open)
@@ -42,3 +54,4 @@ foreach(case IN LISTS cases)
     message(FATAL_ERROR "${name}: the line after the hostile one did not run (output ends '${tail}')")
   endif()
 endforeach()
+file(REMOVE_RECURSE ${WORKDIR})

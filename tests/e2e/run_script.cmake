@@ -6,13 +6,16 @@
 #                              join commands with '&&', not ';').
 #   "# fmhost-show-file: NAME"  the file NAME of the work dir printed after every run ("== NAME =="
 #                              and its text without CRs, or "== no NAME ==");
-#   "# fmhost-exit: N"  the exit code expected of the run the line stands in (0 when not given).
+#   "# fmhost-exit: N"  the exit code expected of the run the line stands in (0 when not given);
+#   "# fmhost-ulimit: OPTIONS"  limits every run of fmhost with bash's ulimit ("-f 100": no file
+#                               past 100 KiB).
 # A line "# fmhost-next-run" anywhere ends one run of fmhost and starts the next with the same plug-in.
 # A line "# fmhost-run-options: ..." adds options to the run it stands in only (fault injection at load).
 # In env and setup lines @WORKDIR@ is the script's work dir and @PLUGIN_DIR@ the plug-in's folder,
 # which is the work dir too; in the output the work dir's Windows form (C:\...) is written @WORKDIR@.
 # A script fails when its output differs, when a run exits with another code than expected, or when
-# a sanitizer reports anything on standard error.
+# a sanitizer reports anything on standard error. A script that fails keeps its work dir, unless
+# -DREMOVE_ON_FAILURE=ON.
 cmake_minimum_required(VERSION 3.25)
 # The work dir stands at a path of fixed length, so that nothing fmhost prints (a dialog's wrapped
 # label) depends on where the build stands; the WORKDIR given links to it. A script that passes
@@ -52,6 +55,7 @@ string(REPLACE "]" "<RB>" script_text "${script_text}")
 string(REPLACE "\n" ";" script_lines "${script_text}")
 set(options "")
 set(shown_files "")
+set(run_prefix "")
 foreach(line IN LISTS script_lines)
   if(NOT line MATCHES "^# fmhost-")
     continue()
@@ -65,6 +69,8 @@ foreach(line IN LISTS script_lines)
   elseif(line MATCHES "^# fmhost-env: ([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
     string(REPLACE "<SEMI>" ";" value "${CMAKE_MATCH_2}")
     set(ENV{${CMAKE_MATCH_1}} "${value}")
+  elseif(line MATCHES "^# fmhost-ulimit: (.*)$")
+    set(run_prefix bash -c "ulimit ${CMAKE_MATCH_1} && exec \"\$@\"" fmhost-ulimit)
   elseif(line MATCHES "^# fmhost-show-file: (.*)$")
     list(APPEND shown_files "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# fmhost-setup: (.*)$")
@@ -106,7 +112,7 @@ while(more_runs)
     list(APPEND run_options ${more_options})
   endforeach()
   execute_process(
-    COMMAND ${FMHOST} --plugin ${PLUGIN} ${options} ${run_options} ${run_script}
+    COMMAND ${run_prefix} ${FMHOST} --plugin ${PLUGIN} ${options} ${run_options} ${run_script}
     WORKING_DIRECTORY ${WORKDIR}
     OUTPUT_VARIABLE run_output
     ERROR_VARIABLE run_errors
@@ -144,6 +150,10 @@ if(NOT actual STREQUAL expected)
   string(APPEND problems "output differs from ${EXPECTED}\n")
 endif()
 if(problems)
+  # A run meant to fail (the runner's own tests) leaves nothing behind; any other keeps its work dir.
+  if(REMOVE_ON_FAILURE)
+    file(REMOVE_RECURSE ${WORKDIR} ${workdir_link})
+  endif()
   message(FATAL_ERROR "${problems}(work dir ${WORKDIR}) stderr:\n${errors}")
 endif()
 file(REMOVE_RECURSE ${WORKDIR} ${workdir_link})

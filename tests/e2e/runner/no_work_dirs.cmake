@@ -1,0 +1,15 @@
+# Fails when any of the work dirs given (WORKDIRS, joined by '|') is still there: the link in the
+# build folder or the fixed-length dir under /tmp it stands for.
+string(REPLACE "|" ";" workdirs "${WORKDIRS}")
+set(left "")
+foreach(workdir IN LISTS workdirs)
+  string(SHA1 hash "${workdir}")
+  foreach(path ${workdir} /tmp/mirvel-e2e-${hash})
+    if(EXISTS ${path} OR IS_SYMLINK ${path})
+      string(APPEND left " ${path}")
+    endif()
+  endforeach()
+endforeach()
+if(left)
+  message(FATAL_ERROR "work dirs left behind:${left}")
+endif()
