@@ -53,6 +53,9 @@ public:
     virtual ScriptPriority scriptPriority() const { return _scriptPriority; }
     virtual void setScriptControl(uint8_t value) { _scriptControl = value; }
     virtual uint8_t scriptControl() const { return _scriptControl; }
+    // Where in a menu the entry whose choice queued the event stands; empty for other events.
+    ucstring& mutableMenuEntry() { return _menuEntry; }
+    const ucstring& menuEntry() const { return _menuEntry; }
     virtual ~FMPScript() = default;
 
 private:
@@ -70,6 +73,7 @@ private:
     bool _idleTriggered = false;
     ScriptPriority _scriptPriority = ScriptPriorityDefault;
     uint8_t _scriptControl = 3;
+    ucstring _menuEntry;
 };
 
 // "Script-" and the local date and time, then a number from a process-wide counter, so that no two

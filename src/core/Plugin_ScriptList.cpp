@@ -12,18 +12,35 @@ bool sameUserName(const FMPScript& event, const ucstring& upperName) {
     return stringUpperCase(event.userName()) == upperName;
 }
 
+// The event of that name that a menu entry's choice replaces: any, when no entry is given.
+bool sameEntryEvent(const FMPScript& event, const ucstring& upperName, const ucstring& menuEntry) {
+    return sameUserName(event, upperName) &&
+           (menuEntry.empty() || event.menuEntry().empty() || event.menuEntry() == menuEntry);
+}
+
 }  // namespace
 
 ucstring FMPScriptList::addEvent(const ucstring& userName, const ucstring& dbName, const ucstring& scriptName,
                                  const ucstring& userData, ScriptPriority scriptPriority, uint8_t scriptControl) {
+    return addEntryEvent(userName, ucstring(), dbName, scriptName, userData, scriptPriority, scriptControl);
+}
+
+ucstring FMPScriptList::addEntryEvent(const ucstring& userName, const ucstring& menuEntry, const ucstring& dbName,
+                                      const ucstring& scriptName, const ucstring& userData,
+                                      ScriptPriority scriptPriority, uint8_t scriptControl) {
     if (dbName.empty()) return L"You must specify the Database that contains the Script.";
     if (scriptName.empty()) return L"You must specify the Script.";
-    if (!userName.empty() && !isUniqueUserName(userName))
-        return ucstring(StrCatSeed() + userName + L" is already being used.");
+    if (!userName.empty()) {
+        const ucstring upperName = stringUpperCase(userName);
+        if (std::any_of(_timedQueue.begin(), _timedQueue.end(),
+                        [&](const FMPScript& event) { return sameEntryEvent(event, upperName, menuEntry); }))
+            return ucstring(StrCatSeed() + userName + L" is already being used.");
+    }
 
     FMPScript event;
     event.setType(ScriptTypeImmediate);
     event.mutableUserName() = userName;
+    event.mutableMenuEntry() = menuEntry;
     event.mutableDBName() = dbName;
     event.mutableScriptName() = scriptName;
     event.mutableUserData() = userData;
@@ -39,11 +56,14 @@ bool FMPScriptList::isUniqueUserName(const ucstring& userName) const {
                         [&](const FMPScript& event) { return sameUserName(event, upperName); });
 }
 
-ucstring FMPScriptList::removeEvent(const ucstring& userName) {
+ucstring FMPScriptList::removeEvent(const ucstring& userName) { return removeEntryEvent(userName, ucstring()); }
+
+ucstring FMPScriptList::removeEntryEvent(const ucstring& userName, const ucstring& menuEntry) {
     const ucstring upperName = stringUpperCase(userName);
     for (Queue* queue : {&_immediateQueue, &_timedQueue}) {
-        const auto found = std::find_if(queue->begin(), queue->end(),
-                                        [&](const FMPScript& event) { return sameUserName(event, upperName); });
+        const auto found = std::find_if(queue->begin(), queue->end(), [&](const FMPScript& event) {
+            return sameEntryEvent(event, upperName, menuEntry);
+        });
         if (found != queue->end()) {
             queue->erase(found);
             return ucstring();

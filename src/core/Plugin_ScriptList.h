@@ -36,6 +36,14 @@ public:
     // unnamed event. Answers "NAME does not exist." when none matches.
     ucstring removeEvent(const ucstring& userName);
     void removeEvent(const FMPScriptPosition& position);
+    // The same for a menu choice's event, named with the chosen entry's path and told apart by where
+    // the entry stands (`menuEntry`): an event of that name from another entry is another event and
+    // stays; one from the same entry, or from none, is the same event. An empty `menuEntry` works
+    // as the plain forms do.
+    ucstring addEntryEvent(const ucstring& userName, const ucstring& menuEntry, const ucstring& dbName,
+                           const ucstring& scriptName, const ucstring& userData, ScriptPriority scriptPriority,
+                           uint8_t scriptControl);
+    ucstring removeEntryEvent(const ucstring& userName, const ucstring& menuEntry);
     bool isUniqueUserName(const ucstring& userName) const;
     bool getEventByID(const std::string& scriptID, FMPScriptPosition& outPosition) const;
     // The next due event of at least the given priority: the first of the immediate queue, else the

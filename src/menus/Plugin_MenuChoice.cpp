@@ -38,19 +38,19 @@ const ScriptEventTexts kFailScriptTexts = {
     L"There was an error running the fail script for the menu: ",
 };
 
-// Checks the script, replaces any queued event of that name and queues the new one; an error text,
-// empty on success.
-ucstring queueScriptEvent(const ucstring& eventName, const ucstring& database, const ucstring& script,
-                          const ucstring& parameter, const ScriptEventTexts& texts) {
+// Checks the script, replaces any queued event of that name from the same entry (`entryPlace`, empty
+// for none) and queues the new one; an error text, empty on success.
+ucstring queueScriptEvent(const ucstring& eventName, const ucstring& entryPlace, const ucstring& database,
+                          const ucstring& script, const ucstring& parameter, const ScriptEventTexts& texts) {
     const ucstring missing = checkFMPScriptExists(database, script);
     if (!missing.empty()) return texts.missing + missing;
     ucstring error;
     FMPScriptList* scripts = menuScriptList(texts.listLookupFailure, texts.listNull, &error);
     if (scripts == nullptr) return error;
-    const ucstring removeError = scripts->removeEvent(eventName);
+    const ucstring removeError = scripts->removeEntryEvent(eventName, entryPlace);
     if (!removeError.empty()) MV_DEBUG(texts.removeFailure + removeError);
-    const ucstring addError =
-        scripts->addEvent(eventName, database, script, parameter, kMenuScriptPriority, kMenuScriptControl);
+    const ucstring addError = scripts->addEntryEvent(eventName, entryPlace, database, script, parameter,
+                                                     kMenuScriptPriority, kMenuScriptControl);
     if (!addError.empty()) return texts.addFailure + addError;
     return {};
 }
@@ -80,13 +80,18 @@ ucstring menuNothingSelectedText(const ucstring& menuName) {
 MenuShowAnswer processMenuSelection(PluginMenus& store, PluginMenuIterator menu, const PluginPrefs& prefs) {
     const ucstring path = store.selectedMenuItemPath();
     MV_DEBUG(L"An item was selected: " + path);
-    bool found = false;
-    ucstring findError;
-    const PluginMenuIterator item = store.findMenuItem(path, &found, &findError);
-    if (!found) return failure(L"The selected menu item could not be found: " + findError);
+    // The node behind the entry clicked; a choice made without an entry of the build is looked up by path.
+    const PluginMenus::ShownEntry* shown = store.shownEntry(store.selectedEntry());
+    PluginMenuIterator item(shown != nullptr ? shown->node : nullptr);
+    if (shown == nullptr) {
+        bool found = false;
+        ucstring findError;
+        item = store.findMenuItem(path, &found, &findError);
+        if (!found) return failure(L"The selected menu item could not be found: " + findError);
+    }
 
     // An entry inside an inserted menu hands on the values of the place it was clicked in.
-    const PluginMenus::ShownEntryValues* place = store.shownEntryValues(store.selectedEntry());
+    const PluginMenus::ShownValues* place = shown != nullptr ? store.shownValues(*shown) : nullptr;
     ucstring value = place != nullptr ? place->value : item->userValue();
     if (value.empty() && prefs.booleanPref(L"AutoSetValue", true)) value = item->userName();
 
@@ -97,7 +102,8 @@ MenuShowAnswer processMenuSelection(PluginMenus& store, PluginMenuIterator menu,
         if (database.empty()) return failure(L"Could not get current database for script call.");
     }
     if (!database.empty() && !script.empty()) {
-        const ucstring error = queueScriptEvent(path, database, script, value, kItemScriptTexts);
+        const ucstring entryPlace = shown != nullptr ? store.shownEntryPlace(*shown) : ucstring();
+        const ucstring error = queueScriptEvent(path, entryPlace, database, script, value, kItemScriptTexts);
         if (!error.empty()) return failure(error);
     } else {
         setLastChoiceEntry(L"FMPScriptLastUserName", path);
@@ -115,7 +121,8 @@ MenuShowAnswer processMenuNothingSelected(PluginMenuIterator menu) {
         if (database.empty()) return failure(L"Could not get current databas for fail script call.");
     }
     if (!database.empty() && !script.empty()) {
-        const ucstring error = queueScriptEvent(menu->userName() + L"_Fail", database, script, L"", kFailScriptTexts);
+        const ucstring error =
+            queueScriptEvent(menu->userName() + L"_Fail", ucstring(), database, script, L"", kFailScriptTexts);
         if (!error.empty()) return failure(error);
     }
     return {menuNothingSelectedText(menu->userName()), false};

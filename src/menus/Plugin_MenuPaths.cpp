@@ -91,6 +91,11 @@ ucstring escapedPath(const ucstringlist& names, std::size_t first) {
     return text;
 }
 
+// A node with children is a submenu, whatever its mark.
+bool isInsertMenuReference(PluginMenuIterator node) {
+    return node.number_of_children() == 0 && node->mark() == PluginMenuMarkInsertMenu;
+}
+
 // Whether the names from `first` on start or end with a separator where a name is needed: the rest
 // of a path begins with "/", or its only "/" is its last character.
 bool badSplit(const ucstringlist& names, std::size_t first) {
@@ -132,6 +137,11 @@ PluginMenuIterator PluginMenus::findMenuItem(const ucstring& path, bool* found, 
             return fail(StrCatSeed() + L"Unknown submenu (invalid path; '" + escapedPath(names, next) + L")");
         const ucstring& submenuName = names[next];
         PluginMenuIterator child = findMenuItem(current, submenuName, &exists);
+        // A reference shows another menu's items in its place and holds none of its own: an item
+        // inserted below it would turn it into a plain submenu.
+        if (exists && forInsert && isInsertMenuReference(child))
+            return fail(StrCatSeed() + L"Unknown submenu: " + encodeSlash(submenuName) +
+                        L" (it inserts the menu of that name; insert the item into that menu)");
         if (!exists) {
             if (!createItems) return fail(StrCatSeed() + L"Unknown submenu: " + encodeSlash(submenuName));
             child = addMenuItem(current, submenuName);

@@ -33,11 +33,9 @@ void PluginMenuWinEvents::menuItemClick(forms::ContextMenuStrip*, forms::ToolStr
     if (!owner_->allowSubmenuClicks()) return;
     owner_->mutableSelectedMenuItemPath() = entry->Name();
     owner_->setSelectedEntry(entry);
-    bool found = false;
-    ucstring error;
-    const PluginMenuIterator node = owner_->findMenuItem(entry->Name(), &found, &error);
-    if (!found) return;
-    const PluginMenuIterator menu = owner_->topLevelMenu(node);
+    const PluginMenus::ShownEntry* shown = owner_->shownEntry(entry);
+    if (shown == nullptr) return;
+    const PluginMenuIterator menu = owner_->topLevelMenu(PluginMenuIterator(shown->node));
     if (menu == owner_->menuItems().end() || menu->winMenu() == nullptr) return;
     // The menu's strip may be a drop-down of the menu it is inserted into: close the whole menu.
     menu->winMenu()->topStrip().Close();
@@ -48,13 +46,13 @@ void PluginMenuWinEvents::menuClosed(forms::ContextMenuStrip*, forms::ToolStripD
 }
 
 void pmCustomRenderer::OnRenderItemCheck(forms::ToolStripItemImageRenderEventArgs& e) {
-    if (owner_ != nullptr) {
-        bool found = false;
-        ucstring error;
-        const PluginMenuIterator node = owner_->findMenuItem(e.Item()->Name(), &found, &error);
+    // The mark of the node behind the entry, whatever other node shares its path.
+    const PluginMenus::ShownEntry* shown = owner_ != nullptr ? owner_->shownEntry(e.Item()) : nullptr;
+    if (shown != nullptr) {
+        const std::int16_t mark = shown->node->data.mark();
         const wchar_t* glyph = nullptr;
-        if (found && node->mark() == PluginMenuMarkBullet) glyph = L"\u2022";
-        if (found && node->mark() == PluginMenuMarkDiamond) glyph = L"\u25CA";
+        if (mark == PluginMenuMarkBullet) glyph = L"\u2022";
+        if (mark == PluginMenuMarkDiamond) glyph = L"\u25CA";
         if (glyph != nullptr) {
             try {
                 forms::Bitmap bitmap(e.Image().Width(), e.Image().Height());

@@ -17,7 +17,7 @@ void PluginMenus::clear() {
     menuIndexStale_ = false;
     builtMenu_ = nullptr;
     builtInsertions_.clear();
-    shownEntryValues_.clear();
+    clearShownEntries();
     winEventHandler_.reset();
     workingItem_ = menuItems_.end();
     editItemMode_ = -1;

@@ -171,18 +171,37 @@ public:
     // (`change` says what was refused: "deleted", "replaced", "changed"); empty when allowed.
     ucstring shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const;
 
+    // Every entry the last build made, with the node behind it. The choice, its mark and a submenu
+    // click are taken from the entry clicked, never from a node found again by its path: two nodes
+    // may share a path (entries shown by modifier keys, a node inserted while the menu is open), and
+    // a path whose names begin or end with a slash does not read back as it was written.
+    struct ShownEntry {
+        const forms::ToolStripItem* entry = nullptr;
+        PluginMenuTree::tree_node* node = nullptr;
+        std::int32_t place = -1;   // the insertion it was built in (shownPlaces_), -1 outside insertions
+        std::int32_t values = -1;  // the values its place hands on (shownValues_), -1 for the node's own
+    };
     // What an entry built inside an inserted menu hands on when chosen. A menu inserted in several
     // places is built once per place, each build writing its values onto the same nodes, so each
     // entry keeps the values of its own place.
-    struct ShownEntryValues {
-        const forms::ToolStripItem* entry = nullptr;
+    struct ShownValues {
         ucstring value;
         ucstring database;
         ucstring script;
     };
-    // The values kept for that entry by the last build; null for an entry outside inserted menus.
-    const ShownEntryValues* shownEntryValues(const forms::ToolStripItem* entry) const;
-    void keepShownEntryValues(const forms::ToolStripItem* entry, const PluginMenuItem& node);
+    // The record of an entry of the last build; null for an entry it did not make.
+    const ShownEntry* shownEntry(const forms::ToolStripItem* entry) const;
+    // The values kept for the entry; null when its node's own values answer.
+    const ShownValues* shownValues(const ShownEntry& shown) const;
+    // Where the entry stands in the shown menu, as a text that tells it from every other entry, also
+    // from one of the same path, and that names the same entry again at the next show of that menu:
+    // the names of its node's ancestors and of the inserted-menu references it was reached through,
+    // each with its count of earlier siblings of the same name.
+    ucstring shownEntryPlace(const ShownEntry& shown) const;
+    // For the build: records the entry just made for `node`, built in `place` (as in ShownEntry), and
+    // an inserted-menu reference met in place `outer`, answering its place.
+    void recordShownEntry(PluginMenuIterator node, std::int32_t place);
+    std::int32_t recordShownPlace(PluginMenuIterator reference, std::int32_t outer);
 
     // ---- Store operations ----------------------------------------------------------------------
     // The first menu named exactly `name`, else end(). Answered from a name index kept beside the
@@ -399,7 +418,20 @@ private:
     // BuiltInsertion). Only the release of that same menu uses them.
     PluginMenuTree::tree_node* builtMenu_ = nullptr;
     std::vector<BuiltInsertion> builtInsertions_;
-    std::vector<ShownEntryValues> shownEntryValues_;
+    // The entries of the last build (sorted by entry once it is done), the inserted-menu references
+    // it went through (each with the place it was met in, -1 for none), and the kept values.
+    struct ShownPlace {
+        PluginMenuTree::tree_node* reference;
+        std::int32_t outer;
+    };
+    std::vector<ShownEntry> shownEntries_;
+    std::vector<ShownPlace> shownPlaces_;
+    std::vector<ShownValues> shownValues_;
+    void clearShownEntries();
+    // Once a build is done: sorted by entry, for the look-ups.
+    void sortShownEntries();
+    // The node's names and counts of earlier same-named siblings, from its menu down, appended.
+    void appendNodePlace(ucstring& out, const PluginMenuTree::tree_node* node) const;
     // The menu shown now, from its build until its release; null when none is.
     PluginMenuTree::tree_node* showRunning_ = nullptr;
     const forms::ToolStripItem* selectedEntry_ = nullptr;

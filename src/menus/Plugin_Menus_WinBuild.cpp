@@ -156,7 +156,7 @@ public:
     void run(PluginMenuIterator menu, bool* lastWasSeparator) {
         shownName_ = &store_.topLevelMenu(menu)->userName();
         // A separator that would come first is left out.
-        if (!enter(menu, lastWasSeparator != nullptr ? *lastWasSeparator : true, false, false)) return;
+        if (!enter(menu, lastWasSeparator != nullptr ? *lastWasSeparator : true, false, -1)) return;
         while (true) {
             Frame& frame = frames_.back();
             if (frame.child != frame.menu.end()) {
@@ -181,18 +181,18 @@ private:
         forms::ContextMenuStrip* strip;
         bool separatorFlag;
         bool inserted;  // entered through an insertion: shares its parent's strip and separator flag
-        bool withinInsertion;  // this menu or one it hangs in was entered through an insertion
+        std::int32_t place;  // the insertion this menu or one it hangs in was entered through, -1 for none
         const ucstring* lastGroup;  // the group of the last entry shown; nodes stay put during a build
     };
 
-    bool enter(PluginMenuIterator menu, bool separatorFlag, bool inserted, bool withinInsertion) {
+    bool enter(PluginMenuIterator menu, bool separatorFlag, bool inserted, std::int32_t place) {
         if (menu.number_of_children() == 0) {
             MV_DEBUG("buildMenu: (sub)menu doesn't have any items...");
             return false;
         }
         forms::ContextMenuStrip* strip = menu->winMenu();
         if (strip == nullptr) return false;
-        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, withinInsertion, &noGroup_});
+        frames_.push_back(Frame{menu, menu.begin(), strip, separatorFlag, inserted, place, &noGroup_});
         return true;
     }
 
@@ -222,27 +222,27 @@ private:
             writeChildPath(*menu, *child);
             inheritFrom(*child, *menu);
         }
-        // Inside an inserted menu a node may be built once per place: its entry keeps this place's values.
-        if (frame.withinInsertion) child->setWinMenuItem(nullptr);
+        // Inside an inserted menu a node may be built once per place; each entry is recorded.
+        child->setWinMenuItem(nullptr);
         if (child.number_of_children() > 0) {
             frame.separatorFlag = false;
             const bool built = buildSubmenuEntry(store_, PluginMenuIterator(child), strip, scale_);
-            keepValues(frame, *child);
-            if (built) enter(PluginMenuIterator(child), true, false, frame.withinInsertion);
+            record(frame, PluginMenuIterator(child));
+            if (built) enter(PluginMenuIterator(child), true, false, frame.place);
         } else if (insertMenu) {
             insert(frame, PluginMenuIterator(child));
         } else if (child->userName() != L"-") {
             frame.separatorFlag = false;
             buildItemEntry(PluginMenuIterator(child), strip, scale_);
-            keepValues(frame, *child);
+            record(frame, PluginMenuIterator(child));
         } else if (!frame.separatorFlag) {
             frame.separatorFlag = true;
             addSeparator(strip, *child);
         }
     }
 
-    void keepValues(const Frame& frame, const PluginMenuItem& child) {
-        if (frame.withinInsertion && child.winMenuItem() != nullptr) store_.keepShownEntryValues(child.winMenuItem(), child);
+    void record(const Frame& frame, PluginMenuIterator child) {
+        if (child->winMenuItem() != nullptr) store_.recordShownEntry(child, frame.place);
     }
 
     // Recorded before it is marked, so that a release after a failed build finds every menu marked.
@@ -253,7 +253,8 @@ private:
         (*inserted)->setInserted(true);
         (*inserted)->setWinMenu(frame.strip);
         inheritFrom(**inserted, *frame.menu);
-        if (enter(*inserted, frame.separatorFlag, true, true)) (*inserted)->setBeingInserted(true);
+        if (enter(*inserted, frame.separatorFlag, true, store_.recordShownPlace(reference, frame.place)))
+            (*inserted)->setBeingInserted(true);
     }
 
     PluginMenus& store_;
@@ -299,9 +300,10 @@ void PluginMenus::buildOSMenu(PluginMenuIterator menu, std::int16_t modifiers, f
     static const PluginMenuInsertions noInsertions;
     builtMenu_ = menu.node;
     builtInsertions_.clear();
-    shownEntryValues_.clear();
+    clearShownEntries();
     OSMenuBuild(*this, modifiers, scale, menuInsertions != nullptr ? *menuInsertions : noInsertions, builtInsertions_)
         .run(menu, lastWasSeparator);
+    sortShownEntries();
 }
 
 namespace {
@@ -384,16 +386,5 @@ void PluginMenus::clearOSMenu(PluginMenuIterator menu, PluginMenuInsertions* men
     releaseBuiltTree(menu, nullptr);
     builtMenu_ = nullptr;
     builtInsertions_.clear();
-    shownEntryValues_.clear();
-}
-
-const PluginMenus::ShownEntryValues* PluginMenus::shownEntryValues(const forms::ToolStripItem* entry) const {
-    if (entry == nullptr) return nullptr;
-    for (const ShownEntryValues& kept : shownEntryValues_)
-        if (kept.entry == entry) return &kept;
-    return nullptr;
-}
-
-void PluginMenus::keepShownEntryValues(const forms::ToolStripItem* entry, const PluginMenuItem& node) {
-    shownEntryValues_.push_back({entry, node.userValue(), node.database(), node.script()});
+    clearShownEntries();
 }

@@ -53,6 +53,33 @@ TEST(ScriptListTest, RemoveByNameIgnoresCaseAndEmptyNameTakesFirstUnnamed) {
     EXPECT_EQ(scripts.immediateQueue().front().scriptName(), L"Second");
 }
 
+// A menu choice's event is named with the entry's path but told apart by where the entry stands:
+// another entry of that path queues beside it, the same entry (or a plain event of that name) is
+// replaced.
+TEST(ScriptListTest, EntryEventsOfOnePathAreOnePerEntry) {
+    FMPScriptList scripts;
+    EXPECT_EQ(scripts.addEntryEvent(L"Common/Copy", L"A", L"Sales", L"Customers", L"c", 3, 3), L"");
+    EXPECT_EQ(scripts.addEntryEvent(L"Common/Copy", L"B", L"Sales", L"Invoices", L"i", 3, 3), L"");
+    EXPECT_EQ(scripts.addEntryEvent(L"COMMON/copy", L"A", L"Sales", L"Customers", L"c", 3, 3),
+              L"COMMON/copy is already being used.");
+    EXPECT_EQ(scripts.addEvent(L"Common/Copy", L"Sales", L"Plain", L"", 3, 3), L"Common/Copy is already being used.");
+    ASSERT_EQ(scripts.timedQueue().size(), 2u);
+    EXPECT_EQ(scripts.timedQueue()[1].menuEntry(), L"B");
+
+    EXPECT_EQ(scripts.removeEntryEvent(L"Common/Copy", L"C"), L"Common/Copy does not exist.");
+    EXPECT_EQ(scripts.removeEntryEvent(L"Common/Copy", L"B"), L"");
+    ASSERT_EQ(scripts.timedQueue().size(), 1u);
+    EXPECT_EQ(scripts.timedQueue()[0].scriptName(), L"Customers");
+
+    // A plain event of the path counts as every entry's.
+    FMPScriptList plain;
+    plain.addEvent(L"Common/Copy", L"Sales", L"Plain", L"", 3, 3);
+    EXPECT_EQ(plain.addEntryEvent(L"Common/Copy", L"A", L"Sales", L"Customers", L"c", 3, 3),
+              L"Common/Copy is already being used.");
+    EXPECT_EQ(plain.removeEntryEvent(L"Common/Copy", L"A"), L"");
+    EXPECT_TRUE(plain.timedQueue().empty());
+}
+
 TEST(ScriptListTest, EventIdsFollowTheirPatternAndNeverRepeat) {
     std::set<std::string> ids;
     const std::regex pattern("Script-[0-9]{4}_[0-9]{2}_[0-9]{2}-[0-9]{2}_[0-9]{2}_[0-9]{2}-[0-9]{6,}");
