@@ -20,6 +20,8 @@ extern const char* const kPluginID;  // "Qorv"
 // (src/plugin) defines them.
 int16_t pluginInit(int16_t fmAPIVersion, uint8_t fmProduct, const ucstring& fmVersionStr);
 void pluginShutdown();
+// Shows the configuration dialog at the tab; answers why it was not shown (this host kind, or a menu
+// or configuration dialog open, inside which host code called), else empty.
 ucstring pluginAppPrefs(const ucstring& showTab);
 
 // Registration of the plug-in's external functions and (on FileMaker 16 and later) script steps over

@@ -70,7 +70,9 @@ void PluginMenuEditEntries::recordClicksOn(forms::ContextMenuStrip& strip) {
 }
 
 void PluginMenus::buildOSMenu_Edit(PluginMenuIterator menu, PluginMenuEditEntries* entries) {
-    builtMenu_ = nullptr;  // its release looks the inserted menus up by name
+    // Its release looks the inserted menus up by name; it inserts none, so none is kept whole.
+    builtMenu_ = nullptr;
+    builtInsertions_.clear();
     if (menu.number_of_children() == 0) {
         MV_DEBUG("buildMenu_Edit: (sub)menu doesn't have any items...");
         return;
@@ -153,26 +155,40 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
     MV_DEBUG_SCOPE(scope, "PluginMenus::showMenu_Edit");
     PluginMenuIterator answer = menuItems().end();
     std::int32_t action = MenuEditActionNone;
+    if (outAction != nullptr) *outAction = action;
+    if (ucstring error = openMenuRefusal(L"The menu", L"shown", &*menu); !error.empty()) {
+        reportShowError(error, popupMenuErrors());
+        return answer;
+    }
 
     std::shared_ptr<forms::ContextMenuStrip> strip;
     if (ucstring error = prepareShowStrip(*this, menu, &strip); !error.empty()) {
         reportShowError(error, popupMenuErrors());
-        if (outAction != nullptr) *outAction = action;
         return answer;
     }
-    // Each entry keeps its node while the menu is open: nodes of the same name (a group's entries
-    // under other modifier keys, an item beside a submenu) share a path, not a node.
-    PluginMenuEditEntries entries;
-    entries.recordClicksOn(*strip);
-    buildOSMenu_Edit(menu, &entries);
-    runShowStrip(*this, *strip, xPos, yPos);
-    const ucstring chosen = selectedMenuItemPath();
+    ucstring chosen;
     std::optional<PluginMenuEditEntries::Entry> hit;
-    if (const PluginMenuEditEntries::Entry* entry = entries.find(entries.clicked); entry != nullptr) hit = *entry;
-    // The platform objects go now; the paths the build gave the nodes stay until the next build.
-    clearOSMenu(menu, nullptr);
-    if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
-    strip.reset();
+    {
+        // From the build until the release the entries hold the menu's nodes: host code run in the
+        // wait may not delete or replace the menu (shownMenuRefusal), nor show one.
+        showRunning_ = menu.node;
+        const struct OpenUntilReleased {
+            PluginMenuTree::tree_node*& open;
+            ~OpenUntilReleased() { open = nullptr; }
+        } openUntilReleased{showRunning_};
+        // Each entry keeps its node while the menu is open: nodes of the same name (a group's entries
+        // under other modifier keys, an item beside a submenu) share a path, not a node.
+        PluginMenuEditEntries entries;
+        entries.recordClicksOn(*strip);
+        buildOSMenu_Edit(menu, &entries);
+        runShowStrip(*this, *strip, xPos, yPos);
+        chosen = selectedMenuItemPath();
+        if (const PluginMenuEditEntries::Entry* entry = entries.find(entries.clicked); entry != nullptr) hit = *entry;
+        // The platform objects go now; the paths the build gave the nodes stay until the next build.
+        clearOSMenu(menu, nullptr);
+        if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
+        strip.reset();
+    }
 
     if (!chosen.empty()) {
         MV_DEBUG(L"An item was selected: " + chosen);

@@ -165,11 +165,17 @@ public:
     void setSelectedEntry(const forms::ToolStripItem* entry) { selectedEntry_ = entry; }
     const forms::ToolStripItem* selectedEntry() const { return selectedEntry_; }
 
-    // ---- The show running now ------------------------------------------------------------------
-    // While a menu is shown (host code may run inside its wait), that menu and the menus it
-    // inserts stay whole: what would delete or replace one of them is refused with this text
-    // (`change` says what was refused: "deleted", "replaced", "changed"); empty when allowed.
+    // ---- The menu open now ---------------------------------------------------------------------
+    // While a menu is open, shown or in the editor's context menu (host code may run inside its
+    // wait), that menu and the menus its show inserts stay whole: what would delete or replace one
+    // of them is refused with this text (`change` says what was refused: "deleted", "replaced",
+    // "changed"); empty when allowed.
     ucstring shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const;
+    // While a menu is open, `what` (say "The menu", followed by the quoted name of `refused` when
+    // given) cannot be `done` (say "shown"): one wait and one record of the build serve one open
+    // menu. Answers the refusal, empty (and nothing allocated) when no menu is open.
+    ucstring openMenuRefusal(std::wstring_view what, std::wstring_view done,
+                             const PluginMenuItem* refused = nullptr) const;
 
     // Every entry the last build made, with the node behind it. The choice, its mark and a submenu
     // click are taken from the entry clicked, never from a node found again by its path: two nodes
@@ -320,7 +326,8 @@ public:
     // ---- Display (Plugin_Menus_Win.cpp, Plugin_Menus_WinBuild.cpp) ---------------------------------
     // Shows a menu at a screen point until it closes and acts on the choice; answers the selection
     // text, an error text, or empty text in view-only mode (disableItems). Refuses a menu that would
-    // show more than PluginMenuMaxShownEntries nodes, and any menu while another is open.
+    // show more than PluginMenuMaxShownEntries nodes, and any menu while another is open
+    // (openMenuRefusal).
     ucstring showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                       std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems);
     // Adds the platform entries of menu's children to menu's strip, into submenus and inserted menus.
@@ -339,7 +346,8 @@ public:
     // Shows every node of a menu with its settings and, under each menu and submenu, the entries
     // "Edit This Menu", "Add Menu Item" and "Edit Item Order"; answers the chosen node (end() when
     // none) and stores the action through outAction when given. The choice is the node behind the
-    // entry clicked, never a node found again by its path.
+    // entry clicked, never a node found again by its path. While it is open the menu counts as the
+    // open menu (shownMenuRefusal); it is refused, answering end(), while another menu is open.
     PluginMenuIterator showMenu_Edit(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos,
                                      std::int32_t* outAction);
     // Adds the annotated entries of a menu or submenu to its strip, recursively, and records the
@@ -432,7 +440,8 @@ private:
     void sortShownEntries();
     // The node's names and counts of earlier same-named siblings, from its menu down, appended.
     void appendNodePlace(ucstring& out, const PluginMenuTree::tree_node* node) const;
-    // The menu shown now, from its build until its release; null when none is.
+    // The menu open now (a show, or the editor's context menu), from its build until its release;
+    // null when none is.
     PluginMenuTree::tree_node* showRunning_ = nullptr;
     const forms::ToolStripItem* selectedEntry_ = nullptr;
     // Releases the subtree of one built menu; with a chain, inserted menus are looked up by name

@@ -151,17 +151,22 @@ ucstring PluginMenus::shownMenuRefusal(PluginMenuIterator menu, std::wstring_vie
     return {};
 }
 
+ucstring PluginMenus::openMenuRefusal(std::wstring_view what, std::wstring_view done,
+                                      const PluginMenuItem* refused) const {
+    if (showRunning_ == nullptr) return {};
+    ucstring refusal(what);
+    if (refused != nullptr) refusal += L" \"" + encodeSlash(refused->userName()) + L"\"";
+    return StrCatSeed() + refusal + L" cannot be " + done + L" while the menu \"" +
+           encodeSlash(showRunning_->data.userName()) + L"\" is open.";
+}
+
 // Everything the show made is released on every path, also when the build or the wait throws, so
 // that no node keeps a pointer to a strip or entry that is gone.
 ucstring PluginMenus::showMenu(PluginMenuIterator menu, std::int32_t xPos, std::int32_t yPos, std::int16_t modifiers,
                                std::int16_t alignment, std::int32_t minWidth, float scale, bool disableItems) {
     MV_DEBUG_SCOPE(scope, "PluginMenus::showMenu");
     bool popupErrors = popupMenuErrors();
-    // One wait flag and one record of the build serve one show at a time.
-    if (showRunning_ != nullptr) {
-        const ucstring error = StrCatSeed() + L"The menu \"" + encodeSlash(menu->userName()) +
-                               L"\" cannot be shown while the menu \"" + encodeSlash(showRunning_->data.userName()) +
-                               L"\" is open.";
+    if (ucstring error = openMenuRefusal(L"The menu", L"shown", &*menu); !error.empty()) {
         reportShowError(error, popupErrors);
         return error;
     }

@@ -10,6 +10,7 @@
 #include "core/Plugin_Variables.h"
 #include "core/Qor_Debug.h"
 #include "config/Plugin_CfgDlg.h"
+#include "menus/Plugin_Menus.h"
 #include "menus/Plugin_MouseHook.h"
 #include "text/StrCat.h"
 
@@ -58,15 +59,33 @@ bool readAddHelpPreference(bool forceReload, const char* suffix, bool fallback) 
     return addHelp;
 }
 
+// Whether the configuration dialog is open, from before it is built until it is gone.
+bool configDialogOpen = false;
+
+// Host code may run inside an open menu or dialog; a dialog opened there would give the menus back
+// over the nodes they hold, so none is opened until they close. Answers the refusal, else empty.
+ucstring configDialogRefusal() {
+    if (configDialogOpen) return L"The configuration dialog is open: it cannot be opened again until it closes.";
+    return mutablePluginMenus()->openMenuRefusal(L"The configuration dialog", L"opened");
+}
+
 }  // namespace
 
 ucstring pluginAppPrefs(const ucstring& showTab) {
     if (constFMProduct() > 2)
         return ucstringFromUTF8CStr(
             "You cannot open the Configuration Dialog with this FileMaker Product (Server, Web Publishing Engine).");
+    if (ucstring refusal = configDialogRefusal(); !refusal.empty()) {
+        MV_DEBUG(refusal);
+        return refusal;
+    }
     const bool addHelpBefore = readAddHelpPreference(true, "", true);
     MV_DEBUG("Showing Config Dialog");
     {
+        configDialogOpen = true;
+        const struct OpenUntilGone {
+            ~OpenUntilGone() { configDialogOpen = false; }
+        } openUntilGone;
         ConfigurationDialog dialog;
         dialog.show(showTab);
     }

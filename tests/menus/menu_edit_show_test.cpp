@@ -152,4 +152,31 @@ TEST_F(MenuEditShowTest, TheEditorsMenuCopiesNothingDownIntoTheNodes) {
     EXPECT_EQ(store().findMenuItem(L"M/S/I")->menuItemPath(), L"M/S/I");
 }
 
+// One menu is open at a time: the editor's menu is refused inside a show, leaving the show its wait
+// and its click, and once either closes the menus are free again.
+TEST_F(MenuEditShowTest, TheEditorsMenuIsRefusedInsideAnOpenShow) {
+    define(L"<menu name='Main'><menuitem name='Home'/></menu>");
+    define(L"<menu name='E'><menuitem name='x'/></menu>");
+    Answer inside;
+    forms::setMenuHostCodeRunner([&](const std::wstring&, int) {
+        inside = showEdit(L"E", {});
+        EXPECT_EQ(store().shownMenuRefusal(node(L"E"), L"deleted"), L"");
+    });
+    const ucstring answer = show(L"Main", {forms::menuRunAction(L"edit E"), click(L"Main/Home")});
+    EXPECT_EQ(inside.node, L"(end)");
+    EXPECT_EQ(inside.action, -1);
+    EXPECT_NE(answer.find(L"Main/Home"), ucstring::npos) << std::string(answer.begin(), answer.end());
+    EXPECT_EQ(store().openMenuRefusal(L"The menu", L"shown", &*node(L"E")), L"");
+
+    // The editor's own menu is refused to a show while it is open, and freed when it closes.
+    std::wstring refusal;
+    forms::setMenuHostCodeRunner([&](const std::wstring&, int) {
+        refusal = store().openMenuRefusal(L"The menu", L"shown", &*node(L"Main"));
+    });
+    EXPECT_EQ(showEdit(L"E", {forms::menuRunAction(L"show Main"), forms::menuClickAction(L"E/x")}).node, L"x");
+    EXPECT_EQ(refusal, L"The menu \"Main\" cannot be shown while the menu \"E\" is open.");
+    EXPECT_EQ(store().shownMenuRefusal(node(L"E"), L"deleted"), L"");
+    EXPECT_TRUE(forms::userMisses().empty());
+}
+
 }  // namespace
