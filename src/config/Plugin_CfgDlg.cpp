@@ -30,11 +30,18 @@ bool keyHeld(int virtualKey) { return (win::GetKeyState(virtualKey) & 0x8000) !=
 PluginMenus& store() { return *mutablePluginMenus(); }
 
 // Keeps the persistent-menus file as it is for as long as it lives: what the person does in the
-// dialog reaches the file only through OK, or through Cancel giving the menus back.
+// dialog reaches the file only through OK, or through Cancel giving the menus back. Meanwhile the
+// menus that host code changes are noted, for Cancel to leave them as host code left them.
 class PersistentMenusHold {
 public:
-    explicit PersistentMenusHold(PluginMenus& menus) : menus_(menus) { menus_.holdPersistentMenus(); }
-    ~PersistentMenusHold() { menus_.releasePersistentMenus(); }
+    explicit PersistentMenusHold(PluginMenus& menus) : menus_(menus) {
+        menus_.holdPersistentMenus();
+        menus_.watchHostChanges(true);
+    }
+    ~PersistentMenusHold() {
+        menus_.watchHostChanges(false);
+        menus_.releasePersistentMenus();
+    }
     PersistentMenusHold(const PersistentMenusHold&) = delete;
     PersistentMenusHold& operator=(const PersistentMenusHold&) = delete;
 
@@ -100,8 +107,8 @@ ucstring ConfigurationDialog::keepAcceptedSettings() {
 }
 
 ucstring ConfigurationDialog::giveMenusBack(const PluginMenuTreeCopy& snapshot) {
-    snapshot.restore(store());
-    const ucstring failure = store().savePersistentMenus();
+    snapshot.restore(store(), store().hostChangedMenus());
+    const ucstring failure = store().savePersistentMenusWhenChanged();
     return failure.empty() ? ucstring() : persistentMenusNotKeptText(failure);
 }
 

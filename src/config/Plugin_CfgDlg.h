@@ -68,8 +68,9 @@ public:
     // open the persistent-menus file is left as it was. OK saves the Basics preferences and the
     // persistent menus, and a message dialog tells what could not be kept for the next start and why
     // (the edits hold for this session); anything else gives the menus back as they were when the
-    // dialog opened, in their order, and rewrites the persistent menus from them, telling a failure
-    // the same way.
+    // dialog opened, in their order, except those that host code defined, changed or deleted
+    // meanwhile, which stand. The persistent-menus file is rewritten only when it does not hold
+    // what Cancel gives back, and a failure told the same way.
     virtual bool show(const std::wstring& startTab = std::wstring());
     // Builds the layout from the preferences (under the lock) and the window; false, with a debug
     // line or a message, when either cannot be had.
@@ -101,8 +102,9 @@ private:
     // After OK: saves the preferences and the persistent menus; answers a paragraph for each that
     // could not be kept, empty when both were.
     ucstring keepAcceptedSettings();
-    // After Cancel: gives the menus back as the snapshot holds them and rewrites the persistent menus
-    // from them; answers the paragraph that tells a failed rewrite, empty when it worked.
+    // After Cancel: gives the menus back as the snapshot holds them, but for those host code changed,
+    // and rewrites the persistent menus when the file does not hold them; answers the paragraph that
+    // tells what the next start would not have, empty when it has all.
     ucstring giveMenusBack(const PluginMenuTreeCopy& snapshot);
     // Performs what the editor's context menu answered for a node.
     void performEditAction(PluginMenuIterator node, std::int32_t action);

@@ -4,6 +4,7 @@
 #include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
 #include "files/Qor_FileRef.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuFunctions.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
@@ -24,6 +25,7 @@ ucstring defineFileMenuImp(PluginVariables*, QorVariableArray& params, QorVariab
         return error;
     }
     ucstringlist messages;
+    const PluginMenuHostChange change(*mutablePluginMenus());
     mutablePluginMenus()->parseFileMenu(file, &messages);
     resultVar.setListValue(std::move(messages));
     return ucstring();

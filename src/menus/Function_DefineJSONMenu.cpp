@@ -3,6 +3,7 @@
 #include "core/Plugin_Main.h"
 #include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuFunctions.h"
 #include "menus/Plugin_Menus.h"
 #include "values/QorVariable.h"
@@ -10,6 +11,7 @@
 
 void defineJSONMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& resultVar) {
     ucstringlist messages;
+    const PluginMenuHostChange change(*mutablePluginMenus());
     mutablePluginMenus()->parseJSONText(namedListParameter(params, L"JSON"), &messages);
     resultVar.setListValue(std::move(messages));
 }

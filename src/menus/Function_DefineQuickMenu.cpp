@@ -4,6 +4,7 @@
 #include "core/Plugin_Main.h"
 #include "core/Plugin_NamedParameters.h"
 #include "core/Plugin_StepDefinition.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuFunctions.h"
 #include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
@@ -46,6 +47,7 @@ ucstring DefineQuickMenuImp(const fmx::ExprEnv& environment, PluginVariables*, Q
         if (failDatabase.empty()) failDatabase = fileName;
     }
 
+    const PluginMenuHostChange change(*mutablePluginMenus());
     const ucstring error = mutablePluginMenus()->parseQuickMenu(name, database, script, failDatabase, failScript,
                                                                 persistent, ignoreMetaTags, bgColor, fgColor, items);
     if (!error.empty()) return error;

@@ -2,6 +2,7 @@
 // persistent menu until it is next written.
 #include "core/Plugin_Main.h"
 #include "core/Plugin_StepDefinition.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuFunctions.h"
 #include "menus/Plugin_MenuParameters.h"
 #include "menus/Plugin_Menus.h"
@@ -16,6 +17,7 @@ ucstring DeleteMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& 
     const PluginMenuIterator menu = store->findMenu(name, &found);
     if (!found) return menuMissingText(name);
     if (ucstring refusal = store->shownMenuRefusal(menu, L"deleted"); !refusal.empty()) return refusal;
+    const PluginMenuHostChange change(*store);
     store->deleteMenu(menu);
     resultVar.setStringValue(L"The \"" + PluginMenus::encodeSlash(name) + L"\" menu was deleted.");
     return ucstring();

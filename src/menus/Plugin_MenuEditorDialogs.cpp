@@ -89,7 +89,10 @@ std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
         writeBackEditItem(layout, &*item);
         forgetShownValues(item);
     }
-    if (isTopLevelMenu(item)) menuIndexStale_ = true;  // a menu may have been renamed
+    if (isTopLevelMenu(item)) {  // a menu may have been renamed
+        menuIndexStale_ = true;
+        noteSessionMenuName(item->userName());
+    }
     freeEditItemDialog();
     setWorkingItem(menuItems().end());
     setEditItemMode(EditItemModeNone);

@@ -1,5 +1,6 @@
 #include "menus/Plugin_MenuTreeCopy.h"
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,8 @@ void forEachMenu(const PluginMenuTree& tree, Visit&& visit) {
 
 }  // namespace
 
+void appendMenuCopy(PluginMenuTree& tree, PluginMenuIterator menu) { copyMenu(menu, tree, tree.end()); }
+
 PluginMenuTreeCopy::PluginMenuTreeCopy(const PluginMenus& store) {
     forEachMenu(store.menuItems(), [&](PluginMenuIterator menu) { copyMenu(menu, copies_, copies_.end()); });
 }
@@ -61,4 +64,37 @@ void PluginMenuTreeCopy::restore(PluginMenus& store) const {
     const bool found = place.node == original_;
     forEachMenu(copies_, [&](PluginMenuIterator menu) { copyMenu(menu, tree, place); });
     if (found) tree.erase(place);
+}
+
+void PluginMenuTreeCopy::restore(PluginMenus& store, const std::unordered_set<ucstring>& standing) const {
+    if (standing.empty() || original_ != nullptr) {
+        restore(store);
+        return;
+    }
+    // The standing menus are set aside, each name's in the store's order, and the tree is rebuilt.
+    PluginMenuTree& tree = store.mutableMenuItems();
+    PluginMenuTree standingMenus;
+    std::unordered_map<ucstring, std::vector<PluginMenuIterator>> standingByName;
+    forEachMenu(tree, [&](PluginMenuIterator menu) {
+        if (standing.count(menu->userName()) == 0) return;
+        copyMenu(menu, standingMenus, standingMenus.end());
+    });
+    forEachMenu(standingMenus, [&](PluginMenuIterator menu) { standingByName[menu->userName()].push_back(menu); });
+    std::unordered_set<ucstring> copiedNames;
+    forEachMenu(copies_, [&](PluginMenuIterator menu) { copiedNames.insert(menu->userName()); });
+
+    tree.clear();
+    forEachMenu(standingMenus, [&](PluginMenuIterator menu) {
+        if (copiedNames.count(menu->userName()) == 0) copyMenu(menu, tree, tree.end());
+    });
+    forEachMenu(copies_, [&](PluginMenuIterator menu) {
+        if (standing.count(menu->userName()) == 0) {
+            copyMenu(menu, tree, tree.end());
+            return;
+        }
+        const auto name = standingByName.find(menu->userName());
+        if (name == standingByName.end()) return;  // gone, or already placed
+        for (const PluginMenuIterator& kept : name->second) copyMenu(kept, tree, tree.end());
+        standingByName.erase(name);
+    });
 }

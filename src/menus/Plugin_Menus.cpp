@@ -41,6 +41,7 @@ void PluginMenus::rebuildMenuIndex() const {
 }
 
 void PluginMenus::indexNewMenu(PluginMenuIterator menu) {
+    noteSessionMenuName(menu->userName());
     if (menuIndexStale_) return;  // the rebuild takes it
     MenuIndexEntry& entry = menuIndex_.insert(MenuIndexEntry{menu.node, 0});
     ++entry.count;
@@ -102,7 +103,10 @@ PluginMenuIterator PluginMenus::addMenuItem(PluginMenuIterator parent, const ucs
 }
 
 PluginMenuIterator PluginMenus::deleteMenu(PluginMenuIterator menu) {
-    if (isTopLevelMenu(menu)) unindexMenu(menu);
+    if (isTopLevelMenu(menu)) {
+        noteSessionMenuName(menu->userName());
+        unindexMenu(menu);
+    }
     return menuItems_.erase(menu);
 }
 

@@ -19,7 +19,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class QorJSONDocument;
@@ -315,9 +317,27 @@ public:
     // The most bytes the persistent-menus file may hold, read and written (QorXMLMaxInputBytes
     // unless a test lowers it).
     void setPersistentMenusMostBytes(std::size_t mostBytes) { persistentMostBytes_ = mostBytes; }
+    // What one reading of the persistent-menus file gave.
+    struct PersistentFileRead {
+        ucstringlist messages;  // the reader's lines
+        ucstring unreadable;    // why the file could not be opened or read; empty when it was
+        // The lines of elements inside menus that the reader did not take, and of the first element
+        // after the reader stopped (0 when it read to the end).
+        std::vector<std::int32_t> passedOver;
+        std::int32_t stoppedAt = 0;
+        std::vector<PluginMenuIterator> menus;  // the menus read, in the file's order
+    };
+    // After the configuration dialog's Cancel: rewrites the persistent-menus file only when it does
+    // not hold the persistent menus as they stand (as far as this store last read or wrote it), and
+    // never while this store could not read it. Answers a failure only when the next start would not
+    // have the menus.
+    ucstring savePersistentMenusWhenChanged();
     // Reads the persistent-menus file into the store, keeping the file's order of the menus. The
-    // file is not rewritten; one that reads with errors is also copied aside (kept suffix), once. A
-    // file that cannot be read at all (open, read or size) is copied aside before its next rewrite.
+    // file is not rewritten; one that reads with errors, or of which the reading passed over
+    // anything, is also copied aside (kept suffix), once. A file that cannot be read at all (open,
+    // read or size) is read again before the next rewrite: the menus it then holds that this
+    // session did not define or delete join the store behind the session's; when it still cannot be
+    // read it is copied aside first.
     void loadPersistentMenus();
     // Why a document the store wrote would not read back whole (too large, or a reader's error),
     // empty when it reads back.
@@ -373,6 +393,16 @@ public:
         if (persistentMenusHolds_ > 0) --persistentMenusHolds_;
     }
     bool persistentMenusHeld() const { return persistentMenusHolds_ > 0; }
+    // While watched (the configuration dialog is open), the names of the menus that host code
+    // defined, changed or deleted are collected (Plugin_MenuHostChanges.h), so that Cancel leaves
+    // those menus as host code left them. Watching anew forgets the names collected before.
+    void watchHostChanges(bool on) {
+        hostChangesWatched_ = on;
+        if (on) hostChangedMenus_.clear();
+    }
+    bool hostChangesWatched() const { return hostChangesWatched_; }
+    void noteHostChangedMenu(const ucstring& name) { hostChangedMenus_.insert(name); }
+    const std::unordered_set<ucstring>& hostChangedMenus() const { return hostChangedMenus_; }
 
     void buttonClick(std::int32_t buttonID, bool* canClose) override;
     void comboBoxChange(std::int32_t comboBoxID) override;
@@ -421,6 +451,16 @@ private:
     // Before the persistent-menus file is rewritten: keeps a copy of the file that did not read whole
     // when none is kept yet; answers why it may not be rewritten, empty when it may.
     ucstring keepUnreadPersistentFile(QorFileRef& file);
+    // Reads the file into this store, its menus in front in the file's order; false when it could
+    // not be opened or read.
+    bool readPersistentFile(const QorFileRef& file, PersistentFileRead* read);
+    // Before a rewrite, while the load could not read the file: reads it again, and when it reads,
+    // adds the menus it holds that this session did not define or delete behind the others.
+    void readUnloadedPersistentFile(QorFileRef& file);
+    // A name this session defined or deleted, noted while the file is unloaded.
+    void noteSessionMenuName(const ucstring& name) {
+        if (persistentFileUnloaded_) sessionMenuNames_.insert(name);
+    }
 
     // The inserted-menu nodes for which the last build of builtMenu_ inserted a menu (see
     // BuiltInsertion). Only the release of that same menu uses them.
@@ -481,6 +521,17 @@ private:
     // The persistent-menus file (Windows path form) that did not read whole and of which no copy
     // could be kept yet; empty otherwise.
     ucstring unkeptPersistentFile_;
+    // Set when the load could not open or read the file, until a rewrite read it again or kept a
+    // copy of it; meanwhile the names this session defined or deleted.
+    bool persistentFileUnloaded_ = false;
+    std::unordered_set<ucstring> sessionMenuNames_;
+    // A digest of the persistent menus the file holds, as this store last read or wrote them;
+    // empty when not known (nothing read, or the last rewrite failed).
+    std::optional<std::uint64_t> persistentOnDisk_;
+    // While the persistent file is read: the lines of the elements inside a menu that were not taken.
+    std::vector<std::int32_t>* passedOverInMenus_ = nullptr;
+    bool hostChangesWatched_ = false;
+    std::unordered_set<ucstring> hostChangedMenus_;
     std::size_t persistentMostBytes_ = QorXMLMaxInputBytes;
 };
 

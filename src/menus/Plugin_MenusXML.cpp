@@ -439,6 +439,8 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, Plugi
                     *current = node;
                     ++depth;
                 }
+            } else if (passedOverInMenus_ != nullptr) {
+                passedOverInMenus_->push_back(xml->lineNumber());
             }
         } else if (type == QorXMLNodeTypeEndElement) {
             if (xml->nameIs(L"menu"sv)) return true;

@@ -80,4 +80,20 @@ TEST_F(MenuTreeCopyTest, ACopyOfOneMenuTakesItsPlaceAndLeavesTheOthers) {
     EXPECT_EQ(menutest::render(store()), L"B(I S(Deep -) C J); New; A(a)");
 }
 
+TEST_F(MenuTreeCopyTest, StandingMenusStayAsTheStoreHoldsThemAndTheOthersComeBack) {
+    const PluginMenuTreeCopy copy(store());  // A, B, C
+    editEverything();                        // New, A edited, B edited, C deleted
+    // Changed elsewhere meanwhile: D defined, A redefined, C (already gone) named too.
+    define(L"<menu name='D'><menuitem name='d'/></menu>");
+    define(L"<menu name='A' action='update'><menuitem name='a2'/></menu>");
+    copy.restore(store(), {L"D", L"A", L"C"});
+    // D, new to the copy, comes first; A stands where the copy had it, as redefined; B comes back as
+    // it was; C stays gone; New, not standing, goes.
+    EXPECT_EQ(menutest::render(store()), L"D(d); A(a2); B(I S(Deep -) C J)");
+    expectNothingInheritedBecameOwn();
+    bool found = true;
+    store().findMenu(L"New", &found);
+    EXPECT_FALSE(found);
+}
+
 }  // namespace

@@ -339,7 +339,8 @@ TEST_F(PersistentMenusTest, ABrokenFileIsNotRewrittenOrRemovedWithoutItsCopy) {
 }
 
 // A file that could not be read at all at load is no empty file: nothing of it is loaded, the next
-// start reads it again, and its first rewrite keeps a copy of it first, or waits with the reason.
+// start reads it again, and when it still cannot be read at its first rewrite, that rewrite keeps a
+// copy of it first, or waits with the reason.
 TEST_F(PersistentMenusTest, AFileThatCouldNotBeReadIsCopiedBeforeItsFirstRewrite) {
     const std::string content = "<MirVel><menu name='A' persistent='yes'><menuitem name='a'/></menu>"
                                 "<menu name='B' persistent='yes'><menuitem name='b'/></menu></MirVel>";
@@ -371,13 +372,16 @@ TEST_F(PersistentMenusTest, AFileThatCouldNotBeReadIsCopiedBeforeItsFirstRewrite
         next.loadPersistentMenus();
         EXPECT_EQ(render(next), L"A(a); B(b)") << c.name;
 
+        io::failFileStreamOperation(io::FileStreamOperation::Read, 1, L"An I/O error.", true);
         io::injectFileFault({"File.Copy", L"Access is denied.", 1, true});
         EXPECT_EQ(menus.parseQuickMenu(L"N", L"", L"", L"", L"", true, false, L"", L"", {L"n"}), notKept) << c.name;
         io::clearFileFaults();
         EXPECT_EQ(persistentFile(), content) << c.name;
         EXPECT_EQ(menus.parseQuickMenu(L"N", L"", L"", L"", L"", true, false, L"", L"", {L"n"}), L"") << c.name;
+        io::clearFileStreamFailures();
         EXPECT_EQ(read("Mir Vel Persistent Menus.xml.unread"), content) << c.name;
         EXPECT_NE(persistentFile().find("name='N'"), std::string::npos) << c.name;
+        EXPECT_EQ(persistentFile().find("name='A'"), std::string::npos) << c.name;
     }
 }
 
