@@ -2,19 +2,8 @@
 # must be answered (an error is fine), never crash fmhost or the plug-in, and the line after it must
 # still run.
 file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR}/home/tmp)
-# A home of its own, and fmhost and the plug-in run from the work dir, so that preference files, keys,
-# debug logs and the persistent menus never touch the user's or another script's.
-set(ENV{HOME} ${WORKDIR}/home)
-set(ENV{TMPDIR} ${WORKDIR}/home/tmp)
-foreach(name XDG_DATA_HOME XDG_DESKTOP_DIR XDG_DOCUMENTS_DIR XDG_CONFIG_HOME)
-  unset(ENV{${name}})
-endforeach()
-foreach(program FMHOST PLUGIN)
-  get_filename_component(program_name ${${program}} NAME)
-  file(CREATE_LINK ${${program}} ${WORKDIR}/${program_name} COPY_ON_ERROR)
-  set(${program} ${WORKDIR}/${program_name})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/own_home.cmake)
+e2e_own_home()
 
 string(REPEAT "x" 50000000 long_text)
 string(REPEAT "(" 100000 open)
