@@ -243,6 +243,12 @@ void PluginPrefs::forgetFileContent() {
     loaded_.clear();
     readStamp_ = PrefsFileStamp();
     adoptFileContent();
+    endLoadError();
+}
+
+void PluginPrefs::endLoadError() {
+    notLoaded_ = false;
+    loadError_.clear();
 }
 
 void PluginPrefs::adoptFileContent() {
@@ -251,7 +257,8 @@ void PluginPrefs::adoptFileContent() {
     systemPrefs_ = std::move(adopted);
 }
 
-bool PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError) {
+PrefsFileRead PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError,
+                                        bool emptyIsGone) {
     const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
     // Taken before the reading, so that a change made while it runs shows as another stamp.
     const PrefsFileStamp stamp = prefsFileStamp(path);
@@ -261,19 +268,24 @@ bool PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLa
         MV_DEBUG(L"PluginPrefs: Could not read Prefs: " + readError);
         readStamp_ = PrefsFileStamp();
         if (outError != nullptr) *outError = readError;
-        return false;
+        return PrefsFileRead::Failed;
+    }
+    endLoadError();
+    unreadFile_.clear();
+    if (lines.empty() && !emptyIsGone) {
+        // Memory stays as it was, and so does what it differs from; the next save reads the file again.
+        readStamp_ = PrefsFileStamp();
+        return PrefsFileRead::Empty;
     }
     readStamp_ = stamp;
-    unreadFile_.clear();
     loaded_.clear();
-    if (lines.empty()) return true;
     const ucstring parseError = loaded_.parseVariables(lines, true, false, true);
     adoptFileContent();
     if (!parseError.empty()) {
         MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
         unreadFile_ = path;
     }
-    return true;
+    return PrefsFileRead::Read;
 }
 
 ucstring PluginPrefs::keepUnreadFile(QorFileRef& file) {
@@ -321,11 +333,12 @@ bool PluginPrefs::load(bool forceLoad) {
     QorFileRef file(systemPathRef_);
     if (!findPrefsFile(&file)) return false;
     // Nothing changes, the load time included, so that the next call looks again.
-    if (!readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ", &loadError_)) {
+    const PrefsFileRead read = readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ", &loadError_);
+    if (read == PrefsFileRead::Failed) {
         notLoaded_ = true;
         return false;
     }
-    setNames_.clear();
+    if (read == PrefsFileRead::Read) setNames_.clear();
     applyDebugSettings();
     loadTime_ = mostRecent;
     lastCheckTime_ = mostRecent.seconds();
@@ -343,14 +356,16 @@ bool PluginPrefs::readBeforeReplacing(ucstring* outReason) {
     const bool there = findPrefsFile(&current);
     const PrefsFileStamp stamp =
         there ? prefsFileStamp(current.pathAsString(QorFileRefPathStyleWindows)) : PrefsFileStamp();
+    if (!there) endLoadError();
     if (there ? !readStamp_.path.empty() && stamp == readStamp_ : loaded_.empty()) return true;
     const std::set<ucstring> changes = ownChanges();
     const QorVariableArray changed(systemPrefs_);
     if (!there) {
         forgetFileContent();
     } else {
+        // A file without lines is merged into as a gone one is.
         ucstring error;
-        if (!readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error)) {
+        if (readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error, true) == PrefsFileRead::Failed) {
             *outReason = L"The preference file could not be read, so it was not replaced. " + error;
             return false;
         }
@@ -534,7 +549,8 @@ bool PluginPrefsEx::takeOverOlderVersion() {
     if (!findPrefsFile(&older)) return false;
     // The older version's entries take the place of every one in memory, and are all written.
     releaseAllHeld();
-    if (!readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError())) {
+    if (readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError()) ==
+        PrefsFileRead::Failed) {
         setFileNotLoaded();
         return false;
     }
