@@ -45,6 +45,18 @@ PrefsFileStamp prefsFileStamp(const ucstring& windowsPath) {
     }
 }
 
+// Keeps a flag true for its own lifetime.
+class TrueWhileHeld {
+public:
+    explicit TrueWhileHeld(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TrueWhileHeld() { flag_ = false; }
+    TrueWhileHeld(const TrueWhileHeld&) = delete;
+    TrueWhileHeld& operator=(const TrueWhileHeld&) = delete;
+
+private:
+    bool& flag_;
+};
+
 // The entry of that name in the local set, else the system set.
 QorVariable* entryLocalFirst(QorVariableArray& local, QorVariableArray& system, const ucstring& name) {
     QorVariableArray::iterator found;
@@ -429,14 +441,26 @@ bool PluginPrefs::save() {
     storeDebugSettings();
     std::set<ucstring> changes = ownChanges();
     ucstring reason;
-    try {
-        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), kPrefsFileLockWaitMsec);
-        reason = mergeAndWrite(&changes);
-    } catch (const io::IOException& failure) {
-        reason = L"The preference file's lock could not be had, so the file was not replaced. " + failure.Message();
-    }
+    const ucstring lockFailure = withFileLock([&] { reason = mergeAndWrite(&changes); });
+    if (!lockFailure.empty())
+        reason = L"The preference file's lock could not be had, so the file was not replaced. " + lockFailure;
     if (!reason.empty()) return failSave(changes, reason);
     return true;
+}
+
+ucstring PluginPrefs::withFileLock(const std::function<void()>& work) {
+    if (fileLockHeld_) {
+        work();
+        return ucstring();
+    }
+    try {
+        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), kPrefsFileLockWaitMsec);
+        const TrueWhileHeld held(fileLockHeld_);
+        work();
+    } catch (const io::IOException& failure) {
+        return failure.Message();
+    }
+    return ucstring();
 }
 
 PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructor"); }
@@ -547,6 +571,18 @@ bool PluginPrefsEx::takeOverOlderVersion() {
     QorFileRef older(productFolder);
     older.addItem(best);
     if (!findPrefsFile(&older)) return false;
+    // Another host may write this version's file meanwhile: the choice is made again under the lock.
+    bool answer = false;
+    const ucstring lockFailure = withFileLock([&] { answer = takeOverUnderLock(older, best); });
+    if (lockFailure.empty()) return answer;
+    mutableLoadError() = L"The preference file's lock could not be had. " + lockFailure;
+    setFileNotLoaded();
+    return false;
+}
+
+bool PluginPrefsEx::takeOverUnderLock(const QorFileRef& older, const ucstring& version) {
+    QorFileRef current(systemPathRef());
+    if (findPrefsFile(&current)) return PluginPrefs::load(true);
     // The older version's entries take the place of every one in memory, and are all written.
     releaseAllHeld();
     if (readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError()) ==
@@ -555,7 +591,7 @@ bool PluginPrefsEx::takeOverOlderVersion() {
         return false;
     }
     noteAllSet();
-    importedVersion_ = best;
+    importedVersion_ = version;
     save();
     return true;
 }

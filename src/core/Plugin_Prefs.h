@@ -29,6 +29,7 @@
 // values of the older scrambled form are read and rewritten encrypted by the next save.
 #pragma once
 
+#include <functional>
 #include <set>
 
 #include "core/Plugin_PrefsWatch.h"
@@ -124,6 +125,9 @@ protected:
     void noteAllSet();
     // Every held entry is let go: the next reading replaces them too.
     void releaseAllHeld() { heldNames_.clear(); }
+    // Runs `work` holding the preference file's lock (a save within it does not take it again): empty,
+    // or why the lock could not be had (or the file layer's failure that ended `work`).
+    ucstring withFileLock(const std::function<void()>& work);
 
 private:
     // The look at "Mir Vel Prefs" found by the last full look, without the full look's path walks: its
@@ -165,6 +169,7 @@ private:
     // The normalised names stored since the last reading or writing.
     std::set<ucstring> setNames_;
     bool notLoaded_ = false;
+    bool fileLockHeld_ = false;
     ucstring saveError_;
     ucstring loadError_;
     ucstring systemPath_;
@@ -191,7 +196,8 @@ public:
     virtual const ucstring& importedVersion() const { return importedVersion_; }
 
     // As the base, and when no file of this version is found, takes over the newest older version's
-    // file once (saving it into this version's folder).
+    // file once (saving it into this version's folder). Under the file lock, a file of this version
+    // written meanwhile by another host is read instead.
     bool load(bool forceLoad) override;
     bool save() override;
 
@@ -205,6 +211,9 @@ protected:
 private:
     bool loadOrTakeOver(bool forceLoad);
     bool takeOverOlderVersion();
+    // Under the file lock: this version's file when one is there now (read as a load reads it), else
+    // the take-over of the older version's file.
+    bool takeOverUnderLock(const QorFileRef& older, const ucstring& version);
     // The state a load left when it found no file and nothing to take over: while nothing changed
     // where either could appear, and nothing in this object, a load answers the same.
     bool nothingToLoadStill();
