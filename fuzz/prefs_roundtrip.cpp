@@ -1,10 +1,14 @@
 // Random preference sets written through the preference file by two writers in turn and read back:
 // the first writer saves, a second one (another host) reads the file, sets its own entries and saves,
-// then the first sets more and saves again without looking at the file first. Every entry either set
-// reads back as the last save that set it left it, and every password as last set. The input is
-// UTF-8 text whose fields are parted by U+001F, name and value in turn, the pairs shared out over the
-// three rounds in thirds; the control byte picks, entry by entry, how each is set (as Configure's SET
-// does, as a boolean, as a password).
+// then the first sets more and saves again without looking at the file first. Before the second and
+// the third round another program may empty the file (no bytes, or only the byte order mark) or
+// delete it: what was saved before is then gone. Every entry either set reads back as the last save
+// that set it left it (or is gone when the file went after that save), and every password as last
+// set. The input is a control byte, a disturbance byte, then UTF-8 text whose fields are parted by
+// U+001F, name and value in turn, the pairs shared out over the three rounds in thirds; the control
+// byte picks, entry by entry, how each is set (as Configure's SET does, as a boolean, as a password),
+// and the disturbance byte what happens to the file before the second round (bits 0-1: nothing,
+// emptied, emptied to the byte order mark, deleted) and before the third (bits 2-3).
 #include "FuzzInput.h"
 #include "FuzzScratch.h"
 #include "core/Plugin_Prefs.h"
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -83,6 +88,23 @@ void writeRound(PluginPrefsEx& prefs, const std::vector<ucstring>& fields, std::
     }
 }
 
+const std::string& prefsFolder();
+
+// Another program empties or deletes the file as `how` says; the model forgets every saved entry.
+void disturbFile(unsigned how, Model* model, std::map<ucstring, ucstring>* passwords) {
+    if (how == 0) return;
+    const std::string file = prefsFolder() + "/Qor/Mir Vel/2.0/Mir Vel Prefs";
+    if (how == 3) {
+        std::filesystem::remove(file);
+    } else {
+        std::ofstream emptied(file, std::ios::binary | std::ios::trunc);
+        if (how == 2) emptied << "\xEF\xBB\xBF";
+        if (!emptied.flush()) fail("the file could not be emptied", ucstring());
+    }
+    model->clear();
+    passwords->clear();
+}
+
 const std::string& prefsFolder() {
     static const std::string folder = [] {
         const std::string made = fuzzinput::scratch().linuxFolder + "/appdata";
@@ -97,6 +119,7 @@ const std::string& prefsFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t kinds = fuzzinput::control(data, size);
+    const uint8_t disturbances = fuzzinput::control(data, size);
     std::filesystem::remove(prefsFolder() + "/Qor/Mir Vel/2.0/Mir Vel Prefs");
     const ucstring text = fuzzinput::text(data, size);
     std::vector<ucstring> fields;
@@ -113,11 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::map<ucstring, ucstring> passwords;  // by normalised name: the last password set
     PluginPrefsEx first;
     writeRound(first, fields, 0, firstEnd, kinds, &model, &passwords);
+    disturbFile(disturbances & 3, &model, &passwords);
     {
         PluginPrefsEx second;
         second.load(true);
         writeRound(second, fields, firstEnd, secondEnd, kinds, &model, &passwords);
     }
+    disturbFile((disturbances >> 2) & 3, &model, &passwords);
     writeRound(first, fields, secondEnd, fields.size(), kinds, &model, &passwords);
 
     PluginPrefsEx read;

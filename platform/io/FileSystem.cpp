@@ -438,7 +438,13 @@ FileLock::FileLock(const std::wstring& path, std::uint32_t waitMsec) {
     enter("FileLock");
     const std::string linux = linuxOf(path);
     fd_ = ::open(linux.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) throwErrno(errno, path);
+    if (fd_ < 0) {
+        // A lock needs no writing: a lock file the user may only read locks as well.
+        const int writeError = errno;
+        if (writeError == EACCES || writeError == EPERM || writeError == EROFS)
+            fd_ = ::open(linux.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) throwErrno(writeError, path);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMsec);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

@@ -113,6 +113,7 @@ ucstring ConfigurationDialog::giveMenusBack(const PluginMenuTreeCopy& snapshot) 
 }
 
 bool ConfigurationDialog::createDialog(const std::wstring& startTab) {
+    clickedBoxes_.clear();
     {
         MenuConfigLockHold lock(kConfigLockWaitMsec);
         if (!lock.held()) {
@@ -163,11 +164,16 @@ ucstring ConfigurationDialog::saveThePrefs() {
         return error;
     }
     MV_DEBUG("Grabbing 'Basics' Tab Settings");
+    // A box the person clicked is set, as a SET is, even back to the state it showed; one left alone
+    // keeps what the file holds.
     for (const ConfigDialogBasicsBox& box : configDialogBasicsBoxes()) {
         bool found = false;
         DWLayoutIterator check = layout().findLayoutObjectWithID(box.id, &found);
-        if (found) prefs->setBooleanPref(box.preference, check->value() > 0);
+        if (found && clickedBoxes_.contains(box.id)) prefs->setBooleanPref(box.preference, check->value() > 0);
     }
+    // The debug boxes switched the log at once; the save writes the state they left.
+    if (clickedBoxes_.contains(ConfigDialogDebugMode)) prefs->noteSet(L"DebugMode");
+    if (clickedBoxes_.contains(ConfigDialogExtraDebugInfo)) prefs->noteSet(L"ExtraDebugInfo");
     MV_DEBUG("Saving Prefs to HD");
     prefs->save();
     return prefs->saveError();
@@ -301,6 +307,7 @@ void ConfigurationDialog::checkBoxChange(std::int32_t checkBoxID) {
     bool found = false;
     DWLayoutIterator check = layout().findLayoutObjectWithID(checkBoxID, &found);
     if (!found) return;
+    clickedBoxes_.insert(checkBoxID);
     if (checkBoxID == ConfigDialogDebugMode) {
         setPluginDebugMode(check->value() > 0);
         if (check->value() > 0)

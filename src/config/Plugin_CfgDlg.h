@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 
@@ -77,8 +78,9 @@ public:
     bool createDialog(const std::wstring& startTab);
     void buttonClick(std::int32_t buttonID, bool* closeWindow) override;
     void checkBoxChange(std::int32_t checkBoxID) override;
-    // Writes the Basics check boxes to the preferences and the preference file; answers why the file
-    // could not be written, empty when it was.
+    // Writes the Basics check boxes the person clicked to the preferences, notes the debug boxes
+    // clicked as set, and saves the preference file; answers why the file could not be written, empty
+    // when it was.
     ucstring saveThePrefs();
     void freeConfigDialog();
 
@@ -116,6 +118,8 @@ private:
     void menuPointBelow(std::int32_t buttonID, std::int32_t* x, std::int32_t* y);
 
     bool configAccepted_ = false;
+    // The check boxes the person clicked since the dialog was made.
+    std::set<std::int32_t> clickedBoxes_;
     DWLayout layout_;
     std::unique_ptr<DynamicWindow> configDialog_;
 };

@@ -45,6 +45,18 @@ PrefsFileStamp prefsFileStamp(const ucstring& windowsPath) {
     }
 }
 
+// Keeps a flag true for its own lifetime.
+class TrueWhileHeld {
+public:
+    explicit TrueWhileHeld(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TrueWhileHeld() { flag_ = false; }
+    TrueWhileHeld(const TrueWhileHeld&) = delete;
+    TrueWhileHeld& operator=(const TrueWhileHeld&) = delete;
+
+private:
+    bool& flag_;
+};
+
 // The entry of that name in the local set, else the system set.
 QorVariable* entryLocalFirst(QorVariableArray& local, QorVariableArray& system, const ucstring& name) {
     QorVariableArray::iterator found;
@@ -243,6 +255,12 @@ void PluginPrefs::forgetFileContent() {
     loaded_.clear();
     readStamp_ = PrefsFileStamp();
     adoptFileContent();
+    endLoadError();
+}
+
+void PluginPrefs::endLoadError() {
+    notLoaded_ = false;
+    loadError_.clear();
 }
 
 void PluginPrefs::adoptFileContent() {
@@ -251,7 +269,8 @@ void PluginPrefs::adoptFileContent() {
     systemPrefs_ = std::move(adopted);
 }
 
-bool PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError) {
+PrefsFileRead PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError,
+                                        bool emptyIsGone) {
     const ucstring path = file.pathAsString(QorFileRefPathStyleWindows);
     // Taken before the reading, so that a change made while it runs shows as another stamp.
     const PrefsFileStamp stamp = prefsFileStamp(path);
@@ -261,19 +280,24 @@ bool PluginPrefs::readPrefsFile(const QorFileRef& file, const char* parseErrorLa
         MV_DEBUG(L"PluginPrefs: Could not read Prefs: " + readError);
         readStamp_ = PrefsFileStamp();
         if (outError != nullptr) *outError = readError;
-        return false;
+        return PrefsFileRead::Failed;
+    }
+    endLoadError();
+    unreadFile_.clear();
+    if (lines.empty() && !emptyIsGone) {
+        // Memory stays as it was, and so does what it differs from; the next save reads the file again.
+        readStamp_ = PrefsFileStamp();
+        return PrefsFileRead::Empty;
     }
     readStamp_ = stamp;
-    unreadFile_.clear();
     loaded_.clear();
-    if (lines.empty()) return true;
     const ucstring parseError = loaded_.parseVariables(lines, true, false, true);
     adoptFileContent();
     if (!parseError.empty()) {
         MV_DEBUG(ucstringFromUTF8CStr(parseErrorLabel) + parseError);
         unreadFile_ = path;
     }
-    return true;
+    return PrefsFileRead::Read;
 }
 
 ucstring PluginPrefs::keepUnreadFile(QorFileRef& file) {
@@ -321,11 +345,12 @@ bool PluginPrefs::load(bool forceLoad) {
     QorFileRef file(systemPathRef_);
     if (!findPrefsFile(&file)) return false;
     // Nothing changes, the load time included, so that the next call looks again.
-    if (!readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ", &loadError_)) {
+    const PrefsFileRead read = readPrefsFile(file, "PluginPrefs::load: Error Parsing Prefs: ", &loadError_);
+    if (read == PrefsFileRead::Failed) {
         notLoaded_ = true;
         return false;
     }
-    setNames_.clear();
+    if (read == PrefsFileRead::Read) setNames_.clear();
     applyDebugSettings();
     loadTime_ = mostRecent;
     lastCheckTime_ = mostRecent.seconds();
@@ -343,14 +368,16 @@ bool PluginPrefs::readBeforeReplacing(ucstring* outReason) {
     const bool there = findPrefsFile(&current);
     const PrefsFileStamp stamp =
         there ? prefsFileStamp(current.pathAsString(QorFileRefPathStyleWindows)) : PrefsFileStamp();
+    if (!there) endLoadError();
     if (there ? !readStamp_.path.empty() && stamp == readStamp_ : loaded_.empty()) return true;
     const std::set<ucstring> changes = ownChanges();
     const QorVariableArray changed(systemPrefs_);
     if (!there) {
         forgetFileContent();
     } else {
+        // A file without lines is merged into as a gone one is.
         ucstring error;
-        if (!readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error)) {
+        if (readPrefsFile(current, "PluginPrefs::save: Error Parsing Prefs: ", &error, true) == PrefsFileRead::Failed) {
             *outReason = L"The preference file could not be read, so it was not replaced. " + error;
             return false;
         }
@@ -414,14 +441,26 @@ bool PluginPrefs::save() {
     storeDebugSettings();
     std::set<ucstring> changes = ownChanges();
     ucstring reason;
-    try {
-        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), kPrefsFileLockWaitMsec);
-        reason = mergeAndWrite(&changes);
-    } catch (const io::IOException& failure) {
-        reason = L"The preference file's lock could not be had, so the file was not replaced. " + failure.Message();
-    }
+    const ucstring lockFailure = withFileLock([&] { reason = mergeAndWrite(&changes); });
+    if (!lockFailure.empty())
+        reason = L"The preference file's lock could not be had, so the file was not replaced. " + lockFailure;
     if (!reason.empty()) return failSave(changes, reason);
     return true;
+}
+
+ucstring PluginPrefs::withFileLock(const std::function<void()>& work) {
+    if (fileLockHeld_) {
+        work();
+        return ucstring();
+    }
+    try {
+        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), kPrefsFileLockWaitMsec);
+        const TrueWhileHeld held(fileLockHeld_);
+        work();
+    } catch (const io::IOException& failure) {
+        return failure.Message();
+    }
+    return ucstring();
 }
 
 PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructor"); }
@@ -532,14 +571,27 @@ bool PluginPrefsEx::takeOverOlderVersion() {
     QorFileRef older(productFolder);
     older.addItem(best);
     if (!findPrefsFile(&older)) return false;
+    // Another host may write this version's file meanwhile: the choice is made again under the lock.
+    bool answer = false;
+    const ucstring lockFailure = withFileLock([&] { answer = takeOverUnderLock(older, best); });
+    if (lockFailure.empty()) return answer;
+    mutableLoadError() = L"The preference file's lock could not be had. " + lockFailure;
+    setFileNotLoaded();
+    return false;
+}
+
+bool PluginPrefsEx::takeOverUnderLock(const QorFileRef& older, const ucstring& version) {
+    QorFileRef current(systemPathRef());
+    if (findPrefsFile(&current)) return PluginPrefs::load(true);
     // The older version's entries take the place of every one in memory, and are all written.
     releaseAllHeld();
-    if (!readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError())) {
+    if (readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError()) ==
+        PrefsFileRead::Failed) {
         setFileNotLoaded();
         return false;
     }
     noteAllSet();
-    importedVersion_ = best;
+    importedVersion_ = version;
     save();
     return true;
 }

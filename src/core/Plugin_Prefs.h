@@ -16,8 +16,10 @@
 // again. A save never replaces a file it has not read as it is now (the same file, unchanged since:
 // its identity, change and write times and size): it reads it first and carries over to it every
 // name set since the last reading or writing, with this object's value or its removal, and every
-// other change made in memory; a file that is gone counts as an empty one. When the file still
-// cannot be read the save fails with the reason. The reading, the merge and the replacing run under
+// other change made in memory; a file that is gone, or holds no line (no bytes, or only the byte
+// order mark), counts as an empty one; a load of a file without lines leaves memory as it was.
+// When the file still cannot be read the save fails with the reason. A read error is answered only
+// until a reading succeeds or the file is found gone. The reading, the merge and the replacing run under
 // an advisory lock on "Mir Vel Prefs.lock" beside the file, which every host process honours; a
 // save that cannot have it within kPrefsFileLockWaitMsec fails with the reason. The changes a failed
 // save could not write are held in memory only, until the plug-in shuts down: later saves write the
@@ -27,6 +29,7 @@
 // values of the older scrambled form are read and rewritten encrypted by the next save.
 #pragma once
 
+#include <functional>
 #include <set>
 
 #include "core/Plugin_PrefsWatch.h"
@@ -45,6 +48,9 @@ struct PrefsFileStamp {
     int64_t change = 0;
     bool operator==(const PrefsFileStamp&) const = default;
 };
+
+// What a reading of the preference file came to.
+enum class PrefsFileRead { Failed, Empty, Read };
 
 class PluginPrefs {
 public:
@@ -74,7 +80,8 @@ public:
     virtual bool save();
     // Why the last save failed; empty after one that succeeded.
     const ucstring& saveError() const { return saveError_; }
-    // Why the last load could not read the file there; empty when it did or found none.
+    // Why the file could not be read, while that holds: empty once a reading (a load's or a save's)
+    // succeeds or the file is found gone.
     const ucstring& loadError() const { return loadError_; }
     // The entry of that name was stored anew (a debug switch through the debug state): the next save
     // writes this object's value for it, whatever the file holds.
@@ -98,9 +105,12 @@ public:
 protected:
     // Reads the file's lines into the system set (held entries stay as they are); a parse error is
     // logged behind `parseErrorLabel`, and a file not parsed to its end is remembered for
-    // keepUnreadFile. False when the file could not be opened or read (the reason in *outError):
-    // then nothing changes but that no reading of the file is known.
-    bool readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError = nullptr);
+    // keepUnreadFile. Failed when the file could not be opened or read (the reason in *outError):
+    // then nothing changes but that no reading of the file is known. A file without lines is read
+    // as an empty set with `emptyIsGone`; without it the sets stay as they were and no reading of the
+    // file is known (Empty). Any reading ends the load error.
+    PrefsFileRead readPrefsFile(const QorFileRef& file, const char* parseErrorLabel, ucstring* outError = nullptr,
+                                bool emptyIsGone = false);
     // Before the file is replaced or deleted: when it is the file that did not read whole, keeps it
     // as it was beside itself (files/Qor_FileKeepUnread.h). The reason when that copy could not be
     // made, else empty.
@@ -115,6 +125,9 @@ protected:
     void noteAllSet();
     // Every held entry is let go: the next reading replaces them too.
     void releaseAllHeld() { heldNames_.clear(); }
+    // Runs `work` holding the preference file's lock (a save within it does not take it again): empty,
+    // or why the lock could not be had (or the file layer's failure that ended `work`).
+    ucstring withFileLock(const std::function<void()>& work);
 
 private:
     // The look at "Mir Vel Prefs" found by the last full look, without the full look's path walks: its
@@ -124,6 +137,8 @@ private:
     void rememberFullLook(const QorFileRef* file, const QorDateTime& modified);
     // The file is gone: the system set keeps only the held entries.
     void forgetFileContent();
+    // The file was read or found gone: no read error is answered any more.
+    void endLoadError();
     // The system set becomes the file's entries with the held entries kept over them.
     void adoptFileContent();
     // The debug settings of the sets to the debug log, and the debug log's state to the sets.
@@ -154,6 +169,7 @@ private:
     // The normalised names stored since the last reading or writing.
     std::set<ucstring> setNames_;
     bool notLoaded_ = false;
+    bool fileLockHeld_ = false;
     ucstring saveError_;
     ucstring loadError_;
     ucstring systemPath_;
@@ -180,7 +196,8 @@ public:
     virtual const ucstring& importedVersion() const { return importedVersion_; }
 
     // As the base, and when no file of this version is found, takes over the newest older version's
-    // file once (saving it into this version's folder).
+    // file once (saving it into this version's folder). Under the file lock, a file of this version
+    // written meanwhile by another host is read instead.
     bool load(bool forceLoad) override;
     bool save() override;
 
@@ -194,6 +211,9 @@ protected:
 private:
     bool loadOrTakeOver(bool forceLoad);
     bool takeOverOlderVersion();
+    // Under the file lock: this version's file when one is there now (read as a load reads it), else
+    // the take-over of the older version's file.
+    bool takeOverUnderLock(const QorFileRef& older, const ucstring& version);
     // The state a load left when it found no file and nothing to take over: while nothing changed
     // where either could appear, and nothing in this object, a load answers the same.
     bool nothingToLoadStill();

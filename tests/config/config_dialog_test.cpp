@@ -42,7 +42,8 @@ TEST_F(ConfigDialogTest, OKSavesTheBasicsAndCancelSavesNothing) {
     }
     EXPECT_TRUE(prefs().booleanPref(L"PopupMenuErrors", false));
     EXPECT_FALSE(prefs().booleanPref(L"AddHelp", true));
-    EXPECT_TRUE(prefs().booleanPref(L"AutoSetValue", false));
+    // A box left alone is not stored.
+    EXPECT_FALSE(prefs().prefExists(L"AutoSetValue"));
     {
         DialogPerson person({P::check(kConfig, 208), P::check(kConfig, 210), P::click(kConfig, 101)});
         ConfigurationDialog dialog;
@@ -50,7 +51,7 @@ TEST_F(ConfigDialogTest, OKSavesTheBasicsAndCancelSavesNothing) {
         EXPECT_TRUE(person.done());
     }
     EXPECT_TRUE(prefs().booleanPref(L"PopupMenuErrors", false));
-    EXPECT_FALSE(prefs().booleanPref(L"DisableMenuScaling", true));
+    EXPECT_FALSE(prefs().prefExists(L"DisableMenuScaling"));
 }
 
 TEST_F(ConfigDialogTest, MenuBuilderEditsFollowTheListAndCancelGivesTheMenusBackInTheirOrder) {
