@@ -162,12 +162,9 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
     }
 
     std::shared_ptr<forms::ContextMenuStrip> strip;
-    if (ucstring error = prepareShowStrip(*this, menu, &strip); !error.empty()) {
-        reportShowError(error, popupMenuErrors());
-        return answer;
-    }
     ucstring chosen;
     std::optional<PluginMenuEditEntries::Entry> hit;
+    ucstring failure;
     {
         // From the build until the release the entries hold the menu's nodes: host code run in the
         // wait may not delete or replace the menu (shownMenuRefusal), nor show one.
@@ -176,18 +173,30 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
             PluginMenuTree::tree_node*& open;
             ~OpenUntilReleased() { open = nullptr; }
         } openUntilReleased{showRunning_};
-        // Each entry keeps its node while the menu is open: nodes of the same name (a group's entries
-        // under other modifier keys, an item beside a submenu) share a path, not a node.
-        PluginMenuEditEntries entries;
-        entries.recordClicksOn(*strip);
-        buildOSMenu_Edit(menu, &entries);
-        runShowStrip(*this, *strip, xPos, yPos);
-        chosen = selectedMenuItemPath();
-        if (const PluginMenuEditEntries::Entry* entry = entries.find(entries.clicked); entry != nullptr) hit = *entry;
-        // The platform objects go now; the paths the build gave the nodes stay until the next build.
+        try {
+            failure = prepareShowStrip(*this, menu, &strip);
+            if (failure.empty()) {
+                // Each entry keeps its node while the menu is open: nodes of the same name (a group's
+                // entries under other modifier keys, an item beside a submenu) share a path, not a node.
+                PluginMenuEditEntries entries;
+                entries.recordClicksOn(*strip);
+                buildOSMenu_Edit(menu, &entries);
+                runShowStrip(*this, *strip, xPos, yPos);
+                chosen = selectedMenuItemPath();
+                if (const auto* entry = entries.find(entries.clicked); entry != nullptr) hit = *entry;
+            }
+        } catch (...) {
+            failure = platformFailure(L"Could not show the menu: ", std::current_exception());
+        }
+        // The platform objects go now, whatever stopped the show; the paths the build gave the nodes
+        // stay until the next build.
         clearOSMenu(menu, nullptr);
         if (menu->winMenu() == strip.get()) menu->setWinMenu(nullptr);
         strip.reset();
+    }
+    if (!failure.empty()) {
+        reportShowError(failure, popupMenuErrors());
+        return answer;
     }
 
     if (!chosen.empty()) {

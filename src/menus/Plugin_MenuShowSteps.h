@@ -30,6 +30,10 @@ std::optional<ucstring> platformStep(Step&& step) {
     return message.empty() ? ucstring(L"Unknown Exception.") : message;
 }
 
+// The message of a failure caught during a show, after the prefix ("Unknown Exception." when the
+// failure carries none).
+ucstring platformFailure(const wchar_t* prefix, const std::exception_ptr& thrown);
+
 // Thrown by a build that would show more than PluginMenuMaxShownEntries nodes.
 struct PluginMenuTooLargeToShow {};
 

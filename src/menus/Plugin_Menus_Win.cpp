@@ -17,19 +17,6 @@
 
 namespace {
 
-ucstring platformFailure(const wchar_t* prefix, const std::exception_ptr& thrown) {
-    ucstring message;
-    try {
-        std::rethrow_exception(thrown);
-    } catch (const forms::Exception& e) {
-        message = e.Message();
-    } catch (const std::exception& e) {
-        message = ucstringFromUTF8CStr(e.what());
-    } catch (...) {
-    }
-    return prefix + (message.empty() ? ucstring(L"Unknown Exception.") : message);
-}
-
 // The preference "AllowSubmenuClicks"; failures only reach the log.
 bool allowSubmenuClicksPref() {
     MenuConfigLockHold lock(kMenuLockWaitMsec);
@@ -70,6 +57,19 @@ std::int32_t alignedLeft(std::int32_t xPos, std::int16_t alignment, int width) {
 }
 
 }  // namespace
+
+ucstring platformFailure(const wchar_t* prefix, const std::exception_ptr& thrown) {
+    ucstring message;
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const forms::Exception& e) {
+        message = e.Message();
+    } catch (const std::exception& e) {
+        message = ucstringFromUTF8CStr(e.what());
+    } catch (...) {
+    }
+    return prefix + (message.empty() ? ucstring(L"Unknown Exception.") : message);
+}
 
 // Makes the store's event sink when it has none, and a new strip as the menu's winMenu with the
 // click and close handlers attached; answers an error text, empty on success.

@@ -1,6 +1,9 @@
 // The editor's context menu: every node annotated with its settings, the three editor entries under
 // each menu and submenu, and the node and action that a choice answers.
+#include "AllocationFault.h"
 #include "MenuShowFixture.h"
+
+#include <string>
 
 namespace {
 
@@ -177,6 +180,35 @@ TEST_F(MenuEditShowTest, TheEditorsMenuIsRefusedInsideAnOpenShow) {
     EXPECT_EQ(refusal, L"The menu \"Main\" cannot be shown while the menu \"E\" is open.");
     EXPECT_EQ(store().shownMenuRefusal(node(L"E"), L"deleted"), L"");
     EXPECT_TRUE(forms::userMisses().empty());
+}
+
+// Out of memory at each allocation of the editor's menu in turn: it never throws, leaves no node
+// pointing at a strip or entry that is gone and no menu open, and the next one answers its click.
+TEST_F(MenuEditShowTest, AnEditorsMenuThatRunsOutOfMemoryAnywhereReleasesWhatItBuilt) {
+    define(L"<menu name='M'><menuitem name='Item'/><submenu name='Sub'><menuitem name='In'/></submenu>"
+           L"<insertmenu name='Other'/></menu>");
+    const PluginMenuIterator menu = node(L"M");
+    bool struckEveryTime = true;
+    for (std::size_t nth = 1; struckEveryTime; ++nth) {
+        SCOPED_TRACE("allocation " + std::to_string(nth));
+        {
+            forms::queueUserAction(forms::menuClickAction(L"M/Sub/In"));
+            std::int32_t action = -2;
+            AllocationFault fault(nth);
+            EXPECT_NO_THROW(store().showMenu_Edit(menu, 0, 0, &action));
+            struckEveryTime = fault.struck();
+        }
+        forms::clearUserActions();
+        EXPECT_EQ(forms::liveMenuObjectCount(), baseline_);
+        const PluginMenuTree& tree = store().menuItems();
+        for (PluginMenuIterator n = tree.begin(); n != tree.end(); ++n) {
+            EXPECT_EQ(n->winMenu(), nullptr);
+            EXPECT_EQ(n->winMenuItem(), nullptr);
+        }
+        EXPECT_EQ(store().shownMenuRefusal(menu, L"deleted"), L"");
+        if (::testing::Test::HasFailure()) break;
+        EXPECT_EQ(showEdit(L"M", {forms::menuClickAction(L"M/Sub/In")}).node, L"In");
+    }
 }
 
 }  // namespace
