@@ -167,18 +167,24 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
     ucstring failure;
     {
         // From the build until the release the entries hold the menu's nodes: host code run in the
-        // wait may not delete or replace the menu (shownMenuRefusal), nor show one.
+        // wait may not delete or replace the menu (shownMenuRefusal), nor show one. Each entry keeps
+        // its node while the menu is open, for the choice and for a click on a submenu's entry:
+        // nodes of the same name (a group's entries under other modifier keys, an item beside a
+        // submenu) share a path, not a node.
+        PluginMenuEditEntries entries;
         showRunning_ = menu.node;
+        editEntries_ = &entries;
         const struct OpenUntilReleased {
             PluginMenuTree::tree_node*& open;
-            ~OpenUntilReleased() { open = nullptr; }
-        } openUntilReleased{showRunning_};
+            const PluginMenuEditEntries*& openEntries;
+            ~OpenUntilReleased() {
+                open = nullptr;
+                openEntries = nullptr;
+            }
+        } openUntilReleased{showRunning_, editEntries_};
         try {
             failure = prepareShowStrip(*this, menu, &strip);
             if (failure.empty()) {
-                // Each entry keeps its node while the menu is open: nodes of the same name (a group's
-                // entries under other modifier keys, an item beside a submenu) share a path, not a node.
-                PluginMenuEditEntries entries;
                 entries.recordClicksOn(*strip);
                 buildOSMenu_Edit(menu, &entries);
                 runShowStrip(*this, *strip, xPos, yPos);

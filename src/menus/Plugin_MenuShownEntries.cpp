@@ -41,6 +41,15 @@ const PluginMenus::ShownEntry* PluginMenus::shownEntry(const forms::ToolStripIte
     return found != shownEntries_.end() && found->entry == entry ? &*found : nullptr;
 }
 
+PluginMenuTree::tree_node* PluginMenus::openEntryNode(const forms::ToolStripItem* entry) const {
+    if (editEntries_ != nullptr) {
+        const PluginMenuEditEntries::Entry* edited = editEntries_->find(entry);
+        return edited != nullptr ? edited->node.node : nullptr;
+    }
+    const ShownEntry* shown = shownEntry(entry);
+    return shown != nullptr ? shown->node : nullptr;
+}
+
 const PluginMenus::ShownValues* PluginMenus::shownValues(const ShownEntry& shown) const {
     return shown.values >= 0 ? &shownValues_[static_cast<std::size_t>(shown.values)] : nullptr;
 }

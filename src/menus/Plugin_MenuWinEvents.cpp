@@ -33,9 +33,9 @@ void PluginMenuWinEvents::menuItemClick(forms::ContextMenuStrip*, forms::ToolStr
     if (!owner_->allowSubmenuClicks()) return;
     owner_->mutableSelectedMenuItemPath() = entry->Name();
     owner_->setSelectedEntry(entry);
-    const PluginMenus::ShownEntry* shown = owner_->shownEntry(entry);
-    if (shown == nullptr) return;
-    const PluginMenuIterator menu = owner_->topLevelMenu(PluginMenuIterator(shown->node));
+    PluginMenuTree::tree_node* node = owner_->openEntryNode(entry);
+    if (node == nullptr) return;
+    const PluginMenuIterator menu = owner_->topLevelMenu(PluginMenuIterator(node));
     if (menu == owner_->menuItems().end() || menu->winMenu() == nullptr) return;
     // The menu's strip may be a drop-down of the menu it is inserted into: close the whole menu.
     menu->winMenu()->topStrip().Close();

@@ -199,6 +199,9 @@ public:
     };
     // The record of an entry of the last build; null for an entry it did not make.
     const ShownEntry* shownEntry(const forms::ToolStripItem* entry) const;
+    // The node behind an entry of the menu open now: while the editor's context menu is open, from
+    // its entries, else from the last build's; null for an entry neither made.
+    PluginMenuTree::tree_node* openEntryNode(const forms::ToolStripItem* entry) const;
     // The values kept for the entry; null when its node's own values answer.
     const ShownValues* shownValues(const ShownEntry& shown) const;
     // Where the entry stands in the shown menu, as a text that tells it from every other entry, also
@@ -483,6 +486,8 @@ private:
     // The menu open now (a show, or the editor's context menu), from its build until its release;
     // null when none is.
     PluginMenuTree::tree_node* showRunning_ = nullptr;
+    // The entries of the editor's context menu while it is open; null otherwise.
+    const PluginMenuEditEntries* editEntries_ = nullptr;
     const forms::ToolStripItem* selectedEntry_ = nullptr;
     // Releases the subtree of one built menu; with a chain, inserted menus are looked up by name
     // and released too.
