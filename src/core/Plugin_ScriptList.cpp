@@ -30,12 +30,8 @@ ucstring FMPScriptList::addEntryEvent(const ucstring& userName, const ucstring& 
                                       ScriptPriority scriptPriority, uint8_t scriptControl) {
     if (dbName.empty()) return L"You must specify the Database that contains the Script.";
     if (scriptName.empty()) return L"You must specify the Script.";
-    if (!userName.empty()) {
-        const ucstring upperName = stringUpperCase(userName);
-        if (std::any_of(_timedQueue.begin(), _timedQueue.end(),
-                        [&](const FMPScript& event) { return sameEntryEvent(event, upperName, menuEntry); }))
-            return ucstring(StrCatSeed() + userName + L" is already being used.");
-    }
+    if (!userName.empty() && hasEntryEvent(userName, menuEntry))
+        return ucstring(StrCatSeed() + userName + L" is already being used.");
 
     FMPScript event;
     event.setType(ScriptTypeImmediate);
@@ -48,6 +44,12 @@ ucstring FMPScriptList::addEntryEvent(const ucstring& userName, const ucstring& 
     event.setScriptControl(scriptControl);
     (userName.empty() ? _immediateQueue : _timedQueue).push_back(event);
     return ucstring();
+}
+
+bool FMPScriptList::hasEntryEvent(const ucstring& userName, const ucstring& menuEntry) const {
+    const ucstring upperName = stringUpperCase(userName);
+    return std::any_of(_timedQueue.begin(), _timedQueue.end(),
+                       [&](const FMPScript& event) { return sameEntryEvent(event, upperName, menuEntry); });
 }
 
 bool FMPScriptList::isUniqueUserName(const ucstring& userName) const {

@@ -44,6 +44,9 @@ public:
                            const ucstring& scriptName, const ucstring& userData, ScriptPriority scriptPriority,
                            uint8_t scriptControl);
     ucstring removeEntryEvent(const ucstring& userName, const ucstring& menuEntry);
+    // Whether the timed queue holds an event that an entry's event of that name counts as (see
+    // addEntryEvent, which refuses a second one).
+    bool hasEntryEvent(const ucstring& userName, const ucstring& menuEntry) const;
     bool isUniqueUserName(const ucstring& userName) const;
     bool getEventByID(const std::string& scriptID, FMPScriptPosition& outPosition) const;
     // The next due event of at least the given priority: the first of the immediate queue, else the

@@ -58,9 +58,10 @@ bool keepsAfterRun(const FMPScript& event) {
     return event.repeat() && (event.type() == ScriptTypeInterval || event.type() == ScriptTypeIdle);
 }
 
-// Puts a taken event back where it was, unless an event of its name was queued meanwhile.
+// Puts a taken event back where it was, unless an event of its name that replaces it was queued
+// meanwhile: another menu entry's event of that name does not.
 void requeue(FMPScriptList& scripts, const FMPScriptPosition& position, const FMPScript& event) {
-    if (!event.userName().empty() && !scripts.isUniqueUserName(event.userName())) {
+    if (!event.userName().empty() && scripts.hasEntryEvent(event.userName(), event.menuEntry())) {
         MV_DEBUG(ucstring(StrCatSeed() + L"processFMPScripts: dropped, replaced meanwhile: " + event.userName()));
         return;
     }

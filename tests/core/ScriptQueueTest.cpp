@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -229,6 +230,38 @@ TEST_F(ScriptQueueTest, FailingStartIsTriedTwentyOneTimesThenDropped) {
     processFMPScripts(true, 0, 0);
     EXPECT_TRUE(scripts().timedQueue().empty());
     EXPECT_EQ(started().size(), 21u);
+}
+
+// Two entries of one path chosen before the idle: each event's failed starts are its own.
+TEST_F(ScriptQueueTest, FailingEventsOfTwoEntriesOfOnePathAreEachTriedTwentyOneTimes) {
+    host::HostModel::instance().setStartScriptAnswer(100);
+    scripts().addEntryEvent(L"Tools/Print", L"Tools#0/Print#0", L"Sales", L"Print", L"", 3, 3);
+    scripts().addEntryEvent(L"Tools/Print", L"Tools#0/Print#1", L"Sales", L"Mail", L"", 3, 3);
+
+    for (int idle = 0; idle < 42; ++idle) processFMPScripts(true, 0, 0);
+    std::map<std::string, int> starts;
+    for (const auto& start : started()) ++starts[start.script];
+    EXPECT_EQ(starts["Print"], 21);
+    EXPECT_EQ(starts["Mail"], 21);
+    EXPECT_TRUE(scripts().timedQueue().empty());
+}
+
+// A host that fails the start after the user chose the same entry again while it ran.
+fmx::errcode chooseAgainAndFail(const fmx::Text*, const fmx::Text*, uint8_t, const fmx::Data*) {
+    QorVariable* entry = nullptr;
+    if (getMutablePluginConfigVar(L"FMPScripts", &entry).empty())
+        fmpScriptListFromConfigVar(*entry)->addEntryEvent(L"Tools/Print", L"Tools#0/Print#0", L"Sales", L"Print",
+                                                          L"again", 3, 3);
+    return 100;
+}
+
+TEST_F(ScriptQueueTest, FailedEventGivesWayToItsEntryChosenAgainMeanwhile) {
+    call_.cStartScript = &chooseAgainAndFail;
+    scripts().addEntryEvent(L"Tools/Print", L"Tools#0/Print#0", L"Sales", L"Print", L"first", 3, 3);
+    processFMPScripts(true, 0, 0);
+    ASSERT_EQ(scripts().timedQueue().size(), 1u);
+    EXPECT_EQ(scripts().timedQueue().front().userData(), L"again");
+    EXPECT_EQ(scripts().timedQueue().front().tryCount(), 0);
 }
 
 TEST_F(ScriptQueueTest, DisabledRunDropsTheEventWithoutStartingIt) {
