@@ -46,8 +46,8 @@ std::optional<int> coordinate(const std::string& word) {
 }
 
 // "click ID", "type ID TEXT", "select ID N[,N...]", "check ID", "double-click ID N", "key enter|escape",
-// "close": the dialog action those words make, or nothing.
-std::optional<forms::UserAction> dialogActionFrom(const std::string& words) {
+// "close", "run LINE", "idle [LEVEL]": the dialog action those words make, or nothing.
+std::optional<forms::UserAction> dialogActionFrom(const std::string& words, int origin) {
     const size_t blank = words.find_first_of(" \t");
     const std::string verb = words.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : trim(words.substr(blank));
@@ -57,6 +57,9 @@ std::optional<forms::UserAction> dialogActionFrom(const std::string& words) {
     const bool idIsNumber = parseWhole(id, -2147483647LL, 2147483647LL).has_value();
     using forms::UserActionKind;
     if (verb == "close" && rest.empty()) return forms::dialogAction(UserActionKind::DialogClose);
+    if (verb == "run" && !rest.empty()) return forms::dialogRunAction(wide(rest), origin);
+    if (verb == "idle" && (rest.empty() || parseWhole(rest, 0, 255)))
+        return forms::dialogRunAction(wide(rest.empty() ? "@idle" : "@idle " + rest), origin);
     if (verb == "key" && (rest == "enter" || rest == "escape"))
         return forms::dialogAction(UserActionKind::DialogKey, {}, wide(rest));
     if ((verb == "click" || verb == "check") && idIsNumber && tail.empty())
@@ -87,8 +90,8 @@ forms::UserAction menuClickFrom(const std::string& text) {
     return forms::menuClickAction(wide(text));
 }
 
-// @user menu PATH [#N] | menu-outside | menu-run CALC | choose PATH... | choose-cancel | keys [shift] [ctrl] [alt] |
-// mouse X Y | click BUTTON X Y
+// @user menu PATH [#N] | menu-outside | menu-run LINE | dialog ACTION | choose PATH... | choose-cancel |
+// keys [shift] [ctrl] [alt] | mouse X Y | click BUTTON X Y
 void userAction(Interpreter& in, const ScriptLine& line, const std::string& arguments, LineSource&) {
     const size_t blank = arguments.find_first_of(" \t");
     const std::string action = arguments.substr(0, blank);
@@ -101,10 +104,10 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
     } else if (action == "menu-outside" && rest.empty()) {
         forms::queueUserAction(forms::menuOutsideAction());
     } else if (action == "dialog" && !rest.empty()) {
-        const std::optional<forms::UserAction> dialogAction = dialogActionFrom(rest);
+        const std::optional<forms::UserAction> dialogAction = dialogActionFrom(rest, line.number);
         if (!dialogAction) {
             return in.report(line, "@user dialog takes click ID, type ID TEXT, select ID N[,N...], check ID, "
-                                   "double-click ID N, key enter|escape or close");
+                                   "double-click ID N, key enter|escape, close, run LINE or idle [LEVEL]");
         }
         forms::queueUserAction(*dialogAction);
     } else if (action == "choose" && words && !words->empty()) {
@@ -134,7 +137,7 @@ void userAction(Interpreter& in, const ScriptLine& line, const std::string& argu
                                                              : win::MouseButton::Middle;
         win::clickMouseButton(pressed, *coordinate((*words)[1]), *coordinate((*words)[2]));
     } else {
-        in.report(line, "@user takes menu PATH [#N], menu-outside, menu-run CALC, dialog ACTION, choose PATH..., "
+        in.report(line, "@user takes menu PATH [#N], menu-outside, menu-run LINE, dialog ACTION, choose PATH..., "
                         "choose-cancel, keys KEYS, mouse X Y or click BUTTON X Y");
     }
 }
@@ -212,13 +215,13 @@ std::optional<forms::UserAction> askPersonInDialog(std::ostream& out, const form
     printLines(out, shown);
     while (true) {
         out << "dialog action (click ID, type ID TEXT, select ID N, check ID, double-click ID N, key enter|escape, "
-               "close; nothing: close): "
+               "close, run LINE, idle [LEVEL]; nothing: close): "
             << std::flush;
         std::string answer;
         if (!std::getline(std::cin, answer)) return std::nullopt;
         answer = trim(answer);
         if (answer.empty()) return std::nullopt;
-        if (std::optional<forms::UserAction> action = dialogActionFrom(answer)) return action;
+        if (std::optional<forms::UserAction> action = dialogActionFrom(answer, 0)) return action;
     }
 }
 
@@ -279,14 +282,12 @@ void addDesktopDirectives(DirectiveTable& table, Interpreter& interpreter) {
     table.add("snapshot", snapshot);
     std::ostream& out = interpreter.out();
     forms::setUserMissReporter([&out](const std::wstring& miss) { printLines(out, "! " + wideToUtf8(miss)); });
-    // A line queued with @user menu-run: evaluated inside the open menu's wait, its result printed.
-    forms::setMenuHostCodeRunner([&interpreter](const std::wstring& calculation, int origin) {
-        const ScriptLine line{wideToUtf8(calculation), origin};
-        try {
-            runCalculationLine(interpreter, line);
-        } catch (const std::exception& e) {
-            interpreter.report(line, std::string("failed: ") + e.what());
-        }
+    // A line queued with @user menu-run, dialog run or dialog idle: run inside the open menu's or
+    // dialog's wait as a script line (a calculation, its result printed, or a directive such as @idle).
+    forms::setMenuHostCodeRunner([&interpreter](const std::wstring& hostLine, int origin) {
+        const std::vector<ScriptLine> none;
+        VectorLineSource noFollowingLines(none);
+        interpreter.runLine(ScriptLine{wideToUtf8(hostLine), origin}, noFollowingLines);
     });
     // Only a person typing lines is asked; a script runs the same wherever it is started from.
     if (!interpreter.options().script && isatty(STDIN_FILENO)) {

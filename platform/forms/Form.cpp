@@ -240,6 +240,16 @@ void Form::performNextAction() {
 }
 
 bool Form::perform(const UserAction& action, std::wstring& miss) {
+    if (action.kind == UserActionKind::DialogRun) {
+        // Inside this dialog's wait; the dialog stays open and takes the next action.
+        const MenuHostCodeRunner runner = menuHostCodeRunner();
+        if (!runner) {
+            miss = L"nothing runs host code";
+            return false;
+        }
+        runner(action.text, action.number);
+        return true;
+    }
     if (action.kind == UserActionKind::DialogClose) {
         if (!ControlBox) {
             miss = L"the dialog has no close box";

@@ -15,7 +15,8 @@
 //   "double-click ID N" chooses entry N of a list box and double-clicks it;
 // - "key enter" presses the accept button (a multi-line text box that takes Enter gets a line break
 //   instead), "key escape" the cancel button;
-// - "close" is the title-bar close box: the result Cancel, the closing asked through FormClosing.
+// - "close" is the title-bar close box: the result Cancel, the closing asked through FormClosing;
+// - "run" runs host code there, inside the dialog's wait, and the form takes the next action.
 // A form whose dialog result is set (by a button or in code) raises FormClosing; a handler that
 // cancels it keeps the form open and clears the result. With no action queued for a dialog, or one
 // that cannot be performed (no such control, a disabled one, a wrong kind), the miss is reported and

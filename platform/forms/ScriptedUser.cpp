@@ -53,7 +53,8 @@ ModalKind UserAction::modal() const {
     case UserActionKind::DialogCheck:
     case UserActionKind::DialogDoubleClick:
     case UserActionKind::DialogKey:
-    case UserActionKind::DialogClose: return ModalKind::Dialog;
+    case UserActionKind::DialogClose:
+    case UserActionKind::DialogRun: return ModalKind::Dialog;
     case UserActionKind::Choose:
     case UserActionKind::ChooseCancel: return ModalKind::Chooser;
     }
@@ -73,6 +74,7 @@ std::wstring UserAction::describe() const {
     case UserActionKind::DialogDoubleClick: return L"dialog double-click " + target + L" " + std::to_wstring(number);
     case UserActionKind::DialogKey: return L"dialog key " + text;
     case UserActionKind::DialogClose: return L"dialog close";
+    case UserActionKind::DialogRun: return L"dialog run " + text;
     case UserActionKind::Choose: return L"choose" + joined(paths);
     case UserActionKind::ChooseCancel: return L"choose-cancel";
     }
@@ -94,6 +96,12 @@ UserAction menuRunAction(const std::wstring& hostCode, int origin) {
     action.kind = UserActionKind::MenuRun;
     action.text = hostCode;
     action.number = origin;
+    return action;
+}
+
+UserAction dialogRunAction(const std::wstring& hostCode, int origin) {
+    UserAction action = menuRunAction(hostCode, origin);
+    action.kind = UserActionKind::DialogRun;
     return action;
 }
 

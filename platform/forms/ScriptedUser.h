@@ -37,6 +37,8 @@ enum class UserActionKind {
     DialogDoubleClick,  // target: control id; number
     DialogKey,       // text: "enter" or "escape"
     DialogClose,
+    DialogRun,       // text: host code run while the dialog stays open (see setMenuHostCodeRunner);
+                     // number: where it comes from
     Choose,          // paths
     ChooseCancel,
 };
@@ -56,6 +58,7 @@ struct MVDESKTOP_API UserAction {
 MVDESKTOP_API UserAction menuClickAction(const std::wstring& entryName, int occurrence = 0);
 MVDESKTOP_API UserAction menuOutsideAction();
 MVDESKTOP_API UserAction menuRunAction(const std::wstring& hostCode, int origin = 0);
+MVDESKTOP_API UserAction dialogRunAction(const std::wstring& hostCode, int origin = 0);
 MVDESKTOP_API UserAction dialogAction(UserActionKind kind, const std::wstring& target = {},
                                       const std::wstring& text = {}, int number = 0);
 MVDESKTOP_API UserAction chooseAction(std::vector<std::wstring> paths);
@@ -70,8 +73,9 @@ MVDESKTOP_API void clearUserActions();
 using MenuPersonPrompt = std::function<std::optional<UserAction>(const MenuSnapshot& menu)>;
 MVDESKTOP_API void setMenuPersonPrompt(MenuPersonPrompt prompt);
 
-// Runs host code for a MenuRun action, inside the open menu's message loop; the menu then takes
-// the next action. Without a runner the action is reported as a miss and the menu closes.
+// Runs host code for a MenuRun or DialogRun action, inside the open menu's or dialog's message
+// loop; the menu or dialog then takes the next action. Without a runner the action is reported as a
+// miss and the menu closes with nothing chosen, the dialog as cancelled.
 using MenuHostCodeRunner = std::function<void(const std::wstring& hostCode, int origin)>;
 MVDESKTOP_API void setMenuHostCodeRunner(MenuHostCodeRunner runner);
 MVDESKTOP_API MenuHostCodeRunner menuHostCodeRunner();

@@ -208,6 +208,8 @@ PluginMenuIterator PluginMenus::showMenu_Edit(PluginMenuIterator menu, std::int3
     if (!chosen.empty()) {
         MV_DEBUG(L"An item was selected: " + chosen);
         if (hit) {
+            // The add-item dialog holds the node it will add to.
+            const DialogHold hold(*this, hit->node);
             answer = hit->node;
             action = editAction(*this, hit->marker);
         } else {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "dialogs/DW_Layout.h"
 #include "menus/Plugin_Menus.h"
@@ -75,10 +77,19 @@ void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenu
 // A name as typed in the editor's name field: trimmed, then unescaped.
 ucstring editItemNameFromText(const ucstring& text);
 
-// What an accepted item editor writes into its node: every field its layout holds, as the window
-// left it. The modifier keys and the style are written whole (the style as none when the layout
-// has no style boxes); the mark only when the layout has its radio group.
-void writeBackEditItem(const DWLayout& layout, PluginMenuItem* node);
+// The item editor's fields as its layout holds them, by object id: the text of each text field and
+// the value of each box and of the mark's radio group that the layout has.
+struct EditItemFields {
+    std::map<std::int32_t, ucstring> texts;
+    std::map<std::int32_t, std::int32_t> values;
+};
+EditItemFields editItemFields(const DWLayout& layout);
+
+// What an accepted item editor writes into its node: only the fields the person changed, those whose
+// value as the window left them (`edited`) differs from the value the editor opened with (`shown`),
+// so that what host code changed in the node meanwhile stays. Each modifier key and style box sets
+// or clears its own key or style; a name is written as editItemNameFromText gives it.
+void writeBackEditItem(const EditItemFields& shown, const EditItemFields& edited, PluginMenuItem* node);
 
 // The message refusing a name that the item editor's OK cannot take, since the menu would not read
 // back: a blank name (menus, submenus, items, inserted menus), or "-" for a submenu or an inserted
@@ -100,11 +111,32 @@ ucstring itemOrderEntry(PluginMenuIterator child);
 // The message for a move button pressed with no entry selected; empty for other ids.
 ucstring itemOrderNoSelectionMessage(std::int32_t buttonID);
 
-// Moves child `selection` of `menu` as the move button says, and its entry in `entries` with it.
-// Answers the new selection, or -1 when nothing moved (an unknown button, a selection outside the
-// list, the first entry moved up or the last moved down).
-std::int32_t moveItemOrderEntry(PluginMenuTree& tree, PluginMenuIterator menu, std::int32_t buttonID,
+// The item-order dialog's list while it is open: the node behind each entry, in the list's order,
+// and the person's moves, each as the node moved and the sibling it stood before (null when it was
+// the last). Host code run in the dialog's wait may add children or change them, never free one
+// (the dialog holds the menu), so the nodes stay valid.
+struct ItemOrderList {
+    struct Move {
+        PluginMenuTree::tree_node* node;
+        PluginMenuTree::tree_node* before;
+    };
+    std::vector<PluginMenuTree::tree_node*> nodes;
+    std::vector<Move> moves;
+};
+// The list of a menu's or submenu's children as they stand.
+ItemOrderList itemOrderListOf(PluginMenuIterator menu);
+
+// Moves the node behind entry `selection` as the move button says, whatever host code did to the
+// children meanwhile: up before the node of the entry above, down after the node of the entry below,
+// or to the top or bottom of the menu's children. Its entry in `entries` and in the list moves with
+// it, and every entry is written again from its node. Answers the new selection, or -1 when nothing
+// moved (an unknown button, a selection outside the list, the first entry moved up or the last
+// moved down).
+std::int32_t moveItemOrderEntry(PluginMenuTree& tree, ItemOrderList* list, std::int32_t buttonID,
                                 std::int32_t selection, ucstringlist* entries);
+// Undoes the person's moves, the last first, each node put back before the sibling it stood before
+// (or last); what host code did to the children stays.
+void undoItemOrderMoves(PluginMenuTree& tree, ItemOrderList* list);
 
 // The menu-text dialog: the lines in a multi-line field and OK; titled for XML or JSON.
 void layoutMenuTextDialog(DWLayout* layout, const ucstringlist& lines, bool json);

@@ -7,7 +7,6 @@
 #include "dialogs/DW_DynamicWindow.h"
 #include "dialogs/DW_MessageDialog.h"
 #include "menus/Plugin_MenuEditor.h"
-#include "menus/Plugin_MenuTreeCopy.h"
 #include "text/StrCat.h"
 
 namespace {
@@ -78,15 +77,17 @@ std::int32_t PluginMenus::showAddItemDialog() {
 }
 
 std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
+    const DialogHold hold(*this, item);
     freeEditItemDialog();
     setEditResult(EditItemResultCancelled);
     const EditItemMode mode = editItemModeOf(*this, item);
     DWLayout layout;
     layoutEditItemDialog(&layout, *this, item, mode);
+    const EditItemFields shown = editItemFields(layout);
     setWorkingItem(item);
     setEditItemMode(mode);
     if (showEditorWindow(editItemDialog_, layout, this, L"Edit Item Dialog") && editResult() == EditItemResultAccepted) {
-        writeBackEditItem(layout, &*item);
+        writeBackEditItem(shown, editItemFields(layout), &*item);
         forgetShownValues(item);
     }
     if (isTopLevelMenu(item)) {  // a menu may have been renamed
@@ -100,24 +101,20 @@ std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
 }
 
 void PluginMenus::showEditItemOrderDialog(PluginMenuIterator menu) {
+    const DialogHold hold(*this, menu);
     freeEditItemOrderDialog();
     DWLayout layout;
     layoutItemOrderDialog(&layout, menu);
     setWorkingItem(menu);
     setEditResult(EditItemResultCancelled);
-
-    // The whole menu as it stands, to give back unless the user accepts the moves.
-    std::unique_ptr<PluginMenuTreeCopy> snapshot;
-    try {
-        snapshot = std::make_unique<PluginMenuTreeCopy>(topLevelMenu(menu));
-    } catch (const std::bad_alloc&) {
-        MV_DEBUG("Edit Item Order: no memory for the snapshot; the moves cannot be undone.");
-    }
+    ItemOrderList list = itemOrderListOf(menu);
+    itemOrder_ = &list;
 
     showEditorWindow(editItemOrderDialog_, layout, this, L"Edit Item Order Dialog");
 
-    if (editResult() != EditItemResultAccepted && snapshot) {
-        snapshot->restore(*this);
+    itemOrder_ = nullptr;
+    if (editResult() != EditItemResultAccepted && !list.moves.empty()) {
+        undoItemOrderMoves(mutableMenuItems(), &list);
         savePersistentMenus();
     }
     freeEditItemOrderDialog();
@@ -189,7 +186,7 @@ void PluginMenus::buttonClick(std::int32_t buttonID, bool* canClose) {
         case MenuEditorMoveDown:
         case MenuEditorMoveToTop:
         case MenuEditorMoveToBottom: {
-            if (order == nullptr) return;
+            if (order == nullptr || itemOrder_ == nullptr) return;
             const std::int32_t selection = order->getListBoxSelection(MenuEditorItemList, -1);
             const std::int32_t count = order->getListBoxItemCount(MenuEditorItemList, false);
             if (selection < 0 || selection >= count) {
@@ -199,7 +196,7 @@ void PluginMenus::buttonClick(std::int32_t buttonID, bool* canClose) {
             ucstringlist entries(count);
             for (std::int32_t i = 0; i < count; ++i) order->copyListBoxItemText(MenuEditorItemList, i, entries[i]);
             const ucstringlist before = entries;
-            const std::int32_t moved = moveItemOrderEntry(mutableMenuItems(), workingItem(), buttonID, selection, &entries);
+            const std::int32_t moved = moveItemOrderEntry(mutableMenuItems(), itemOrder_, buttonID, selection, &entries);
             if (moved < 0) return;
             for (std::int32_t i = 0; i < count; ++i)
                 if (entries[i] != before[i]) order->updateListBoxItemText(MenuEditorItemList, i, entries[i]);

@@ -1,5 +1,6 @@
 // The menu editor's dialogs as layouts, the item editor's write-back and the item-order moves.
 #include <algorithm>
+#include <span>
 
 #include "core/Plugin_Scripts.h"
 #include "menus/Plugin_MenuEditor.h"
@@ -120,11 +121,6 @@ bool layoutValue(const DWLayout& layout, std::int32_t id, std::int32_t* value) {
     DWLayoutIterator object = layout.findLayoutObjectWithID(id, &found);
     if (found) *value = object->value();
     return found;
-}
-
-bool layoutChecked(const DWLayout& layout, std::int32_t id) {
-    std::int32_t value = 0;
-    return layoutValue(layout, id, &value) && value > 0;
 }
 
 // The text a show would give the node now: its own, else the nearest ancestor's. Read from the tree
@@ -277,37 +273,83 @@ void layoutEditItemDialog(DWLayout* layout, const PluginMenus& store, PluginMenu
 
 ucstring editItemNameFromText(const ucstring& text) { return PluginMenus::decodeSlash(stringTrim(text)); }
 
-void writeBackEditItem(const DWLayout& layout, PluginMenuItem* node) {
-    ucstring text;
-    if (layoutText(layout, MenuEditorName, &text)) node->mutableUserName() = editItemNameFromText(text);
-    std::int32_t value = 0;
-    if (layoutValue(layout, MenuEditorEnabled, &value)) node->setEnabled(value > 0);
-    if (layoutValue(layout, MenuEditorPersistent, &value)) node->setPersistent(value > 0);
-    const struct {
-        std::int32_t id;
-        ucstring& (PluginMenuItem::*field)();
-    } texts[] = {{MenuEditorDatabase, &PluginMenuItem::mutableDatabase},
-                 {MenuEditorScript, &PluginMenuItem::mutableScript},
-                 {MenuEditorValue, &PluginMenuItem::mutableUserValue},
-                 {MenuEditorGroupID, &PluginMenuItem::mutableGroupID},
-                 {MenuEditorFailDatabase, &PluginMenuItem::mutableFailDatabase},
-                 {MenuEditorFailScript, &PluginMenuItem::mutableFailScript}};
-    for (const auto& field : texts)
-        if (layoutText(layout, field.id, &text)) (node->*field.field)() = text;
+namespace {
 
-    std::int16_t modifiers = 0;
-    if (layoutChecked(layout, MenuEditorCtrl)) modifiers |= PluginMenuModifierCtrl;
-    if (layoutChecked(layout, MenuEditorShift)) modifiers |= PluginMenuModifierShift;
-    if (layoutChecked(layout, MenuEditorCmd)) modifiers |= PluginMenuModifierCmd;
-    if (layoutChecked(layout, MenuEditorOpt)) modifiers |= PluginMenuModifierOpt;
-    node->setModifiers(modifiers);
-    std::int16_t style = 0;
-    if (layoutChecked(layout, MenuEditorBold)) style |= PluginMenuStyleBold;
-    if (layoutChecked(layout, MenuEditorItalic)) style |= PluginMenuStyleItalic;
-    if (layoutChecked(layout, MenuEditorUnderline)) style |= PluginMenuStyleUnderline;
-    node->setStyle(style);
+// The item editor's text fields other than the name, with the node's field each one writes.
+const struct {
+    std::int32_t id;
+    ucstring& (PluginMenuItem::*field)();
+} kEditItemTextFields[] = {{MenuEditorDatabase, &PluginMenuItem::mutableDatabase},
+                           {MenuEditorScript, &PluginMenuItem::mutableScript},
+                           {MenuEditorValue, &PluginMenuItem::mutableUserValue},
+                           {MenuEditorGroupID, &PluginMenuItem::mutableGroupID},
+                           {MenuEditorFailDatabase, &PluginMenuItem::mutableFailDatabase},
+                           {MenuEditorFailScript, &PluginMenuItem::mutableFailScript}};
+
+// A box and the modifier key or style bit it stands for.
+struct EditItemBit {
+    std::int32_t id;
+    std::int16_t bit;
+};
+const EditItemBit kModifierBoxes[] = {{MenuEditorCtrl, PluginMenuModifierCtrl},
+                                      {MenuEditorShift, PluginMenuModifierShift},
+                                      {MenuEditorCmd, PluginMenuModifierCmd},
+                                      {MenuEditorOpt, PluginMenuModifierOpt}};
+const EditItemBit kStyleBoxes[] = {{MenuEditorBold, PluginMenuStyleBold},
+                                   {MenuEditorItalic, PluginMenuStyleItalic},
+                                   {MenuEditorUnderline, PluginMenuStyleUnderline}};
+const std::int32_t kEditItemValueFields[] = {MenuEditorEnabled, MenuEditorPersistent, MenuEditorCtrl,
+                                             MenuEditorShift,   MenuEditorCmd,        MenuEditorOpt,
+                                             MenuEditorBold,    MenuEditorItalic,     MenuEditorUnderline,
+                                             MenuEditorMark};
+
+// The edited entry of a field when it differs from the shown one (or none was shown); else null.
+template <class Value>
+const Value* changedField(const std::map<std::int32_t, Value>& shown, const std::map<std::int32_t, Value>& edited,
+                          std::int32_t id) {
+    const auto now = edited.find(id);
+    if (now == edited.end()) return nullptr;
+    const auto was = shown.find(id);
+    return was != shown.end() && was->second == now->second ? nullptr : &now->second;
+}
+
+std::int16_t withBitsChanged(std::int16_t bits, const EditItemFields& shown, const EditItemFields& edited,
+                             std::span<const EditItemBit> boxes) {
+    for (const EditItemBit& box : boxes) {
+        if (const std::int32_t* checked = changedField(shown.values, edited.values, box.id))
+            bits = static_cast<std::int16_t>(*checked > 0 ? bits | box.bit : bits & ~box.bit);
+    }
+    return bits;
+}
+
+}  // namespace
+
+EditItemFields editItemFields(const DWLayout& layout) {
+    EditItemFields fields;
+    ucstring text;
+    if (layoutText(layout, MenuEditorName, &text)) fields.texts[MenuEditorName] = text;
+    for (const auto& field : kEditItemTextFields)
+        if (layoutText(layout, field.id, &text)) fields.texts[field.id] = text;
+    std::int32_t value = 0;
+    for (const std::int32_t id : kEditItemValueFields)
+        if (layoutValue(layout, id, &value)) fields.values[id] = value;
+    return fields;
+}
+
+void writeBackEditItem(const EditItemFields& shown, const EditItemFields& edited, PluginMenuItem* node) {
+    if (const ucstring* name = changedField(shown.texts, edited.texts, MenuEditorName))
+        node->mutableUserName() = editItemNameFromText(*name);
+    for (const auto& field : kEditItemTextFields)
+        if (const ucstring* text = changedField(shown.texts, edited.texts, field.id)) (node->*field.field)() = *text;
+    if (const std::int32_t* enabled = changedField(shown.values, edited.values, MenuEditorEnabled))
+        node->setEnabled(*enabled > 0);
+    if (const std::int32_t* persistent = changedField(shown.values, edited.values, MenuEditorPersistent))
+        node->setPersistent(*persistent > 0);
+    node->setModifiers(withBitsChanged(node->modifiers(), shown, edited, kModifierBoxes));
+    node->setStyle(withBitsChanged(node->style(), shown, edited, kStyleBoxes));
     // Only the item editor has the mark; an inserted menu keeps its insert mark.
-    if (layoutValue(layout, MenuEditorMark, &value)) node->setMark(static_cast<std::int16_t>(value));
+    if (const std::int32_t* mark = changedField(shown.values, edited.values, MenuEditorMark))
+        node->setMark(static_cast<std::int16_t>(*mark));
 }
 
 ucstring editItemDeleteQuestion(EditItemMode mode, const ucstring& nameText) {
@@ -375,38 +417,63 @@ ucstring itemOrderNoSelectionMessage(std::int32_t buttonID) {
     }
 }
 
-std::int32_t moveItemOrderEntry(PluginMenuTree& tree, PluginMenuIterator menu, std::int32_t buttonID,
+ItemOrderList itemOrderListOf(PluginMenuIterator menu) {
+    ItemOrderList list;
+    for (auto child = menu.begin(); child != menu.end(); ++child) list.nodes.push_back(child.node);
+    return list;
+}
+
+std::int32_t moveItemOrderEntry(PluginMenuTree& tree, ItemOrderList* list, std::int32_t buttonID,
                                 std::int32_t selection, ucstringlist* entries) {
-    const std::int32_t count = static_cast<std::int32_t>(entries->size());
-    if (selection < 0 || selection >= count || static_cast<std::int32_t>(menu.number_of_children()) != count) return -1;
+    std::vector<PluginMenuTree::tree_node*>& nodes = list->nodes;
+    const std::int32_t count = static_cast<std::int32_t>(nodes.size());
+    if (selection < 0 || selection >= count || static_cast<std::int32_t>(entries->size()) != count) return -1;
     const bool upwards = buttonID == MenuEditorMoveToTop || buttonID == MenuEditorMoveUp;
     const bool downwards = buttonID == MenuEditorMoveDown || buttonID == MenuEditorMoveToBottom;
     if ((!upwards && !downwards) || (upwards && selection == 0) || (downwards && selection == count - 1)) return -1;
 
-    auto childAt = [&](std::int32_t index) {
-        PluginMenuTree::sibling_iterator child = menu.begin();
-        for (std::int32_t i = 0; i < index; ++i) ++child;
-        return child;
-    };
-    const auto at = entries->begin() + selection;
+    using Sibling = PluginMenuTree::sibling_iterator;
+    const Sibling node(nodes[static_cast<std::size_t>(selection)]);
+    list->moves.push_back({node.node, node.node->next_sibling});
+    std::int32_t moved = 0;
     switch (buttonID) {
         case MenuEditorMoveToTop:
-            tree.move_before(menu.begin(), childAt(selection));
-            std::rotate(entries->begin(), at, at + 1);
-            return 0;
+            tree.move_before(Sibling(node.node->parent->first_child), node);
+            moved = 0;
+            break;
         case MenuEditorMoveUp:
-            tree.swap(childAt(selection - 1));
-            std::iter_swap(at - 1, at);
-            return selection - 1;
+            tree.move_before(Sibling(nodes[static_cast<std::size_t>(selection - 1)]), node);
+            moved = selection - 1;
+            break;
         case MenuEditorMoveDown:
-            tree.swap(childAt(selection));
-            std::iter_swap(at, at + 1);
-            return selection + 1;
+            tree.move_after(Sibling(nodes[static_cast<std::size_t>(selection + 1)]), node);
+            moved = selection + 1;
+            break;
         default:
-            tree.move_after(childAt(count - 1), childAt(selection));
-            std::rotate(at, at + 1, entries->end());
-            return count - 1;
+            tree.move_after(Sibling(node.node->parent->last_child), node);
+            moved = count - 1;
+            break;
     }
+    const auto from = nodes.begin() + selection;
+    if (moved < selection)
+        std::rotate(nodes.begin() + moved, from, from + 1);
+    else
+        std::rotate(from, from + 1, nodes.begin() + moved + 1);
+    for (std::int32_t i = 0; i < count; ++i)
+        (*entries)[static_cast<std::size_t>(i)] = itemOrderEntry(PluginMenuIterator(nodes[static_cast<std::size_t>(i)]));
+    return moved;
+}
+
+void undoItemOrderMoves(PluginMenuTree& tree, ItemOrderList* list) {
+    using Sibling = PluginMenuTree::sibling_iterator;
+    for (auto move = list->moves.rbegin(); move != list->moves.rend(); ++move) {
+        const Sibling node(move->node);
+        if (move->before != nullptr)
+            tree.move_before(Sibling(move->before), node);
+        else
+            tree.move_after(Sibling(move->node->parent->last_child), node);
+    }
+    list->moves.clear();
 }
 
 void layoutMenuTextDialog(DWLayout* layout, const ucstringlist& lines, bool json) {

@@ -70,6 +70,7 @@ class QorVariableArray;
 class QorStream;
 class PluginMenuWinEvents;
 class DynamicWindow;
+struct ItemOrderList;
 
 typedef tree<PluginMenuItem> PluginMenuTree;
 
@@ -168,11 +169,23 @@ public:
     const forms::ToolStripItem* selectedEntry() const { return selectedEntry_; }
 
     // ---- The menu open now ---------------------------------------------------------------------
-    // While a menu is open, shown or in the editor's context menu (host code may run inside its
-    // wait), that menu and the menus its show inserts stay whole: what would delete or replace one
-    // of them is refused with this text (`change` says what was refused: "deleted", "replaced",
-    // "changed"); empty when allowed.
+    // While a menu is open, shown or in the editor's context menu, or while an editor dialog holds a
+    // node of it (host code may run inside their waits), that menu and the menus its show inserts
+    // stay whole: what would delete or replace one of them is refused with this text (`change` says
+    // what was refused: "deleted", "replaced", "changed"); empty when allowed.
     ucstring shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const;
+    // While it lives, an editor dialog holds a node of the store: the node's menu counts as open
+    // (shownMenuRefusal), so that no host code run in the dialog's wait frees the node. Holds nest.
+    class DialogHold {
+    public:
+        DialogHold(PluginMenus& store, PluginMenuIterator node);
+        ~DialogHold();
+        DialogHold(const DialogHold&) = delete;
+        DialogHold& operator=(const DialogHold&) = delete;
+
+    private:
+        PluginMenus& store_;
+    };
     // While a menu is open, `what` (say "The menu", followed by the quoted name of `refused` when
     // given) cannot be `done` (say "shown"): one wait and one record of the build serve one open
     // menu. Answers the refusal, empty (and nothing allocated) when no menu is open.
@@ -380,11 +393,12 @@ public:
     // ---- Editor dialogs (Plugin_MenuEditorDialogs.cpp) -------------------------------------------
     // The kind chosen in the add-item dialog (MenuEditAction 1 to 4), -1 when cancelled.
     std::int32_t showAddItemDialog();
-    // Edits one node; answers its EditItemResult. Accepted, every field of the dialog is written
-    // into the node; deleting the node on the answer Deleted is the caller's work.
+    // Edits one node; answers its EditItemResult. Accepted, the fields the person changed in the
+    // dialog are written into the node; deleting the node on the answer Deleted is the caller's work.
+    // While it is open the dialog holds the node (DialogHold).
     std::int32_t showEditItemDialog(PluginMenuIterator item);
-    // Reorders the children of a menu or submenu; the moves act at once and anything but OK gives
-    // the whole menu back as it was.
+    // Reorders the children of a menu or submenu; the moves act at once and anything but OK undoes
+    // them, leaving what host code did meanwhile. While it is open the dialog holds the menu.
     void showEditItemOrderDialog(PluginMenuIterator menu);
     // Shows a menu's XML (format 0) or JSON (1) text; edits made there are dropped.
     void showMenuDialog(PluginMenuIterator menu, std::int32_t format);
@@ -488,6 +502,8 @@ private:
     PluginMenuTree::tree_node* showRunning_ = nullptr;
     // The entries of the editor's context menu while it is open; null otherwise.
     const PluginMenuEditEntries* editEntries_ = nullptr;
+    // The menus whose nodes the editor dialogs open now hold (DialogHold), innermost last.
+    std::vector<PluginMenuTree::tree_node*> dialogHeldMenus_;
     const forms::ToolStripItem* selectedEntry_ = nullptr;
     // Releases the subtree of one built menu; with a chain, inserted menus are looked up by name
     // and released too.
@@ -512,6 +528,8 @@ private:
     std::unique_ptr<DynamicWindow> editItemOrderDialog_;
     std::unique_ptr<DynamicWindow> showMenuDialog_;
     PluginMenuIterator workingItem_;
+    // The item-order dialog's list while it is open; null otherwise.
+    ItemOrderList* itemOrder_ = nullptr;
     std::int32_t editItemMode_ = -1;
     std::int32_t editResult_ = 0;
     std::int32_t addItemResult_ = 1;

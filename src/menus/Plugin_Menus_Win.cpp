@@ -1,5 +1,6 @@
 // Showing a menu of the store as a platform context menu, waiting until it closes, and acting on
 // the choice.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -139,10 +140,13 @@ ucstring tooLargeText(const PluginMenuItem& menu) {
 }  // namespace
 
 ucstring PluginMenus::shownMenuRefusal(PluginMenuIterator menu, std::wstring_view change) const {
-    if (showRunning_ == nullptr || menu.node == nullptr) return {};
+    if (menu.node == nullptr || (showRunning_ == nullptr && dialogHeldMenus_.empty())) return {};
+    if (menu.node == showRunning_ ||
+        std::find(dialogHeldMenus_.begin(), dialogHeldMenus_.end(), menu.node) != dialogHeldMenus_.end())
+        return StrCatSeed() + L"The menu \"" + encodeSlash(menu->userName()) + L"\" is open: it cannot be " + change +
+               L" until it closes.";
+    if (showRunning_ == nullptr) return {};
     const ucstring shown = encodeSlash(showRunning_->data.userName());
-    if (menu.node == showRunning_)
-        return StrCatSeed() + L"The menu \"" + shown + L"\" is open: it cannot be " + change + L" until it closes.";
     for (const BuiltInsertion& built : builtInsertions_) {
         if (built.menu == menu.node)
             return StrCatSeed() + L"The menu \"" + encodeSlash(menu->userName()) + L"\" is inserted in the open menu \"" +
@@ -150,6 +154,12 @@ ucstring PluginMenus::shownMenuRefusal(PluginMenuIterator menu, std::wstring_vie
     }
     return {};
 }
+
+PluginMenus::DialogHold::DialogHold(PluginMenus& store, PluginMenuIterator node) : store_(store) {
+    store_.dialogHeldMenus_.push_back(store_.topLevelMenu(node).node);
+}
+
+PluginMenus::DialogHold::~DialogHold() { store_.dialogHeldMenus_.pop_back(); }
 
 ucstring PluginMenus::openMenuRefusal(std::wstring_view what, std::wstring_view done,
                                       const PluginMenuItem* refused) const {

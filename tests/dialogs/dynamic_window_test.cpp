@@ -271,6 +271,33 @@ TEST_F(DynamicWindowTest, NoQueuedActionClosesTheDialogAsCancelledAndReportsTheM
     EXPECT_EQ(forms::pendingUserActions().size(), 1u) << "the menu's action stays for the menu";
 }
 
+// Host code queued for a dialog runs inside its wait, the dialog staying open and taking the next
+// action afterwards; with nothing to run it, the dialog closes as cancelled and says why.
+TEST_F(DynamicWindowTest, HostCodeRunsInsideTheDialogsWait) {
+    DWLayoutIterator root = layout.setupLayout(1, true);
+    layout.addButton(root, 2, L"OK")->_setFeatures(ButtonCloses);
+    build();
+    std::vector<std::wstring> ran;
+    forms::setMenuHostCodeRunner([&](const std::wstring& code, int origin) {
+        ran.push_back(code + L" " + std::to_wstring(origin) + (window->isOpen() ? L" open" : L" closed"));
+    });
+    forms::queueUserAction(forms::dialogRunAction(L"first", 7));
+    forms::queueUserAction(forms::dialogRunAction(L"second"));
+    click(2);
+    window->dwShow();
+    EXPECT_EQ(ran, (std::vector<std::wstring>{L"first 7 open", L"second 0 open"}));
+    EXPECT_TRUE(forms::userMisses().empty());
+    EXPECT_TRUE(forms::pendingUserActions().empty());
+
+    forms::setMenuHostCodeRunner(nullptr);
+    forms::queueUserAction(forms::dialogRunAction(L"third"));
+    click(2);
+    window->dwShow();
+    ASSERT_EQ(forms::userMisses().size(), 1u);
+    EXPECT_EQ(forms::userMisses()[0], L"dialog run third: nothing runs host code; dialog closed as cancelled");
+    EXPECT_EQ(forms::pendingUserActions().size(), 1u) << "the click stays queued";
+}
+
 // Leaving an edit raises editChange only when its text changed; a multi-line edit compares its
 // lines joined with CR LF; a text set in code counts as unchanged.
 TEST_F(DynamicWindowTest, EditChangeOnlyForAChangedText) {

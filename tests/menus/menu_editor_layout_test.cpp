@@ -128,9 +128,12 @@ TEST_F(MenuEditorLayoutTest, TheEditorShowsInheritedValuesAndHintsForTheMode) {
     EXPECT_EQ(objectWithID(layout, 313)->hint(), L"Specify the mark that shows up to the left of the menu item.");
 }
 
-TEST_F(MenuEditorLayoutTest, AcceptedFieldsAreWrittenBackAsTheNodesOwn) {
+// OK writes only what the person changed: a field left as shown keeps what the node holds now,
+// also what host code wrote into it while the editor was open, and an inherited value shown in a
+// field stays inherited.
+TEST_F(MenuEditorLayoutTest, OnlyTheFieldsThePersonChangedAreWrittenBack) {
     define(L"<menu name='M' defaultvalue='dv' defaultdb='Sales' defaultscript='Go'>"
-           L"<menuitem name='I' style='italic' mark='check'/>"
+           L"<menuitem name='I' style='italic' mark='check'/><menuitem name='J'/>"
            L"<insertmenu name='Other'/><menuitem name='-'/></menu>");
     define(L"<menu name='Other'><menuitem name='o'/></menu>");
     show(L"M", {forms::menuOutsideAction()});
@@ -138,7 +141,8 @@ TEST_F(MenuEditorLayoutTest, AcceptedFieldsAreWrittenBackAsTheNodesOwn) {
     DWLayout item;
     PluginMenuIterator i = node(L"M/I");
     layoutEditItemDialog(&item, store(), i, EditItemModeMenuItem);
-    objectWithID(item, 300)->mutableText() = L"  A//B\\\\C  ";
+    const EditItemFields shown = editItemFields(item);
+    objectWithID(item, 300)->mutableText() = L"  A//B\\C  ";
     objectWithID(item, 306)->setValue(1);
     objectWithID(item, 309)->setValue(1);
     objectWithID(item, 310)->setValue(1);
@@ -146,21 +150,33 @@ TEST_F(MenuEditorLayoutTest, AcceptedFieldsAreWrittenBackAsTheNodesOwn) {
     objectWithID(item, 313)->setValue(3);
     objectWithID(item, 303)->setValue(0);
     objectWithID(item, 305)->mutableText() = L"grp";
-    writeBackEditItem(item, &*i);
-    EXPECT_EQ(menutest::fieldsOf(*i),
-              L"{value=dv,group=grp,db=Sales,script=Go,disabled,mods=6,style=1,mark=3}");
+    // Host code meanwhile: a value, a script, a key and a style of its own.
+    i->mutableUserValue() = L"fresh";
+    i->mutableScript() = L"Later";
+    i->setModifiers(PluginMenuModifierShift);
+    i->setStyle(PluginMenuStyleItalic | PluginMenuStyleUnderline);
+    writeBackEditItem(shown, editItemFields(item), &*i);
+    EXPECT_EQ(menutest::fieldsOf(*i), L"{value=fresh,group=grp,script=Later,disabled,mods=7,style=5,mark=3}");
     EXPECT_EQ(i->userName(), L"A/B\\C");
 
-    // Dialogs without style boxes clear the style; only the item editor sets the mark, so an
+    // Nothing changed writes nothing: the values shown as inherited stay inherited.
+    PluginMenuIterator j = node(L"M/J");
+    DWLayout untouched;
+    layoutEditItemDialog(&untouched, store(), j, EditItemModeMenuItem);
+    writeBackEditItem(editItemFields(untouched), editItemFields(untouched), &*j);
+    EXPECT_EQ(menutest::fieldsOf(*j), L"");
+
+    // Dialogs without style boxes leave the style; only the item editor sets the mark, so an
     // inserted menu stays an inserted menu.
     for (const wchar_t* path : {L"M/Other", L"M/-"}) {
         PluginMenuIterator n = node(path);
         n->setStyle(PluginMenuStyleBold);
         DWLayout layout;
         layoutEditItemDialog(&layout, store(), n, editItemModeOf(store(), n));
+        const EditItemFields before = editItemFields(layout);
         objectWithID(layout, 307)->setValue(1);
-        writeBackEditItem(layout, &*n);
-        EXPECT_EQ(n->style(), 0) << path;
+        writeBackEditItem(before, editItemFields(layout), &*n);
+        EXPECT_EQ(n->style(), PluginMenuStyleBold) << path;
         EXPECT_EQ(n->modifiers(), PluginMenuModifierShift) << path;
     }
     EXPECT_EQ(node(L"M/Other")->mark(), PluginMenuMarkInsertMenu);
@@ -168,10 +184,11 @@ TEST_F(MenuEditorLayoutTest, AcceptedFieldsAreWrittenBackAsTheNodesOwn) {
     DWLayout menu;
     PluginMenuIterator m = node(L"M");
     layoutEditItemDialog(&menu, store(), m, EditItemModeMenu);
+    const EditItemFields menuShown = editItemFields(menu);
     objectWithID(menu, 316)->setValue(1);
     objectWithID(menu, 317)->mutableText() = L"Sales";
     objectWithID(menu, 318)->mutableText() = L"Failed";
-    writeBackEditItem(menu, &*m);
+    writeBackEditItem(menuShown, editItemFields(menu), &*m);
     EXPECT_EQ(menutest::fieldsOf(*m), L"{value=dv,db=Sales,script=Go,faildb=Sales,failscript=Failed,persistent}");
 }
 
@@ -242,17 +259,44 @@ TEST_F(MenuEditorLayoutTest, MoveButtonsReorderTheChildrenAndTheirEntriesAlike) 
         store().clear();
         define(L"<menu name='M'><menuitem name='a'/><submenu name='b'><menuitem name='b1'/></submenu>"
                L"<menuitem name='c'/><menuitem name='d'/></menu>");
+        ItemOrderList list = itemOrderListOf(node(L"M"));
         ucstringlist entries = {L"a", L"Submenu: b", L"c", L"d"};
-        EXPECT_EQ(moveItemOrderEntry(store().mutableMenuItems(), node(L"M"), c.button, c.selection, &entries), c.answer);
+        EXPECT_EQ(moveItemOrderEntry(store().mutableMenuItems(), &list, c.button, c.selection, &entries), c.answer);
         EXPECT_EQ(menutest::render(store()), c.order);
         // The list follows the tree, entry for entry.
         ucstringlist expected;
         for (auto child = node(L"M").begin(); child != node(L"M").end(); ++child)
             expected.push_back(itemOrderEntry(PluginMenuIterator(child)));
         EXPECT_EQ(entries, expected);
+        undoItemOrderMoves(store().mutableMenuItems(), &list);
+        EXPECT_EQ(menutest::render(store()), L"M(a b(b1) c d)");
     }
     EXPECT_EQ(itemOrderNoSelectionMessage(MenuEditorMoveToBottom), L"Please choose a Menu Item to Move to the Bottom.");
     EXPECT_EQ(itemOrderNoSelectionMessage(MenuEditorMoveUp), L"Please choose a Menu Item to Move Up.");
+}
+
+// Host code adds and renames children while the list is open: each move acts on the node behind
+// the entry chosen, every entry shows its node's name again, and the undo gives back only the
+// person's moves, leaving the added children where host code put them.
+TEST_F(MenuEditorLayoutTest, MovesActOnTheEntrysNodeWhateverHostCodeDid) {
+    define(L"<menu name='M'><menuitem name='a'/><menuitem name='b'/><menuitem name='c'/></menu>");
+    ItemOrderList list = itemOrderListOf(node(L"M"));
+    ucstringlist entries = {L"a", L"b", L"c"};
+    PluginMenuTree& tree = store().mutableMenuItems();
+    EXPECT_EQ(moveItemOrderEntry(tree, &list, MenuEditorMoveDown, 0, &entries), 1);
+    define(L"<insertmenuitem name='x' before='M/c'/><insertmenuitem name='y' before='M/b'/>");
+    node(L"M/c")->mutableUserName() = L"C";
+    EXPECT_EQ(menutest::render(store()), L"M(y b a x C)");
+    EXPECT_EQ(moveItemOrderEntry(tree, &list, MenuEditorMoveDown, 1, &entries), 2);
+    EXPECT_EQ(menutest::render(store()), L"M(y b x C a)");
+    EXPECT_EQ(entries, (ucstringlist{L"b", L"C", L"a"}));
+    EXPECT_EQ(moveItemOrderEntry(tree, &list, MenuEditorMoveToTop, 1, &entries), 0);
+    EXPECT_EQ(menutest::render(store()), L"M(C y b x a)");
+    EXPECT_EQ(moveItemOrderEntry(tree, &list, MenuEditorMoveUp, 2, &entries), 1);
+    EXPECT_EQ(menutest::render(store()), L"M(C y a b x)");
+    EXPECT_EQ(entries, (ucstringlist{L"C", L"a", L"b"}));
+    undoItemOrderMoves(tree, &list);
+    EXPECT_EQ(menutest::render(store()), L"M(y a b x C)");
 }
 
 }  // namespace
