@@ -15,6 +15,7 @@
 #include "menus/Plugin_MenuConfigLock.h"
 #include "menus/Plugin_MenuDisplay.h"
 #include "menus/Plugin_MenuEditor.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuMessages.h"
 #include "menus/Plugin_MenuTreeCopy.h"
 #include "win/InputState.h"
@@ -30,16 +31,16 @@ bool keyHeld(int virtualKey) { return (win::GetKeyState(virtualKey) & 0x8000) !=
 PluginMenus& store() { return *mutablePluginMenus(); }
 
 // Keeps the persistent-menus file as it is for as long as it lives: what the person does in the
-// dialog reaches the file only through OK, or through Cancel giving the menus back. Meanwhile the
-// menus that host code changes are noted, for Cancel to leave them as host code left them.
+// dialog reaches the file only through OK, or through Cancel giving the menus back. Meanwhile what
+// host code does to the menus is recorded, for Cancel to give them back as host code left them.
 class PersistentMenusHold {
 public:
-    explicit PersistentMenusHold(PluginMenus& menus) : menus_(menus) {
+    PersistentMenusHold(PluginMenus& menus, PluginMenuHostRecord* hostRecord) : menus_(menus) {
         menus_.holdPersistentMenus();
-        menus_.watchHostChanges(true);
+        menus_.recordHostChanges(hostRecord);
     }
     ~PersistentMenusHold() {
-        menus_.watchHostChanges(false);
+        menus_.recordHostChanges(nullptr);
         menus_.releasePersistentMenus();
     }
     PersistentMenusHold(const PersistentMenusHold&) = delete;
@@ -70,17 +71,21 @@ bool ConfigurationDialog::show(const std::wstring& startTab) {
         return false;
     }
 
-    // The menus as they are, to give back unless the user accepts.
+    // The menus as they are, to give back unless the user accepts, and the record of what host code
+    // does to them meanwhile.
     std::unique_ptr<PluginMenuTreeCopy> snapshot;
+    std::unique_ptr<PluginMenuHostRecord> hostRecord;
     try {
         snapshot = std::make_unique<PluginMenuTreeCopy>(store());
+        hostRecord = std::make_unique<PluginMenuHostRecord>(store());
     } catch (const std::bad_alloc&) {
+        snapshot.reset();
         MV_DEBUG("Configuration dialog: no memory for the snapshot; menu edits cannot be undone.");
     }
 
     setConfigAccepted(false);
     {
-        const PersistentMenusHold hold(store());
+        const PersistentMenusHold hold(store(), hostRecord.get());
         configDialog()->dwShow();
     }
 
@@ -88,7 +93,7 @@ bool ConfigurationDialog::show(const std::wstring& startTab) {
     if (configAccepted()) {
         notKept = keepAcceptedSettings();
     } else if (snapshot) {
-        notKept = giveMenusBack(*snapshot);
+        notKept = giveMenusBack(*snapshot, *hostRecord);
     }
     freeConfigDialog();
     // The edits hold for this session; another OK, or any later rewrite, can still keep them.
@@ -106,8 +111,10 @@ ucstring ConfigurationDialog::keepAcceptedSettings() {
     return stringlistJoinWithString(notKept, L"\r\r");
 }
 
-ucstring ConfigurationDialog::giveMenusBack(const PluginMenuTreeCopy& snapshot) {
-    snapshot.restore(store(), store().hostChangedMenus());
+ucstring ConfigurationDialog::giveMenusBack(const PluginMenuTreeCopy& snapshot,
+                                            const PluginMenuHostRecord& hostLeft) {
+    snapshot.restore(store(), hostLeft);
+    store().setSessionMenuNames(hostLeft.sessionMenuNames());
     const ucstring failure = store().savePersistentMenusWhenChanged();
     return failure.empty() ? ucstring() : persistentMenusNotKeptText(failure);
 }
@@ -267,7 +274,10 @@ void ConfigurationDialog::performEditAction(PluginMenuIterator node, std::int32_
             if (selected != node->userName())
                 configDialog()->updateListBoxSelectedItemText(ConfigDialogMenuList, node->userName());
         } else if (result == EditItemResultDeleted) {
-            if (topLevel) configDialog()->removeListBoxSelectedItem(ConfigDialogMenuList, false);
+            if (topLevel) {
+                configDialog()->removeListBoxSelectedItem(ConfigDialogMenuList, false);
+                menus.noteSessionMenuName(node->userName());
+            }
             menus.deleteMenu(node);
         }
         return;

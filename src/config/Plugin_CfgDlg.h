@@ -14,6 +14,7 @@
 #include "menus/Plugin_Menus.h"
 
 class DynamicWindow;
+class PluginMenuHostRecord;
 class PluginMenuTreeCopy;
 class PluginPrefs;
 
@@ -70,8 +71,8 @@ public:
     // persistent menus, and a message dialog tells what could not be kept for the next start and why
     // (the edits hold for this session); anything else gives the menus back as they were when the
     // dialog opened, in their order, except those that host code defined, changed or deleted
-    // meanwhile, which stand. The persistent-menus file is rewritten only when it does not hold
-    // what Cancel gives back, and a failure told the same way.
+    // meanwhile, which come back as host code last left them. The persistent-menus file is
+    // rewritten only when it does not hold what Cancel gives back, and a failure told the same way.
     virtual bool show(const std::wstring& startTab = std::wstring());
     // Builds the layout from the preferences (under the lock) and the window; false, with a debug
     // line or a message, when either cannot be had.
@@ -105,9 +106,10 @@ private:
     // could not be kept, empty when both were.
     ucstring keepAcceptedSettings();
     // After Cancel: gives the menus back as the snapshot holds them, but for those host code changed,
-    // and rewrites the persistent menus when the file does not hold them; answers the paragraph that
-    // tells what the next start would not have, empty when it has all.
-    ucstring giveMenusBack(const PluginMenuTreeCopy& snapshot);
+    // which come back as host code left them, and the session's menu names likewise; rewrites the
+    // persistent menus when the file does not hold them. Answers the paragraph that tells what the
+    // next start would not have, empty when it has all.
+    ucstring giveMenusBack(const PluginMenuTreeCopy& snapshot, const PluginMenuHostRecord& hostLeft);
     // Performs what the editor's context menu answered for a node.
     void performEditAction(PluginMenuIterator node, std::int32_t action);
     // The selected list entry's menu; false (with the message when the list has no selection, and

@@ -19,6 +19,7 @@ ucstring DeleteMenuImp(PluginVariables*, QorVariableArray& params, QorVariable& 
     if (ucstring refusal = store->shownMenuRefusal(menu, L"deleted"); !refusal.empty()) return refusal;
     const PluginMenuHostChange change(*store);
     store->deleteMenu(menu);
+    store->noteSessionMenuName(name);
     resultVar.setStringValue(L"The \"" + PluginMenus::encodeSlash(name) + L"\" menu was deleted.");
     return ucstring();
 }

@@ -90,10 +90,7 @@ std::int32_t PluginMenus::showEditItemDialog(PluginMenuIterator item) {
         writeBackEditItem(shown, editItemFields(layout), &*item);
         forgetShownValues(item);
     }
-    if (isTopLevelMenu(item)) {  // a menu may have been renamed
-        menuIndexStale_ = true;
-        noteSessionMenuName(item->userName());
-    }
+    if (isTopLevelMenu(item)) menuIndexStale_ = true;  // a menu may have been renamed
     freeEditItemDialog();
     setWorkingItem(menuItems().end());
     setEditItemMode(EditItemModeNone);

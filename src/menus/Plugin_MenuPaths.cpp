@@ -124,6 +124,7 @@ PluginMenuIterator PluginMenus::findMenuItem(const ucstring& path, bool* found, 
 
     // A path without a separator names both the menu and the item looked up inside it.
     const ucstring& menuName = names[0];
+    menusChanging(menuName);
     bool exists = false;
     PluginMenuIterator current = findMenu(menuName, &exists);
     if (!exists) {

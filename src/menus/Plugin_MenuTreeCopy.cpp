@@ -1,6 +1,9 @@
 #include "menus/Plugin_MenuTreeCopy.h"
 
-#include <unordered_map>
+#include "menus/Plugin_MenuHostChanges.h"
+
+#include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,35 +69,34 @@ void PluginMenuTreeCopy::restore(PluginMenus& store) const {
     if (found) tree.erase(place);
 }
 
-void PluginMenuTreeCopy::restore(PluginMenus& store, const std::unordered_set<ucstring>& standing) const {
-    if (standing.empty() || original_ != nullptr) {
+void PluginMenuTreeCopy::restore(PluginMenus& store, const PluginMenuHostRecord& hostLeft) const {
+    const auto& left = hostLeft.leftByName();
+    if (left.empty() || original_ != nullptr) {
         restore(store);
         return;
     }
-    // The standing menus are set aside, each name's in the store's order, and the tree is rebuilt.
     PluginMenuTree& tree = store.mutableMenuItems();
-    PluginMenuTree standingMenus;
-    std::unordered_map<ucstring, std::vector<PluginMenuIterator>> standingByName;
-    forEachMenu(tree, [&](PluginMenuIterator menu) {
-        if (standing.count(menu->userName()) == 0) return;
-        copyMenu(menu, standingMenus, standingMenus.end());
-    });
-    forEachMenu(standingMenus, [&](PluginMenuIterator menu) { standingByName[menu->userName()].push_back(menu); });
+    tree.clear();
+    auto putBack = [&](const PluginMenuHostRecord::Left& menus) {
+        forEachMenu(*menus.menus, [&](PluginMenuIterator menu) { copyMenu(menu, tree, tree.end()); });
+    };
+    // The names new to the copy first, the latest change first.
     std::unordered_set<ucstring> copiedNames;
     forEachMenu(copies_, [&](PluginMenuIterator menu) { copiedNames.insert(menu->userName()); });
+    std::vector<const PluginMenuHostRecord::Left*> newNames;
+    for (const auto& [name, menus] : left)
+        if (copiedNames.count(name) == 0) newNames.push_back(&menus);
+    std::sort(newNames.begin(), newNames.end(),
+              [](const auto* one, const auto* other) { return one->change > other->change; });
+    for (const PluginMenuHostRecord::Left* menus : newNames) putBack(*menus);
 
-    tree.clear();
-    forEachMenu(standingMenus, [&](PluginMenuIterator menu) {
-        if (copiedNames.count(menu->userName()) == 0) copyMenu(menu, tree, tree.end());
-    });
+    std::unordered_set<ucstring> placed;
     forEachMenu(copies_, [&](PluginMenuIterator menu) {
-        if (standing.count(menu->userName()) == 0) {
+        const auto hostMenus = left.find(menu->userName());
+        if (hostMenus == left.end()) {
             copyMenu(menu, tree, tree.end());
-            return;
+        } else if (placed.insert(menu->userName()).second) {
+            putBack(hostMenus->second);
         }
-        const auto name = standingByName.find(menu->userName());
-        if (name == standingByName.end()) return;  // gone, or already placed
-        for (const PluginMenuIterator& kept : name->second) copyMenu(kept, tree, tree.end());
-        standingByName.erase(name);
     });
 }

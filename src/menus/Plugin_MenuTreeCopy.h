@@ -6,7 +6,7 @@
 
 #include "menus/Plugin_Menus.h"
 
-#include <unordered_set>
+class PluginMenuHostRecord;
 
 // Appends a copy of the menu, children and all, in order, to the tree's top level; only the nodes'
 // own fields are copied.
@@ -24,10 +24,11 @@ public:
     // Puts the copy back: every menu of the store gives way to the copied menus, or the one menu
     // copied takes the place of the menu it was copied from (the front, when that menu is gone).
     void restore(PluginMenus& store) const;
-    // For a copy of every menu: puts the copy back except for the menus named in `standing`, which
-    // stay as the store holds them now. Such a menu takes the place of the first copied menu of its
-    // name; those whose names the copy does not hold come first, in the store's order.
-    void restore(PluginMenus& store, const std::unordered_set<ucstring>& standing) const;
+    // For a copy of every menu: puts the copy back except for the names whose menus host code
+    // changed, which come back as the record holds them. They take the place of the first copied
+    // menu of their name; those whose names the copy does not hold come first, the latest change
+    // first.
+    void restore(PluginMenus& store, const PluginMenuHostRecord& hostLeft) const;
 
 private:
     PluginMenuTree copies_;

@@ -1,6 +1,7 @@
 #include "menus/Plugin_Menus.h"
 
 #include "dialogs/DW_DynamicWindow.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuWinEvents.h"
 
 PluginMenus::PluginMenus() : workingItem_(menuItems_.end()) { clear(); }
@@ -33,6 +34,19 @@ PluginMenuIterator PluginMenus::findMenu(const ucstring& name, bool* found) cons
     return entry != nullptr ? PluginMenuIterator(entry->first) : menuItems_.end();
 }
 
+std::vector<PluginMenuIterator> PluginMenus::menusNamed(const ucstring& name) const {
+    if (menuIndexStale_) rebuildMenuIndex();
+    std::vector<PluginMenuIterator> menus;
+    const MenuIndexEntry* entry = menuIndex_.find(name);
+    if (entry == nullptr) return menus;
+    for (PluginMenuTree::tree_node* menu = entry->first; menu != nullptr && menu != menuItems_.feet &&
+                                                         menus.size() < entry->count;
+         menu = menu->next_sibling) {
+        if (menu->data.userName() == name) menus.emplace_back(menu);
+    }
+    return menus;
+}
+
 void PluginMenus::rebuildMenuIndex() const {
     menuIndex_.clear();
     for (PluginMenuTree::sibling_iterator menu(menuItems_.begin()); menu.node != menuItems_.feet; ++menu)
@@ -41,7 +55,6 @@ void PluginMenus::rebuildMenuIndex() const {
 }
 
 void PluginMenus::indexNewMenu(PluginMenuIterator menu) {
-    noteSessionMenuName(menu->userName());
     if (menuIndexStale_) return;  // the rebuild takes it
     MenuIndexEntry& entry = menuIndex_.insert(MenuIndexEntry{menu.node, 0});
     ++entry.count;
@@ -104,10 +117,24 @@ PluginMenuIterator PluginMenus::addMenuItem(PluginMenuIterator parent, const ucs
 
 PluginMenuIterator PluginMenus::deleteMenu(PluginMenuIterator menu) {
     if (isTopLevelMenu(menu)) {
-        noteSessionMenuName(menu->userName());
+        menusChanging(menu->userName());
         unindexMenu(menu);
     }
     return menuItems_.erase(menu);
+}
+
+void PluginMenus::noteSessionMenuName(const ucstring& name) {
+    if (!persistentFileUnloaded_) return;
+    sessionMenuNames_.insert(name);
+    if (hostRecord_ != nullptr) hostRecord_->sessionMenuNameNoted(name);
+}
+
+void PluginMenus::setSessionMenuNames(const std::unordered_set<ucstring>& names) {
+    if (persistentFileUnloaded_) sessionMenuNames_ = names;
+}
+
+void PluginMenus::menusChanging(const ucstring& name) {
+    if (hostRecord_ != nullptr) hostRecord_->menusChanging(name);
 }
 
 bool PluginMenus::isTopLevelMenu(PluginMenuIterator item) const {

@@ -69,6 +69,7 @@ private:
 class QorVariableArray;
 class QorStream;
 class PluginMenuWinEvents;
+class PluginMenuHostRecord;
 class DynamicWindow;
 struct ItemOrderList;
 
@@ -231,16 +232,26 @@ public:
     // The first menu named exactly `name`, else end(). Answered from a name index kept beside the
     // tree; the tree stays the source of truth and keeps the order of the menus.
     PluginMenuIterator findMenu(const ucstring& name, bool* found = nullptr) const;
+    // Every menu named exactly `name`, in store order.
+    std::vector<PluginMenuIterator> menusNamed(const ucstring& name) const;
     // The first direct child of `parent` named exactly `name`; not to be used when not found.
     PluginMenuIterator findMenuItem(PluginMenuIterator parent, const ucstring& name, bool* found = nullptr) const;
     // Resolves a path; with createItems missing menus and submenus are made on the way, and with
-    // forInsert a new blank node is inserted before the last name (or appended for "__LAST__").
+    // forInsert a new blank node is inserted before the last name (or appended for "__LAST__"). The
+    // definitions reach a menu's items through it, so the path's menu counts as one they may change.
     PluginMenuIterator findMenuItem(const ucstring& path, bool* found = nullptr, ucstring* error = nullptr,
                                     bool createItems = false, bool forInsert = false);
     PluginMenuIterator addMenu(const ucstring& newMenuName);
     PluginMenuIterator addMenuItem(PluginMenuIterator parent, const ucstring& newItemName);
     // Erases the node with its subtree; answers the node that follows it.
     PluginMenuIterator deleteMenu(PluginMenuIterator menu);
+    // While the load could not read the persistent-menus file: notes a name whose menu a definition
+    // that succeeded replaced or deleted, as it would have replaced or deleted a menu the load read.
+    // The re-read leaves the file's menus of such names out.
+    void noteSessionMenuName(const ucstring& name);
+    // The names noted, and giving them back (the configuration dialog's Cancel).
+    const std::unordered_set<ucstring>& sessionMenuNames() const { return sessionMenuNames_; }
+    void setSessionMenuNames(const std::unordered_set<ucstring>& names);
     bool isTopLevelMenu(PluginMenuIterator item) const;
     // The menu (top-level node) that a node belongs to; end() for end() or a null node.
     PluginMenuIterator topLevelMenu(PluginMenuIterator item) const;
@@ -352,8 +363,9 @@ public:
     // file is not rewritten; one that reads with errors, or of which the reading passed over
     // anything, is also copied aside (kept suffix), once. A file that cannot be read at all (open,
     // read or size) is read again before the next rewrite: the menus it then holds that this
-    // session did not define or delete join the store behind the session's; when it still cannot be
-    // read it is copied aside first.
+    // session did not replace or delete (noteSessionMenuName) join the store behind the session's,
+    // but for those of a name the store holds, for which the file is copied aside first, as it is
+    // when it still cannot be read.
     void loadPersistentMenus();
     // Why a document the store wrote would not read back whole (too large, or a reader's error),
     // empty when it reads back.
@@ -410,16 +422,11 @@ public:
         if (persistentMenusHolds_ > 0) --persistentMenusHolds_;
     }
     bool persistentMenusHeld() const { return persistentMenusHolds_ > 0; }
-    // While watched (the configuration dialog is open), the names of the menus that host code
-    // defined, changed or deleted are collected (Plugin_MenuHostChanges.h), so that Cancel leaves
-    // those menus as host code left them. Watching anew forgets the names collected before.
-    void watchHostChanges(bool on) {
-        hostChangesWatched_ = on;
-        if (on) hostChangedMenus_.clear();
-    }
-    bool hostChangesWatched() const { return hostChangesWatched_; }
-    void noteHostChangedMenu(const ucstring& name) { hostChangedMenus_.insert(name); }
-    const std::unordered_set<ucstring>& hostChangedMenus() const { return hostChangedMenus_; }
+    // While the configuration dialog is open, the record of what host code does to the menus
+    // (Plugin_MenuHostChanges.h); null otherwise. The store tells it each menu name a change is about
+    // to reach and each name noted as the session's.
+    void recordHostChanges(PluginMenuHostRecord* record) { hostRecord_ = record; }
+    PluginMenuHostRecord* hostRecord() const { return hostRecord_; }
 
     void buttonClick(std::int32_t buttonID, bool* canClose) override;
     void comboBoxChange(std::int32_t comboBoxID) override;
@@ -472,12 +479,11 @@ private:
     // not be opened or read.
     bool readPersistentFile(const QorFileRef& file, PersistentFileRead* read);
     // Before a rewrite, while the load could not read the file: reads it again, and when it reads,
-    // adds the menus it holds that this session did not define or delete behind the others.
+    // adds the menus it holds that this session did not replace or delete behind the others; when
+    // one of them is left out because a menu of its name stands, the file is kept aside first.
     void readUnloadedPersistentFile(QorFileRef& file);
-    // A name this session defined or deleted, noted while the file is unloaded.
-    void noteSessionMenuName(const ucstring& name) {
-        if (persistentFileUnloaded_) sessionMenuNames_.insert(name);
-    }
+    // Before a change reaches the menus of that name: tells the record of host changes.
+    void menusChanging(const ucstring& name);
 
     // The inserted-menu nodes for which the last build of builtMenu_ inserted a menu (see
     // BuiltInsertion). Only the release of that same menu uses them.
@@ -545,7 +551,7 @@ private:
     // could be kept yet; empty otherwise.
     ucstring unkeptPersistentFile_;
     // Set when the load could not open or read the file, until a rewrite read it again or kept a
-    // copy of it; meanwhile the names this session defined or deleted.
+    // copy of it; meanwhile the names whose menus this session replaced or deleted.
     bool persistentFileUnloaded_ = false;
     std::unordered_set<ucstring> sessionMenuNames_;
     // A digest of the persistent menus the file holds, as this store last read or wrote them;
@@ -553,8 +559,7 @@ private:
     std::optional<std::uint64_t> persistentOnDisk_;
     // While the persistent file is read: the lines of the elements inside a menu that were not taken.
     std::vector<std::int32_t>* passedOverInMenus_ = nullptr;
-    bool hostChangesWatched_ = false;
-    std::unordered_set<ucstring> hostChangedMenus_;
+    PluginMenuHostRecord* hostRecord_ = nullptr;
     std::size_t persistentMostBytes_ = QorXMLMaxInputBytes;
 };
 

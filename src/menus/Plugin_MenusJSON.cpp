@@ -277,6 +277,7 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     if (!items)
         return errorLine(StrCatSeed() + L"The '" + name + L"' menu does not contain a valid \"items\" value.");
 
+    menusChanging(name);
     // The new menu is built in front of the old one, which goes only once its successor is whole. A new
     // menu that fails part-way stays with the items read before the failure.
     PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), PluginMenuItem());
@@ -291,6 +292,7 @@ ucstring PluginMenus::readJSONMenu(Value object) {
     }
     indexNewMenu(menu);
     if (exists) deleteMenu(previous);
+    if (update) noteSessionMenuName(menu->userName());
     return textAroundEncodedName(L"Menu '", menu->userName(), update ? L"' updated." : L"' added.");
 }
 

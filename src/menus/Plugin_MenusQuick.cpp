@@ -112,6 +112,7 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
         return error;
     }
 
+    menusChanging(newMenuName);
     bool exists = false;
     PluginMenuIterator previous = findMenu(newMenuName, &exists);
     if (exists) {
@@ -130,6 +131,7 @@ ucstring PluginMenus::parseQuickMenu(const ucstring& newMenuName, const ucstring
     top.mutableDefaultFGColor() = parseRGBHex(newFGColor);
     const PluginMenuIterator menu = menuItems_.insert(menuItems_.begin(), std::move(top));
     indexNewMenu(menu);
+    noteSessionMenuName(newMenuName);
 
     QuickChildIndex children(menuItems_);
     for (const ucstring& rawLine : newMenuItems) {

@@ -416,15 +416,24 @@ void PluginMenus::readUnloadedPersistentFile(QorFileRef& file) {
         return;
     }
     // The file's menus go behind the session's, where the load would have put them, except those of
-    // a name this session defined or deleted.
+    // a name whose menu this session replaced or deleted. One of a name the session holds otherwise is
+    // left out too: the file is kept aside before the rewrite drops it.
     persistentOnDisk_ = documentDigest(persistentDocument(scratch, persistentOnly(read.menus)));
+    bool leftOut = false;
     for (const PluginMenuIterator& menu : read.menus) {
+        if (sessionMenuNames_.count(menu->userName()) != 0) continue;
         bool inStore = false;
         findMenu(menu->userName(), &inStore);
-        if (!inStore && sessionMenuNames_.count(menu->userName()) == 0) appendMenuCopy(mutableMenuItems(), menu);
+        if (!inStore) {
+            appendMenuCopy(mutableMenuItems(), menu);
+        } else if (menu->persistent()) {
+            logPersistent(L"not joined, a menu of that name stands in the session: " + menu->userName());
+            leftOut = true;
+        }
     }
     persistentFileUnloaded_ = false;
     sessionMenuNames_.clear();
     unkeptPersistentFile_.clear();
-    if (!keepUnreadPersistentMenus(file, read)) unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
+    if (!keepUnreadPersistentMenus(file, read) || leftOut)
+        unkeptPersistentFile_ = file.pathAsString(QorFileRefPathStyleWindows);
 }

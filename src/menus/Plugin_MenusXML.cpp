@@ -380,6 +380,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml, PluginMenuXMLSource source) {
         skipToMenuEnd(xml);
         return errorLine(error, line);
     }
+    menusChanging(name);
 
     // The new menu is built in front of the old one, which goes only once its successor is whole. A new
     // menu that fails part-way stays with the items read before the failure.
@@ -401,6 +402,7 @@ ucstring PluginMenus::readXMLMenu(QorXML* xml, PluginMenuXMLSource source) {
     }
     indexNewMenu(menu);
     if (exists) deleteMenu(previous);
+    if (update) noteSessionMenuName(menu->userName());
     return textAroundEncodedName(L"Menu '", current->userName(), update ? L"' updated." : L"' added.");
 }
 

@@ -2,6 +2,7 @@
 // that a show copied down turned into a node's own.
 #include "MenuShowFixture.h"
 #include "MenuTestSupport.h"
+#include "menus/Plugin_MenuHostChanges.h"
 #include "menus/Plugin_MenuTreeCopy.h"
 
 namespace {
@@ -80,16 +81,37 @@ TEST_F(MenuTreeCopyTest, ACopyOfOneMenuTakesItsPlaceAndLeavesTheOthers) {
     EXPECT_EQ(menutest::render(store()), L"B(I S(Deep -) C J); New; A(a)");
 }
 
-TEST_F(MenuTreeCopyTest, StandingMenusStayAsTheStoreHoldsThemAndTheOthersComeBack) {
+// Menus that host code changed come back as its last change left them, whatever the person did to
+// them afterwards; the others come back as the copy holds them.
+TEST_F(MenuTreeCopyTest, MenusHostCodeChangedComeBackAsItsLastChangeLeftThem) {
     const PluginMenuTreeCopy copy(store());  // A, B, C
-    editEverything();                        // New, A edited, B edited, C deleted
-    // Changed elsewhere meanwhile: D defined, A redefined, C (already gone) named too.
-    define(L"<menu name='D'><menuitem name='d'/></menu>");
-    define(L"<menu name='A' action='update'><menuitem name='a2'/></menu>");
-    copy.restore(store(), {L"D", L"A", L"C"});
-    // D, new to the copy, comes first; A stands where the copy had it, as redefined; B comes back as
-    // it was; C stays gone; New, not standing, goes.
-    EXPECT_EQ(menutest::render(store()), L"D(d); A(a2); B(I S(Deep -) C J)");
+    const std::wstring bBefore = menutest::renderNode(node(L"B"), true);
+    PluginMenuHostRecord record(store());
+    store().recordHostChanges(&record);
+    auto hostCall = [](auto&& change) {
+        const PluginMenuHostChange call(store());
+        change();
+    };
+    editEverything();  // the person: New added, A and B edited, C deleted
+    hostCall([] { define(L"<menu name='D'><menuitem name='d'/></menu>"); });
+    hostCall([] { define(L"<menu name='E'><menuitem name='e'/></menu>"); });
+    hostCall([] { define(L"<menu name='A' action='update'><menuitem name='a2'/></menu>"); });
+    hostCall([] { define(L"<updatemenuitem name='D/d' value='host'/>"); });
+    hostCall([] { define(L"<menu name='C'><menuitem name='c2'/></menu>"); });
+    hostCall([] { store().deleteMenu(node(L"C")); });
+    // A call that changes nothing of a menu it reaches leaves no record of it.
+    hostCall([] { define(L"<updatemenuitem name='B/J' value='own'/>"); });
+    // The person again: D deleted, E and A edited.
+    store().deleteMenu(node(L"D"));
+    node(L"E/e")->mutableUserName() = L"edited";
+    node(L"A/a2")->mutableUserValue() = L"edited";
+    store().recordHostChanges(nullptr);
+
+    copy.restore(store(), record);
+    // D, then E, new to the copy, come first, the latest change first; A stands where the copy had it,
+    // as host code left it; B comes back as it was; C, which host code deleted last, stays gone; New
+    // goes.
+    EXPECT_EQ(menutest::render(store(), true), L"D(d{value=host}); E(e); A(a2); " + bBefore);
     expectNothingInheritedBecameOwn();
     bool found = true;
     store().findMenu(L"New", &found);
