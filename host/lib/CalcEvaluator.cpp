@@ -91,6 +91,21 @@ Data timestampOf(const Arguments& a) {
     return t;
 }
 
+// GetValue ( list ; n ): the nth of the text's CR-separated values, counted from 1; empty past the end.
+Data getValueOf(const Arguments& a) {
+    const std::u16string& list = units(a[0].GetAsText());
+    int64_t wanted = a[1].GetAsNumber().AsLong64();
+    size_t start = 0;
+    while (wanted > 1 && start <= list.size()) {
+        const size_t cr = list.find(u'\r', start);
+        start = cr == std::u16string::npos ? list.size() + 1 : cr + 1;
+        --wanted;
+    }
+    if (wanted < 1 || start > list.size()) return textValue(u"");
+    const size_t end = list.find(u'\r', start);
+    return textValue(list.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+}
+
 const std::map<std::string, HostFunction>& hostFunctions() {
     static const std::map<std::string, HostFunction> functions = {
         {"databasenames", {0, 0, [](const Arguments&) {
@@ -111,6 +126,7 @@ const std::map<std::string, HostFunction>& hostFunctions() {
              }
              return textValue(joined);
          }}},
+        {"getvalue", {2, 2, getValueOf}},
         {"date", {3, 3, dateOf}},
         {"time", {3, 3, timeOf}},
         {"timestamp", {2, 2, timestampOf}},

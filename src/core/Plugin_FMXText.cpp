@@ -42,6 +42,13 @@ void setHostTextResult(const std::wstring& text, fmx::Data& outData, const fmx::
     outData.SetAsText(hostText(text), locale, fmx::Data::kDTText);
 }
 
+namespace {
+
+// U+DC80-U+DCFF: a byte of a file name that is not UTF-8, as the plug-in hands such a name out.
+bool standsForAByte(uint32_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+
+}  // namespace
+
 std::wstring ucstringFromUTF16(const char16_t* units, size_t count) {
     std::wstring text;
     text.reserve(count);
@@ -52,7 +59,7 @@ std::wstring ucstringFromUTF16(const char16_t* units, size_t count) {
         if (high && nextIsLow) {
             text.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
             ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        } else if (unit >= 0xD800 && unit <= 0xDFFF && !standsForAByte(unit)) {
             text.push_back(L'\uFFFD');
         } else {
             text.push_back(static_cast<wchar_t>(unit));

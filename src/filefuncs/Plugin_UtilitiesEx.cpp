@@ -57,7 +57,12 @@ ucstring containerReferenceFromText(const fmx::Text& container, QorFileRef* outR
         if (found) break;
     }
     if (found == nullptr) return L"No Path Found.";
-    outReference->parsePath(stringReplaceAll(stringTrim(*found), ucstring(L"\\"), ucstring(L"%5C")));
+    // A '\' is a name's own character in the host form, but a separator after the host's prefix
+    // before a Windows path ("filewin:/D:\dir\a.txt").
+    const ucstring line = stringTrim(*found);
+    const std::size_t colon = line.find(L':');
+    const bool windowsPath = QorFileRef::isHostPrefixedWindowsPath(line.substr(colon + 1));
+    outReference->parsePath(windowsPath ? line : stringReplaceAll(line, ucstring(L"\\"), ucstring(L"%5C")));
     return {};
 }
 

@@ -34,6 +34,17 @@ ucstring hostFileName(ucstring name) {
     return name;
 }
 
+const wchar_t* const kNoReferenceForName =
+    L"The file cannot be imported by reference: a reference to it would name another file (a name with ':', a "
+    L"line break or a blank at its end). Import it embedded instead.";
+
+// Whether the reference text, read as an export reads it, names the file itself.
+bool readsBackTo(const fmx::Text& reference, const QorFileRef& file) {
+    QorFileRef readBack;
+    return containerReferenceFromText(reference, &readBack).empty() && readBack.defined() &&
+           readBack.pathAsString(QorFileRefPathStyleWindows) == file.pathAsString(QorFileRefPathStyleWindows);
+}
+
 std::uint16_t bigEndian16(const std::uint8_t* data, std::size_t size, std::size_t at) {
     return at + 1 < size ? static_cast<std::uint16_t>((data[at] << 8) | data[at + 1]) : kUnknownPictureSide;
 }
@@ -218,8 +229,9 @@ ucstring importContainer(fmx::Data& container, const QorFileRef& fileRef, bool b
     const ucstring name = plain.getLastItem(QorFileRefPathStyleInternal);
     if (byReference) {
         const ucstring word = isPictureExtension(upperExtensionOf(name)) ? L"imagewin:" : L"filewin:";
-        container.SetAsText(hostText(word + plain.pathAsString(QorFileRefPathStyleFileMaker, true)),
-                            fmx::Locale(fmx::Locale::kType_System));
+        const fmx::Text reference = hostText(word + plain.pathAsString(QorFileRefPathStyleFileMaker, true));
+        if (!readsBackTo(reference, plain)) return kNoReferenceForName;
+        container.SetAsText(reference, fmx::Locale(fmx::Locale::kType_System));
         return {};
     }
     std::unique_ptr<QorFileStream> stream(new (std::nothrow) QorFileStream(0));

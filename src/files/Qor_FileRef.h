@@ -73,6 +73,9 @@ public:
     void addItem(const ucstring& newItem);
     void removeLastItem();
 
+    // The host's prefix before a Windows path ("/C:\dir\a.txt"): normalised as the Windows path it
+    // holds, its backslashes separators (/C/dir/a.txt).
+    static bool isHostPrefixedWindowsPath(const ucstring& path);
     static void normalizePathDelimiters(ucstring* ioPath);
     static void encodeSlashes(ucstring* ioWorking);
     static void decodeSlashes(ucstring* ioWorking, QorFileRefPathStyle pathStyle);

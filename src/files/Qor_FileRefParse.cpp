@@ -3,6 +3,7 @@
 
 #include "files/Qor_FileRefServices.h"
 #include "files/Qor_FileRefVolumeList.h"
+#include "text/StringAscii.h"
 
 namespace {
 
@@ -11,13 +12,11 @@ const wchar_t* const kHostPrefixes[] = {L"file:",     L"image:",    L"movie:",  
 
 const wchar_t* const kNoPath = L"No path or file name was specified.";
 
-bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 // The drive letter a text names, or 0: a text that starts with a letter and a colon ("X:", "X:\...",
 // "X:name"), or the host's form "/X:" followed by a delimiter or nothing.
 wchar_t namedDriveLetter(const ucstring& text) {
     const std::size_t at = (!text.empty() && text[0] == L'/') ? 1 : 0;
-    if (text.size() < at + 2 || !isAsciiLetter(text[at]) || text[at + 1] != L':') return 0;
+    if (text.size() < at + 2 || !asciiLetter(text[at]) || text[at + 1] != L':') return 0;
     if (at == 1 && text.size() > 3 && text[3] != L'/' && text[3] != L'\\') return 0;
     return text[at];
 }

@@ -1,6 +1,8 @@
 // The text operations of QorFileRef: none of them touches the disk.
 #include "files/Qor_FileRef.h"
 
+#include "text/StringAscii.h"
+
 namespace {
 
 // Marks the '%' of a valid escape while a path is rewritten.
@@ -52,9 +54,15 @@ DelimiterStyle scanDelimiters(ucstring* ioPath) {
 
 }  // namespace
 
+bool QorFileRef::isHostPrefixedWindowsPath(const ucstring& path) {
+    return path.size() > 3 && path[0] == L'/' && asciiLetter(path[1]) && path[2] == L':' && path[3] == L'\\';
+}
+
 void QorFileRef::normalizePathDelimiters(ucstring* ioPath) {
     if (ioPath == nullptr) return;
     ucstring& path = *ioPath;
+    const bool hostPrefixedWindows = isHostPrefixedWindowsPath(path);
+    if (hostPrefixedWindows) path.erase(0, 1);
     const DelimiterStyle style = scanDelimiters(ioPath);
     replaceAll(ioPath, L'%', L"%25");
     switch (style) {
@@ -75,6 +83,7 @@ void QorFileRef::normalizePathDelimiters(ucstring* ioPath) {
     }
     stringReplaceAllInPlace(path, kEscapeMark, L'%');
     upperCaseEscapes(ioPath);
+    if (hostPrefixedWindows) path.insert(0, 1, L'/');
 }
 
 void QorFileRef::encodeSlashes(ucstring* ioWorking) {

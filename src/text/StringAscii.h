@@ -21,6 +21,11 @@ constexpr Char asciiLower(Char c) {
 }
 
 template <class Char>
+constexpr bool asciiLetter(Char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+template <class Char>
 constexpr bool asciiDigit(Char c) {
     return c >= '0' && c <= '9';
 }

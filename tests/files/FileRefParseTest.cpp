@@ -114,6 +114,9 @@ TEST_F(FileRefParseTest, ALetterWithAColonNamesThatDriveAndNoOther) {
         // names keep their order: a label before a letter
         {L"/F/x", L"D:\\x"},             {L"/Volumes/F/x", L"D:\\x"}, {L"F/x", L"D:\\x"}, {L"/g/x", L"K:\\x"},
         {L"/FX:/x", L"C:\\FX-\\x"},
+        // the host's prefix before a Windows path: its backslashes are separators
+        {L"/F:\\x", L"F:\\x"}, {L"filewin:/f:\\dir\\x", L"F:\\dir\\x"}, {L"/F:\\..\\a/b", L"F:\\a-b"},
+        {L"/F:\\", L"F:\\"},
     };
     for (const auto& [input, windows] : found) {
         SCOPED_TRACE(narrow(input));
@@ -124,6 +127,7 @@ TEST_F(FileRefParseTest, ALetterWithAColonNamesThatDriveAndNoOther) {
     const std::pair<std::wstring, std::wstring> refused[] = {
         {L"E:Backup", L"E:"}, {L"e:x.txt", L"e:"}, {L"E:.", L"E:"}, {L"G:\\x.txt", L"G:"},
         {L"/G:/x", L"G:"},    {L"G:", L"G:"},      {L"filewin:G:x", L"G:"},
+        {L"/G:\\x", L"G:"},  {L"filewin:/G:\\d\\m", L"G:"},
     };
     for (const auto& [input, letter] : refused) {
         SCOPED_TRACE(narrow(input));

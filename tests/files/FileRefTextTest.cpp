@@ -50,6 +50,8 @@ TEST_F(FileRefTextTest, NormalizePathDelimitersByTheFirstSeparator) {
         {L"C:\\dir\\a/b", L"C/dir/a%2Fb"},
         {L"\\\\srv\\share\\x", L"//srv/share/x"},
         {L"/a\\b:c", L"/a%5Cb%2Fc"},
+        {L"/C:\\dir\\a/b:c", L"/C/dir/a%2Fb:c"},  // the host's prefix before a Windows path
+        {L"/1:\\dir", L"/1%5Cdir"},
         {L"Disk:folder:a/b\\c", L"Disk/folder/a%2Fb%5Cc"},
         {L"plain%name", L"plain%25name"},
         {L"/a%2fb%5C%25/c%d", L"/a%2Fb%5C%25/c%25d"},
