@@ -1,10 +1,13 @@
 #include "io/FileStream.h"
 
+#include "io/FileIdentity.h"
+#include "io/FileSystem.h"
 #include "io/NativePaths.h"
 #include "win/Desktop.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +43,12 @@ FileStreamState& state() {
     return instance;
 }
 
+const char* const kOperationNames[] = {"FileStream.Open",  "FileStream.Read",  "FileStream.Write",
+                                       "FileStream.Seek",  "FileStream.SetLength", "FileStream.Flush",
+                                       "FileStream.Close", "FileStream.RenameOver", "FileStream.Sync"};
+
 void checkFailure(FileStreamOperation operation) {
+    runFileOperationHook(kOperationNames[static_cast<int>(operation)]);
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().failures.find(operation);
     if (found == state().failures.end() || !found->second.armed) return;
@@ -244,6 +252,13 @@ void FileStream::Close() {
     const int error = errno;
     checkFailure(FileStreamOperation::Close);
     if (closed != 0) throwSystemError(error);
+}
+
+std::uint64_t FileStream::FileIndex() {
+    if (fd_ < 0) throw IOException(L"Cannot access a closed file.");
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) throwSystemError(errno);
+    return fileIdentity(major(info.st_dev), minor(info.st_dev), info.st_ino);
 }
 
 bool FileStream::Exists(const std::wstring& windowsPath) {

@@ -47,6 +47,9 @@ public:
     void SetLength(std::int64_t length);
     void Flush();
     void Close();  // a second Close does nothing
+    // The open file's identity, as FileInfo::FileIndex gives it for its path
+    // (GetFileInformationByHandle on the handle).
+    std::uint64_t FileIndex();
 
     // Whether a file (not a folder) lies at the Windows path.
     static bool Exists(const std::wstring& windowsPath);

@@ -1,5 +1,6 @@
 #include "io/FileSystem.h"
 
+#include "io/FileIdentity.h"
 #include "io/IoException.h"
 #include "io/IoText.h"
 #include "io/NativePaths.h"
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace io {
@@ -32,6 +34,7 @@ struct ArmedFault {
 struct FileSystemState {
     std::map<std::string, int> calls;
     std::vector<ArmedFault> faults;
+    FileOperationHook hook;
 };
 
 std::mutex stateLock;
@@ -43,6 +46,7 @@ FileSystemState& state() {
 
 // Counts the call and throws the fault armed for it, if any.
 void enter(const std::string& operation) {
+    runFileOperationHook(operation);
     std::wstring message;
     bool fails = false;
     {
@@ -244,6 +248,17 @@ void File::Create(const std::wstring& path) {
     if (close(fd) != 0) throwErrno(errno, path);
 }
 
+std::uint64_t File::CreateNew(const std::wstring& path) {
+    enter("File.Create");
+    const int fd = open(linuxOf(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throwErrno(errno, path);
+    struct stat info {};
+    const bool known = fstat(fd, &info) == 0;
+    const int error = errno;
+    if (close(fd) != 0 || !known) throwErrno(known ? errno : error, path);
+    return fileIdentity(major(info.st_dev), minor(info.st_dev), info.st_ino);
+}
+
 void File::Delete(const std::wstring& path) {
     enter("File.Delete");
     const std::string linux = linuxOf(path);
@@ -391,8 +406,7 @@ void FileInfo::refresh() const {
     lastWriteNanoseconds_ = static_cast<std::int32_t>(info.stx_mtime.tv_nsec);
     changeSeconds_ = info.stx_ctime.tv_sec;
     changeNanoseconds_ = static_cast<std::int32_t>(info.stx_ctime.tv_nsec);
-    const std::uint64_t device = (std::uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
-    fileIndex_ = info.stx_ino ^ (device * 0x9E3779B97F4A7C15ull);
+    fileIndex_ = fileIdentity(info.stx_dev_major, info.stx_dev_minor, info.stx_ino);
 }
 
 bool FileInfo::Exists() const {
@@ -529,6 +543,20 @@ int fileOperationCalls(const std::string& operation) {
     std::lock_guard<std::mutex> hold(stateLock);
     const auto found = state().calls.find(operation);
     return found == state().calls.end() ? 0 : found->second;
+}
+
+void setFileOperationHook(FileOperationHook hook) {
+    std::lock_guard<std::mutex> hold(stateLock);
+    state().hook = std::move(hook);
+}
+
+void runFileOperationHook(const std::string& operation) {
+    FileOperationHook hook;
+    {
+        std::lock_guard<std::mutex> hold(stateLock);
+        hook = state().hook;
+    }
+    if (hook) hook(operation);
 }
 
 void resetFileSystem() {

@@ -23,6 +23,7 @@
 #include "win/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     static bool Exists(const std::wstring& path);
     // Creates an empty file and closes it; an existing file is truncated, as .NET does.
     static void Create(const std::wstring& path);
+    // Creates an empty file where no item is, as opening a FileStream with FileMode.CreateNew and
+    // closing it does: an item already there (a link included) throws "The file 'P' already
+    // exists.". Answers the identity of the file made (FileInfo::FileIndex). Operation "File.Create".
+    static std::uint64_t CreateNew(const std::wstring& path);
     static void Delete(const std::wstring& path);
     static void Copy(const std::wstring& source, const std::wstring& destination);
     static void Move(const std::wstring& source, const std::wstring& destination);
@@ -155,6 +160,13 @@ struct FileFault {
 };
 
 MVDESKTOP_API void injectFileFault(const FileFault& fault);
+// A test's stand-in for another process acting on the disk while the plug-in works: called with the
+// operation's name as each operation above and each file-stream operation ("FileStream.Open",
+// "FileStream.Write", ..., FileStream.h) begins, before its fault is looked at. resetFileSystem()
+// removes it.
+using FileOperationHook = std::function<void(const std::string& operation)>;
+MVDESKTOP_API void setFileOperationHook(FileOperationHook hook);
+MVDESKTOP_API void runFileOperationHook(const std::string& operation);
 MVDESKTOP_API void clearFileFaults();
 // Calls of an operation since the last reset, failed ones included.
 MVDESKTOP_API int fileOperationCalls(const std::string& operation);

@@ -26,26 +26,44 @@ public:
             fmx::ErrorRecord err;
             return FM_Text_GetBytesEx(&text_, block, offered, position, count, encoding, err);
         }
-        // In the zeroed block, its length less the trailing zero bytes is what GetBytes wrote, and
-        // one zero byte more for each U+0000 that ends the slice: every host encoding writes it as
-        // one zero byte, and no other character's bytes end in one.
-        std::memset(block, 0, offered);
-        text_.GetBytes(block, offered, position, count, encoding);
-        std::uint32_t length = offered;
-        while (length > 0 && block[length - 1] == '\0') --length;
-        return std::min(offered, length + trailingZeroUnits(position, count));
+        return oldHostBytes(block, offered, position, count, encoding);
     }
 
 private:
-    std::uint32_t trailingZeroUnits(std::uint32_t position, std::uint32_t count) const {
+    // GetBytes answers no count. Every host encoding writes U+0000 as one zero byte, and no other
+    // character's bytes end in one: so the slice is converted run by run between its U+0000 units,
+    // each run's count being its zeroed block's length less the trailing zero bytes, and each U+0000
+    // adds its byte. No character that writes nothing (U+200B, U+FEFF) can hide a zero that way.
+    std::uint32_t oldHostBytes(char* block, std::uint32_t offered, std::uint32_t position, std::uint32_t count,
+                               std::int32_t encoding) {
         const std::size_t begin = std::min<std::size_t>(position, units_.size());
-        std::size_t end = std::min<std::size_t>(begin + count, units_.size());
-        std::uint32_t zeros = 0;
-        while (end > begin && units_[end - 1] == u'\0') {
-            --end;
-            ++zeros;
+        const std::size_t end = std::min<std::size_t>(begin + count, units_.size());
+        std::uint32_t length = 0;
+        for (std::size_t at = begin; at < end && length < offered;) {
+            if (units_[at] == u'\0') {
+                block[length++] = '\0';
+                ++at;
+                continue;
+            }
+            const auto runEnd = static_cast<std::size_t>(
+                std::find(units_.begin() + static_cast<std::ptrdiff_t>(at), units_.begin() + static_cast<std::ptrdiff_t>(end), u'\0') -
+                units_.begin());
+            length += runBytes(block + length, offered - length, at, runEnd - at, encoding);
+            at = runEnd;
         }
-        return zeros;
+        return length;
+    }
+
+    // A run of `count` units into at most `offered` bytes: no host encoding writes more than four
+    // bytes a unit, so no more is zeroed than the run can fill.
+    std::uint32_t runBytes(char* block, std::uint32_t offered, std::size_t position, std::size_t count,
+                           std::int32_t encoding) {
+        offered = static_cast<std::uint32_t>(std::min<std::size_t>(offered, count * 4 + 1));
+        std::memset(block, 0, offered);
+        text_.GetBytes(block, offered, static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(count), encoding);
+        std::uint32_t length = offered;
+        while (length > 0 && block[length - 1] == '\0') --length;
+        return length;
     }
 
     fmx::Text text_;

@@ -6,13 +6,13 @@
 // once when the bytes left in the file cannot give a shorter one, else as soon as it grows past it.
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "core/Plugin_FMXText.h"
 #include "core/Plugin_NamedParameters.h"
+#include "filefuncs/File_ReadLines.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "filefuncs/Plugin_FileWorkers.h"
 #include "files/Qor_FileStream.h"
@@ -45,85 +45,9 @@ ucstring readBytes(QorFileStream& stream, std::int64_t start, std::int64_t amoun
     return {};
 }
 
-// The bytes from the stream's position on that it holds in memory, loading the next block when it
-// holds none; 0 at the end or on a failure.
-std::int32_t heldBlock(QorFileStream& stream, const std::uint8_t** bytes) {
-    std::int32_t have = stream.heldBytes(bytes);
-    if (have <= 0 && !stream.atEnd() && stream.reposition(0, QorStreamDirectionFromCurrent)) have = stream.heldBytes(bytes);
-    return std::max(have, 0);
-}
-
-// Moves past an LF that opens the next block, as the second byte of a CR LF ending; false when
-// loading or moving failed.
-bool skipLFAfterCR(QorFileStream& stream) {
-    const std::uint8_t* next = nullptr;
-    const bool held = heldBlock(stream, &next) > 0;
-    if (!stream.errorString().empty()) return false;
-    return !held || *next != '\n' || stream.reposition(1, QorStreamDirectionFromCurrent);
-}
-
-// The longest text one read hands the host, in UTF-8 bytes (so in UTF-16 units too).
-constexpr std::size_t kLongestText = INT32_MAX;
-
 ucstring textTooLong() {
-    return L"The text is longer than this host can take from one read (" + std::to_wstring(kLongestText) +
+    return L"The text is longer than this host can take from one read (" + std::to_wstring(kLongestReadText) +
            L" bytes at most).";
-}
-
-const char* findOrEnd(const char* from, const char* end, char wanted) {
-    const void* found = std::memchr(from, wanted, static_cast<std::size_t>(end - from));
-    return found != nullptr ? static_cast<const char*>(found) : end;
-}
-
-// Reads lines as readLine does (any ending, at most INT32_MAX bytes a line) from the stream's position
-// into `out` as UTF-8 bytes: the lines joined by CR, and a CR after the last one when its ending was
-// the last thing in the file. At least one line is read; a negative amount reads one, 0 all. False
-// when the stream failed.
-bool gatherLines(QorFileStream& stream, std::int64_t amount, std::string& out) {
-    constexpr std::int64_t kLongestLine = INT32_MAX;
-    const std::int64_t wanted = amount == 0 ? INT64_MAX : std::max<std::int64_t>(amount, 1);
-    if (stream.atEnd()) {
-        if (stream.streamEndedWithLineEnding()) out += '\r';
-        return true;
-    }
-    std::int64_t lines = 0, lineLength = 0;
-    bool lastEnded = false;  // the last line read ended with a line ending
-    while (lines < wanted) {
-        const std::uint8_t* held = nullptr;
-        const std::int32_t have = heldBlock(stream, &held);
-        if (have == 0) break;
-        const char* const begin = reinterpret_cast<const char*>(held);
-        const char* at = begin;
-        const char* const end = begin + have;
-        bool afterCR = false;  // a CR ended the block: an LF opening the next belongs to it
-        const char* nextLF = begin - 1;
-        const char* nextCR = begin - 1;
-        while (at < end && lines < wanted) {
-            if (nextLF < at) nextLF = findOrEnd(at, end, '\n');
-            if (nextCR < at) nextCR = findOrEnd(at, end, '\r');
-            const char* stop = std::min(nextLF, nextCR);
-            const bool cut = stop - at >= kLongestLine - lineLength;
-            if (cut) stop = at + (kLongestLine - lineLength);
-            out.append(at, static_cast<std::size_t>(stop - at));
-            lineLength += stop - at;
-            at = stop;
-            if (at == end && !cut) break;
-            if (!cut) {
-                if (*at == '\r' && at + 1 == end) afterCR = true;
-                at += *at == '\r' && at + 1 < end && at[1] == '\n' ? 2 : 1;
-            }
-            ++lines;
-            lineLength = 0;
-            lastEnded = !cut;
-            if (lines < wanted) out += '\r';
-        }
-        if (!stream.reposition(at - begin, QorStreamDirectionFromCurrent) || !stream.errorString().empty()) return false;
-        if (afterCR && !skipLFAfterCR(stream)) return false;
-        // Looked at once a block: the caller refuses a text past what the host can take.
-        if (out.size() > kLongestText) return true;
-    }
-    if (lines >= wanted && lastEnded && stream.atEnd()) out += '\r';
-    return stream.errorString().empty();
 }
 
 // Hands UTF-8 lines joined by CR to the host. Well-formed bytes are decoded by the host once, straight
@@ -162,11 +86,11 @@ ucstring readLines(QorFileStream& stream, std::int64_t start, std::int64_t amoun
     // The lines never take more than the bytes left, nor less than half of them when all are read
     // (a CR LF becomes one CR).
     const auto left = static_cast<std::size_t>(std::max<std::int64_t>(stream.size() - stream.position(), 0));
-    if (amount == 0 && left / 2 > kLongestText) return textTooLong();
+    if (amount == 0 && left / 2 > kLongestReadText) return textTooLong();
     std::string joined;
-    joined.reserve(std::min(left, kLongestText) + 1);
+    joined.reserve(std::min(left, kLongestReadText) + 1);
     if (!gatherLines(stream, amount, joined)) return L"Error reading lines from file: " + stream.errorString();
-    if (joined.size() > kLongestText) return textTooLong();
+    if (joined.size() > kLongestReadText) return textTooLong();
     fmx::Text text;
     setLinesText(joined, text);
     std::string().swap(joined);  // the host's text is all that is needed from here on

@@ -3,9 +3,9 @@
 //
 // Overwriting (and writing after a backup, or to a new name) replaces the file as a whole: the text
 // goes into a file beside it that is renamed over it once written, so a failed write leaves the old
-// content in place. Appending writes into the file itself, and a failed append cuts the file back to
-// its old length. A failed write, flush or close is reported, and the file is removed when this
-// write created it.
+// content in place. Appending writes into the file itself, and a failed append cuts the file it wrote
+// back to its old length. A failed write, flush or close is reported, and the file is removed when
+// this write created it (exclusively) and it is still that file.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -20,6 +20,9 @@
 #include "files/Qor_FileRefEx.h"
 #include "files/Qor_FileReplace.h"
 #include "files/Qor_FileStream.h"
+#include "io/FileStream.h"
+#include "io/FileSystem.h"
+#include "io/IoException.h"
 #include "text/StringList.h"
 #include "values/QorVariable.h"
 #include "values/QorVariableArray.h"
@@ -126,19 +129,46 @@ ucstring writeContent(QorStream* stream, const WriteRequest& request, bool bom) 
     return {};
 }
 
-// After a failed append: the file cut back to `oldLength`, so that no part of the text stays at its
-// end. The file is opened afresh, so that its own length counts, not what the stream believes: a
-// piece written straight to the file may have reached the disk in part. Answers why when even that
-// fails.
-ucstring cutBackAppend(QorFileStream& stream, const QorFileRef& fileRef, std::int64_t oldLength) {
+constexpr const wchar_t* kNotCutBack = L" The file could not be cut back to its length before the append: ";
+
+// After a failed append: the file the stream wrote cut back to `oldLength` through the stream's own
+// handle, whatever length the stream believes (a piece written straight to the file may have reached
+// the disk in part); the bytes still waiting are dropped, and the stream is closed. Answers why when
+// even that fails.
+ucstring cutBackAppend(QorFileStream& stream, std::int64_t oldLength) {
     stream.setBufferPosition(0);  // bytes still waiting belong to the failed append
-    stream.detachFromFile();      // its failure is the append's own, already told
-    bool cut = stream.attachToFile(fileRef, QorFileStreamModeWrite) && stream.resize(oldLength, QorStreamDirectionFromStart);
-    const ucstring failure = stream.errorString();
-    cut = stream.detachFromFile() && cut;
-    if (cut) return {};
-    return L" The file could not be cut back to its length before the append: " +
-           (failure.empty() ? stream.errorString() : failure);
+    ucstring failure;
+    try {
+        if (stream.fileStream() == nullptr) throw io::IOException(L"File Handle is Invalid.");
+        stream.fileStream()->SetLength(oldLength);
+    } catch (const io::IOException& error) {
+        failure = L"Could not set File Size; WinError: " + error.Message();
+    }
+    stream.detachFromFile();  // its failure is the append's own, already told
+    return failure.empty() ? ucstring() : kNotCutBack + failure;
+}
+
+// After a failed close the handle is gone: the file is opened again by name and cut back only when it
+// is still the one the append wrote (`written`, its identity).
+ucstring cutBackReopened(const QorFileRef& fileRef, std::uint64_t written, std::int64_t oldLength) {
+    try {
+        io::FileStream file(fileRef.pathAsString(QorFileRefPathStyleWindows), io::FileMode::Open, io::FileAccess::Write,
+                            io::FileShare::None);
+        if (file.FileIndex() != written) return ucstring(kNotCutBack) + L"another file has taken its name.";
+        file.SetLength(oldLength);
+        file.Close();
+        return {};
+    } catch (const io::IOException& error) {
+        return kNotCutBack + error.Message();
+    }
+}
+
+std::uint64_t handleIdentity(QorFileStream& stream) {
+    try {
+        return stream.fileStream() != nullptr ? stream.fileStream()->FileIndex() : 0;
+    } catch (const io::IOException&) {
+        return 0;
+    }
 }
 
 ucstring appendToFile(const QorFileRef& fileRef, const WriteRequest& request) {
@@ -150,10 +180,11 @@ ucstring appendToFile(const QorFileRef& fileRef, const WriteRequest& request) {
     if (!stream->reposition(0, QorStreamDirectionFromEnd))
         return L"Could not set file position to end: " + stream->errorString();
     ucstring failure = writeContent(stream.get(), request, false);
-    if (failure.empty() && !stream->detachFromFile())
-        failure = L"Error writing to file stream: " + stream->errorString();
-    if (!failure.empty()) failure += cutBackAppend(*stream, fileRef, oldLength);
-    return failure;
+    if (failure.empty() && !stream->flushWriteBuffer()) failure = L"Error writing to file stream: " + stream->errorString();
+    if (!failure.empty()) return failure + cutBackAppend(*stream, oldLength);
+    const std::uint64_t written = handleIdentity(*stream);
+    if (stream->detachFromFile()) return {};
+    return L"Error writing to file stream: " + stream->errorString() + cutBackReopened(fileRef, written, oldLength);
 }
 
 ucstring replaceFile(const QorFileRef& fileRef, const WriteRequest& request) {
@@ -228,18 +259,19 @@ ucstring File_WriteImp(const QorVariableArray& params, QorVariable& result) {
         if (!error.empty()) return error;
     }
     const ucstring written = fileRef.pathAsString(QorFileRefPathStyleWindows);
-    bool created = false;
+    std::uint64_t madeFile = 0;  // the identity of the file this call made, 0 when it made none
     ucstring failure;
     try {
-        created = !fileRef.fileExists(nullptr);
-        if (created && !fileRef.createFile(nullptr, true))
+        if (!fileRef.fileExists(nullptr) && !fileRef.createFile(nullptr, true, &madeFile))
             return L"Error creating file '" + written + L"'; " + fileRef.errorString();
         failure = action == kAppend ? appendToFile(fileRef, request) : replaceFile(fileRef, request);
     } catch (...) {
         failure = L"Error writing to file stream.";
     }
     if (!failure.empty()) {
-        if (created) fileRef.removeFile(nullptr);  // a failed write leaves no file it made
+        // A failed write leaves no file it made, and removes no other: another process may have put
+        // its own file under the name meanwhile.
+        if (madeFile != 0 && io::FileInfo(written).FileIndex() == madeFile) fileRef.removeFile(nullptr);
         return failure;
     }
     result.setStringValue(L"Wrote to file: " + written);

@@ -94,7 +94,10 @@ public:
     bool isValid(bool* outIsDir, bool* outIsFile, bool skipNetCheck);
     bool fileExists(const ucstring* addFileName);
     bool dirExists(const ucstring* addDirName);
-    bool createFile(const ucstring* addFileName, bool ignoreAlreadyExists);
+    // Creates the file exclusively: a file that appears between the look and the create counts as
+    // one that was there. `madeFile` gets the identity of the file this call made (io::FileInfo::
+    // FileIndex), 0 when it made none.
+    bool createFile(const ucstring* addFileName, bool ignoreAlreadyExists, std::uint64_t* madeFile = nullptr);
     bool createDir(const ucstring* addDirName);
     bool removeFile(const ucstring* addFileName);
     bool removeDir(const ucstring* addDirName);

@@ -90,27 +90,33 @@ bool QorFileRef::dirExists(const ucstring* addDirName) {
     return errorString_.empty() && target.isDir;
 }
 
-bool QorFileRef::createFile(const ucstring* addFileName, bool ignoreAlreadyExists) {
+bool QorFileRef::createFile(const ucstring* addFileName, bool ignoreAlreadyExists, std::uint64_t* madeFile) {
     QorFileRefDebugScope scope(__FILE__, __LINE__, "QorFileRef::createFile");
     errorString_.clear();
+    if (madeFile != nullptr) *madeFile = 0;
     const QorDiskTarget target = qorDiskTarget(*this, addFileName);
     if (target.hasName) scope.output(__LINE__, L"Checking " + target.path);
     if (!target.valid) return false;
     bool done = false;
+    bool exists = target.isFile;
     if (parentProblem(target, &errorString_)) {
     } else if (target.isDir) {
         errorString_ = L"A Folder with that name already exists: " + shown(target);
-    } else if (target.isFile) {
+    } else if (!exists) {
+        try {
+            const std::uint64_t made = io::File::CreateNew(target.path);
+            if (madeFile != nullptr) *madeFile = made;
+            done = true;
+        } catch (...) {
+            exists = io::File::Exists(target.path);  // made by another process since the look
+            if (!exists)
+                errorString_ = L"Could not create File: " + shown(target) + kWinError + qorPlatformText(std::current_exception());
+        }
+    }
+    if (exists) {
         scope.output(__LINE__, L"File Already Exists");
         if (ignoreAlreadyExists) done = true;
         else errorString_ = L"File already exists: " + shown(target);
-    } else {
-        try {
-            io::File::Create(target.path);
-            done = true;
-        } catch (...) {
-            errorString_ = L"Could not create File: " + shown(target) + kWinError + qorPlatformText(std::current_exception());
-        }
     }
     scope.output(__LINE__, errorString_.empty() ? (done ? L"Success" : L"Failure") : errorString_);
     return done;

@@ -1,6 +1,7 @@
 // Reading files as bytes (host native encoding) and as UTF-8 lines joined by CR.
 #include "FileDataFixture.h"
 #include "core/Plugin_FMXText.h"
+#include "filefuncs/File_ReadLines.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
 #include "files/Qor_FileStream.h"
 
@@ -114,6 +115,39 @@ TEST_F(FileRead, LinesAcrossBlocksAsReadLineReadsThem) {
                     << ucstringToUTF8String(file) << " " << start << "," << amount;
             }
         }
+    }
+}
+
+// A line longer than the longest a line may be is cut there, as readLine cuts it; a text of exactly
+// that length is whole, with no CR after it as if another line followed. The limit is set low here
+// (a block's length and less) in place of readLine's 2,147,483,647 bytes.
+TEST_F(FileRead, LinesAtTheLongestLine) {
+    const int64_t block = QorFileStream::kDefaultBufferSize;
+    const std::string full(static_cast<size_t>(block), 'x');
+    struct Case {
+        std::string content;
+        int64_t amount, longestLine;
+        std::string expected;
+    } const cases[] = {
+        {"12345678", 0, 8, "12345678"},
+        {"12345678", 1, 8, "12345678"},
+        {"1234567812345678", 0, 8, "12345678\r12345678"},
+        {"123456789", 0, 8, "12345678\r9"},
+        {"12345678\r\n", 0, 8, "12345678\r\r"},  // readLine leaves the ending to a line of its own
+        {"12345678\nab", 0, 8, "12345678\r\rab"},
+        {"1234567", 0, 8, "1234567"},
+        {full, 0, block, full},  // the line ends with the block
+        {full + full, 0, 2 * block, full + full},
+        {full + "\r\n", 0, block, full + "\r\r"},
+    };
+    for (const Case& c : cases) {
+        put("long.txt", c.content);
+        QorFileStream stream;
+        ASSERT_TRUE(stream.attachToFile(QorFileRef(L"D:\\long.txt"), QorFileStreamModeRead));
+        std::string out;
+        EXPECT_TRUE(gatherLines(stream, c.amount, out, c.longestLine));
+        EXPECT_TRUE(out == c.expected) << c.content.size() << " bytes, amount " << c.amount << ", longest "
+                                       << c.longestLine << ": " << out.size() << " bytes read, not " << c.expected.size();
     }
 }
 

@@ -2,6 +2,7 @@
 // checked byte by byte.
 #include "FileDataFixture.h"
 #include "filefuncs/Plugin_FileDataWorkers.h"
+#include "io/FileSystem.h"
 
 #include <sys/stat.h>
 
@@ -147,6 +148,46 @@ TEST_F(FileWrite, AFailedOverwriteKeepsTheOldFile) {
     struct stat info {};
     ASSERT_EQ(stat(onD("keep.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// Another process puts its own file under the name while a write runs (the operation hook plays it,
+// once, as the named operation begins); the write then fails. Its file stays whole: a failed write
+// removes only the file it made, and a failed append cuts back only the file it wrote.
+TEST_F(FileWrite, AFailedWriteLeavesAnotherProcesssFileWhole) {
+    using Op = io::FileStreamOperation;
+    struct Case {
+        const char* name;
+        const char* moment;  // when the other file comes; none: nobody else acts
+        Op failing;
+        int64_t action;
+        const char* old;  // the file's content before the write; none: no file
+        std::string expected;
+    } const cases[] = {
+        {"made.txt", "File.Create", Op::Write, 2, nullptr, "their data"},         // between the look and the create
+        {"moved.txt", "FileStream.Write", Op::Write, 2, nullptr, "their data"},   // over the file the write made
+        {"appended.txt", "FileStream.Write", Op::Write, 4, "old", "their data"},  // over the file appended to
+        {"closed.txt", "FileStream.Close", Op::Close, 4, "old", "their data"},    // as the append's close fails
+        {"alone.txt", nullptr, Op::Close, 4, "old", "old"},                      // cut back after that close
+        {"new.txt", nullptr, Op::Write, 4, nullptr, "<none>"},                   // made by the append, removed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.old != nullptr) put(c.name, c.old);
+        bool acted = false;
+        io::setFileOperationHook([&](const std::string& operation) {
+            if (acted || c.moment == nullptr || operation != c.moment) return;
+            acted = true;
+            put("theirs.tmp", "their data");
+            std::filesystem::rename(onD("theirs.tmp"), onD(c.name));
+        });
+        io::failFileStreamOperation(c.failing, 1, L"disk full");
+        const std::string answer = write(L"D:\\" + ucstringFromUTF8String(c.name), std::wstring(40000, L'x'), c.action);
+        io::setFileOperationHook(nullptr);
+        io::clearFileStreamFailures();
+        EXPECT_EQ(acted, c.moment != nullptr);
+        EXPECT_NE(answer.find("disk full"), std::string::npos) << answer;
+        EXPECT_EQ(has(c.name) ? get(c.name) : "<none>", c.expected) << answer;
+    }
 }
 
 }  // namespace

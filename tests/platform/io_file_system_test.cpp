@@ -3,6 +3,7 @@
 #include "forms/FileDialogs.h"
 #include "forms/ScriptedUser.h"
 #include "io/Drives.h"
+#include "io/FileStream.h"
 #include "io/FileSystem.h"
 #include "io/IoException.h"
 #include "win/Desktop.h"
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <map>
 #include <optional>
 #include <thread>
@@ -207,6 +210,28 @@ TEST_F(IoFileSystemTest, FaultsFireOnTheNthCallOnceOrFromThenOn) {
     io::clearFileFaults();
     io::File::Delete(L"D:\\x");
     EXPECT_FALSE(io::File::Exists(L"D:\\x"));
+}
+
+TEST_F(IoFileSystemTest, CreateNewMakesOnlyAFileThatWasNotThereAndKnowsItsIdentity) {
+    const std::uint64_t made = io::File::CreateNew(L"D:\\new");
+    EXPECT_EQ(made, io::FileInfo(L"D:\\new").FileIndex());
+    {
+        io::FileStream stream(L"D:\\new", io::FileMode::Open, io::FileAccess::Read, io::FileShare::Read);
+        EXPECT_EQ(stream.FileIndex(), made);
+    }
+    write("there", "kept");
+    std::filesystem::create_symlink(root + "/gone", root + "/to-nothing");
+    EXPECT_EQ(messageOf([] { io::File::CreateNew(L"D:\\there"); }), L"The file 'D:\\there' already exists.");
+    EXPECT_EQ(messageOf([] { io::File::CreateNew(L"D:\\to-nothing"); }), L"The file 'D:\\to-nothing' already exists.");
+    EXPECT_EQ(read("there"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(root + "/gone"));
+    // The hook sees each operation as it begins, before its fault.
+    std::vector<std::string> seen;
+    io::setFileOperationHook([&](const std::string& operation) { seen.push_back(operation); });
+    io::injectFileFault({"File.Create", L"full", 1, false});
+    EXPECT_EQ(messageOf([] { io::File::CreateNew(L"D:\\other"); }), L"full");
+    io::FileStream(L"D:\\new", io::FileMode::Open, io::FileAccess::Write, io::FileShare::None).Close();
+    EXPECT_EQ(seen, (std::vector<std::string>{"File.Create", "FileStream.Open", "FileStream.Close"}));
 }
 
 TEST_F(IoFileSystemTest, ChoosersTakeOnlyChooserActions) {
