@@ -346,9 +346,9 @@ bool PluginMenus::readPersistentFile(const QorFileRef& file, PersistentFileRead*
     if (!qorXMLOpenFile(xml, file, &read->unreadable, persistentMostBytes_)) return false;
     struct PassedOver {
         PluginMenus& menus;
-        ~PassedOver() { menus.passedOverInMenus_ = nullptr; }
+        ~PassedOver() { menus.passedOverLines_ = nullptr; }
     } passedOver{*this};
-    passedOverInMenus_ = &read->passedOver;
+    passedOverLines_ = &read->passedOver;
     parseXML(&xml, &read->messages, PluginMenuXMLSource::Store);
     read->stoppedAt = lineAfterTheStop(xml);
 
