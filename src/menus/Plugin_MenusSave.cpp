@@ -416,13 +416,17 @@ void PluginMenus::readUnloadedPersistentFile(QorFileRef& file) {
         return;
     }
     // The file's menus go behind the session's, where the load would have put them, except those of
-    // a name this session defined or deleted.
+    // a name this session defined or deleted. They are all chosen before any is added, so that one
+    // name index answers every look-up (the reader leaves no two menus of one name in the file's).
     persistentOnDisk_ = documentDigest(persistentDocument(scratch, persistentOnly(read.menus)));
+    std::vector<PluginMenuIterator> joining;
     for (const PluginMenuIterator& menu : read.menus) {
         bool inStore = false;
         findMenu(menu->userName(), &inStore);
-        if (!inStore && sessionMenuNames_.count(menu->userName()) == 0) appendMenuCopy(mutableMenuItems(), menu);
+        if (!inStore && sessionMenuNames_.count(menu->userName()) == 0) joining.push_back(menu);
     }
+    PluginMenuTree& tree = mutableMenuItems();
+    for (const PluginMenuIterator& menu : joining) appendMenuCopy(tree, menu);
     persistentFileUnloaded_ = false;
     sessionMenuNames_.clear();
     unkeptPersistentFile_.clear();
