@@ -15,8 +15,12 @@
 
 #include "BareXmlPass.h"
 #include "BenchPairs.h"
+#include "PersistentMenusFile.h"
 
 namespace {
+
+using benchpairs::BenchFolder;
+using benchpairs::writePersistentFile;
 
 ucstringlist quickItems() {
     ucstringlist lines;
@@ -96,35 +100,6 @@ void BM_DefineSameMenuFromXML(benchmark::State& state) {
 BENCHMARK(BM_DefineSameMenuFromXML)->Unit(benchmark::kMillisecond);
 
 // ---- Loading the persistent-menus file ---------------------------------------------------------------
-
-// A folder of its own under the temporary folder (C: is '/'), removed at exit.
-struct BenchFolder {
-    BenchFolder() {
-        char pattern[] = "/tmp/mirvel-bench-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) path = pattern;
-    }
-    ~BenchFolder() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-    QorFileRef ref() const { return QorFileRef(L"C:" + std::wstring(path.begin(), path.end())); }
-    std::string path;
-};
-
-// A store of n persistent menus of ten items each, written to the folder's persistent-menus file.
-void writePersistentFile(const BenchFolder& folder, int n) {
-    PluginMenus menus;
-    menus.setPersistentMenusFolder(folder.ref());
-    ucstringlist lines{L"<MirVel>"};
-    for (int m = 0; m < n; ++m) {
-        lines.push_back(L"<menu name='Menu " + std::to_wstring(m) + L"' persistent='yes' defaultscript='Go'>");
-        for (int i = 0; i < 10; ++i)
-            lines.push_back(L"  <menuitem name='Item " + std::to_wstring(i) + L"' value='" + std::to_wstring(i) + L"'/>");
-        lines.push_back(L"</menu>");
-    }
-    lines.push_back(L"</MirVel>");
-    ucstringlist messages;
-    menus.parseXMLText(lines, &messages);
-}
 
 void BM_LoadPersistentMenus(benchmark::State& state) {
     BenchFolder folder;

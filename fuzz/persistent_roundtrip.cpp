@@ -4,7 +4,11 @@
 // persistent file and loaded into a fresh store, which must hold the same persistent menus in the same
 // order with the same own and effective values. When the menus are shown before they are saved, the
 // file must be the one written before the show, and the menus must come back with the same own values.
+// The load of a hand-typed file is sometimes refused (a lock that passes), so that the first rewrite
+// reads the file again; with nothing defined meanwhile, the store must then hold what a load that read
+// the file holds.
 #include "FuzzScratch.h"
+#include "io/FileStream.h"
 #include "menus/Plugin_MenuXMLEscape.h"
 #include "menus/Plugin_Menus.h"
 
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,12 +175,30 @@ void defineXML(PluginMenus& menus, FuzzedDataProvider& in) {
     menus.parseXMLText({XMLMenus{in, false}.menu()}, &messages);
 }
 
-// Writes a persistent-menus file by hand, with escapes of every kind in its texts, and loads it.
-void loadHandTypedFile(PluginMenus& menus, FuzzedDataProvider& in, const std::string& path) {
-    ucstring document = L"<MirVel>\r\n";
-    for (int count = in.ConsumeIntegralInRange<int>(1, 3); count > 0; --count) document += XMLMenus{in, true}.menu() + L"\r\n";
-    std::ofstream(path, std::ios::binary) << ucstringToUTF8String(document + L"</MirVel>\r\n");
+// Writes a persistent-menus file by hand, with escapes of every kind in its texts, sometimes with its
+// root inside another element, after menus that the reading passes over.
+void writeHandTypedFile(FuzzedDataProvider& in, const std::string& path) {
+    ucstring root = L"<MirVel>\r\n";
+    for (int count = in.ConsumeIntegralInRange<int>(1, 3); count > 0; --count) root += XMLMenus{in, true}.menu() + L"\r\n";
+    root += L"</MirVel>\r\n";
+    ucstring document = root;
+    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        document = L"<Both>\r\n";
+        for (int count = in.ConsumeIntegralInRange<int>(0, 2); count > 0; --count) document += XMLMenus{in, true}.menu() + L"\r\n";
+        document += root + L"</Both>\r\n";
+    }
+    std::ofstream(path, std::ios::binary) << ucstringToUTF8String(document);
+}
+
+// Loads the file whose load could not open it: nothing is loaded, and it is read again before the
+// first rewrite.
+void loadRefused(PluginMenus& menus) {
+    io::failFileStreamOperation(io::FileStreamOperation::Open, 1, L"The file is locked.");
     menus.loadPersistentMenus();
+    if (menus.menuItems().begin() != menus.menuItems().end()) {
+        std::fprintf(stderr, "a load that could not open the file loaded menus\n");
+        std::abort();
+    }
 }
 
 // ---- JSON ------------------------------------------------------------------------------------------
@@ -309,6 +332,21 @@ std::string fileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// `read` holds the menus of `expected` (its persistent ones, when `persistentOnly`) in the same order,
+// with the same own values, and the same effective values when `effective`.
+void compareStores(const PluginMenus& read, const PluginMenus& expected, bool persistentOnly, bool effective) {
+    const PluginMenuTree& original = expected.menuItems();
+    const PluginMenuTree& copy = read.menuItems();
+    PluginMenuTree::sibling_iterator next(copy.begin());
+    for (PluginMenuTree::sibling_iterator menu(original.begin()); menu.node != original.feet; ++menu) {
+        if (persistentOnly && !menu->persistent()) continue;
+        if (next.node == copy.feet) differs("the menus: one is missing", *menu);
+        compareNodes(PluginMenuIterator(menu.node), PluginMenuIterator(next.node), effective);
+        ++next;
+    }
+    if (next.node != copy.feet) differs("the menus: one too many", *next);
+}
+
 // Shows each persistent menu once, view-only, so that the display copies the inherited values down.
 void showPersistentMenus(PluginMenus& menus) {
     std::vector<PluginMenuIterator> shown;
@@ -333,20 +371,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string file = fuzzinput::scratch().linuxFolder + "/Mir Vel Persistent Menus.xml";
     PluginMenus menus;
     menus.setPersistentMenusFolder(folder);
-    if (in.ConsumeIntegralInRange<int>(0, 3) == 0) {
-        loadHandTypedFile(menus, in, file);
+    const bool handTyped = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+    bool refused = false;
+    if (handTyped) {
+        writeHandTypedFile(in, file);
+        refused = in.ConsumeBool();
+        if (refused)
+            loadRefused(menus);
+        else
+            menus.loadPersistentMenus();
         for (PluginMenuTree::sibling_iterator menu(menus.menuItems().begin()); menu.node != menus.menuItems().feet; ++menu)
             requireCodePoints(PluginMenuIterator(menu.node));
     }
     const int definitions = in.ConsumeIntegralInRange<int>(0, 6);
-    for (int at = 0; at < definitions && in.remaining_bytes() > 0; ++at) {
+    int defined = 0;
+    for (; defined < definitions && in.remaining_bytes() > 0; ++defined) {
         switch (in.ConsumeIntegralInRange<int>(0, 2)) {
             case 0: defineQuick(menus, in); break;
             case 1: defineXML(menus, in); break;
             default: defineJSON(menus, in); break;
         }
     }
+    // With nothing defined after a refused load, the file is still the hand-typed one, and the
+    // rewrite reads it again: a load that reads it now tells what that must give.
+    std::unique_ptr<PluginMenus> readWhole;
+    if (refused && defined == 0) {
+        readWhole = std::make_unique<PluginMenus>();
+        readWhole->setPersistentMenusFolder(folder);
+        readWhole->loadPersistentMenus();
+    }
     if (!menus.savePersistentMenus().empty()) std::abort();
+    if (readWhole) compareStores(menus, *readWhole, false, false);
     const bool shown = in.ConsumeBool();
     if (shown) {
         const std::string before = fileBytes(file);
@@ -361,18 +416,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     PluginMenus loaded;
     loaded.setPersistentMenusFolder(folder);
     loaded.loadPersistentMenus();
-    const PluginMenuTree& original = menus.menuItems();
-    const PluginMenuTree& copy = loaded.menuItems();
-    PluginMenuTree::sibling_iterator next(copy.begin());
-    for (PluginMenuTree::sibling_iterator menu(original.begin()); menu.node != original.feet; ++menu) {
-        if (!menu->persistent()) continue;
-        if (next.node == copy.feet) differs("the menus: one is missing", *menu);
-        compareNodes(PluginMenuIterator(menu.node), PluginMenuIterator(next.node), !shown);
-        ++next;
-    }
-    if (next.node != copy.feet) differs("the menus: one too many", *next);
+    compareStores(loaded, menus, true, !shown);
     // The next input starts without a file.
     menus.clear();
+    io::clearFileStreamFailures();
     emptyFolder(fuzzinput::scratch().linuxFolder);
     return 0;
 }

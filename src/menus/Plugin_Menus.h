@@ -348,8 +348,8 @@ public:
     struct PersistentFileRead {
         ucstringlist messages;  // the reader's lines
         ucstring unreadable;    // why the file could not be opened or read; empty when it was
-        // The lines of elements inside menus that the reader did not take, and of the first element
-        // after the reader stopped (0 when it read to the end).
+        // The lines of the elements before the root and inside menus that the reader did not take,
+        // and of the first element after the reader stopped (0 when it read to the end).
         std::vector<std::int32_t> passedOver;
         std::int32_t stoppedAt = 0;
         std::vector<PluginMenuIterator> menus;  // the menus read, in the file's order
@@ -557,8 +557,9 @@ private:
     // A digest of the persistent menus the file holds, as this store last read or wrote them;
     // empty when not known (nothing read, or the last rewrite failed).
     std::optional<std::uint64_t> persistentOnDisk_;
-    // While the persistent file is read: the lines of the elements inside a menu that were not taken.
-    std::vector<std::int32_t>* passedOverInMenus_ = nullptr;
+    // While the persistent file is read: the lines of the elements before the root or inside a menu
+    // that were not taken.
+    std::vector<std::int32_t>* passedOverLines_ = nullptr;
     PluginMenuHostRecord* hostRecord_ = nullptr;
     std::size_t persistentMostBytes_ = QorXMLMaxInputBytes;
 };

@@ -346,9 +346,9 @@ bool PluginMenus::readPersistentFile(const QorFileRef& file, PersistentFileRead*
     if (!qorXMLOpenFile(xml, file, &read->unreadable, persistentMostBytes_)) return false;
     struct PassedOver {
         PluginMenus& menus;
-        ~PassedOver() { menus.passedOverInMenus_ = nullptr; }
+        ~PassedOver() { menus.passedOverLines_ = nullptr; }
     } passedOver{*this};
-    passedOverInMenus_ = &read->passedOver;
+    passedOverLines_ = &read->passedOver;
     parseXML(&xml, &read->messages, PluginMenuXMLSource::Store);
     read->stoppedAt = lineAfterTheStop(xml);
 
@@ -417,20 +417,25 @@ void PluginMenus::readUnloadedPersistentFile(QorFileRef& file) {
     }
     // The file's menus go behind the session's, where the load would have put them, except those of
     // a name whose menu this session replaced or deleted. One of a name the session holds otherwise is
-    // left out too: the file is kept aside before the rewrite drops it.
+    // left out too: the file is kept aside before the rewrite drops it. The joining menus are all chosen
+    // before any is added, so that one name index answers every look-up (the reader leaves no two menus
+    // of one name in the file's).
     persistentOnDisk_ = documentDigest(persistentDocument(scratch, persistentOnly(read.menus)));
     bool leftOut = false;
+    std::vector<PluginMenuIterator> joining;
     for (const PluginMenuIterator& menu : read.menus) {
         if (sessionMenuNames_.count(menu->userName()) != 0) continue;
         bool inStore = false;
         findMenu(menu->userName(), &inStore);
         if (!inStore) {
-            appendMenuCopy(mutableMenuItems(), menu);
+            joining.push_back(menu);
         } else if (menu->persistent()) {
             logPersistent(L"not joined, a menu of that name stands in the session: " + menu->userName());
             leftOut = true;
         }
     }
+    PluginMenuTree& tree = mutableMenuItems();
+    for (const PluginMenuIterator& menu : joining) appendMenuCopy(tree, menu);
     persistentFileUnloaded_ = false;
     sessionMenuNames_.clear();
     unkeptPersistentFile_.clear();

@@ -335,6 +335,7 @@ void PluginMenus::parseXML(QorXML* xml, ucstringlist* messages, PluginMenuXMLSou
         if (type != QorXMLNodeTypeElement) continue;
         if (!insideRoot) {
             insideRoot = xml->nameIs(L"MirVel"sv);
+            if (!insideRoot && passedOverLines_ != nullptr) passedOverLines_->push_back(xml->lineNumber());
         } else if (xml->nameIs(L"menu"sv)) {
             messages->push_back(readXMLMenu(xml, source));
         } else if (xml->nameIs(L"updatemenuitem"sv)) {
@@ -441,8 +442,8 @@ bool PluginMenus::readXMLMenuBody(QorXML* xml, PluginMenuXMLSource source, Plugi
                     *current = node;
                     ++depth;
                 }
-            } else if (passedOverInMenus_ != nullptr) {
-                passedOverInMenus_->push_back(xml->lineNumber());
+            } else if (passedOverLines_ != nullptr) {
+                passedOverLines_->push_back(xml->lineNumber());
             }
         } else if (type == QorXMLNodeTypeEndElement) {
             if (xml->nameIs(L"menu"sv)) return true;
