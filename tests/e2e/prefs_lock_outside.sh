@@ -3,8 +3,10 @@
 # 1. Another process holds the lock while it writes this version's file, and the host starts beside
 #    an older version's file: the host reads the newer file; nothing of the older one is carried over.
 # 2. Run as a plain user ("nobody"): a lock file the user can only read (another user's 0644, its own
-#    0400) still locks, so SETs are saved; and an older version's file the user cannot read is no
-#    longer answered as a read error once a save has written this version's file.
+#    0400) still locks, so SETs are saved; a FIFO the user can only read at the lock file's path
+#    holds nothing up: start-up succeeds beside an older version's file and a SET is refused with the
+#    reason; and an older version's file the user cannot read is no longer answered as a read error
+#    once a save has written this version's file.
 # Usage: prefs_lock_outside.sh FMHOST PLUGIN WORKDIR
 set -u
 fmhost=$1 plugin=$2 work=$3
@@ -17,6 +19,9 @@ make_work() {
     ln -f "$fmhost" "$1/fmhost" 2>/dev/null || cp "$fmhost" "$1/fmhost" || exit 1
     ln -f "$plugin" "$1/$(basename "$plugin")" 2>/dev/null || cp "$plugin" "$1/" || exit 1
 }
+
+# The Windows path of a Linux path on fmhost's drive C:.
+windows_path() { printf 'C:%s' "${1//\//\\}"; }
 
 # check NAME WANT GOT: a difference fails the script.
 check() {
@@ -71,13 +76,14 @@ if [ "$(id -u)" != 0 ]; then
 fi
 user_work=$(mktemp -d /tmp/mirvel-lock-XXXXXX) || exit 1
 chmod 755 "$user_work"
-as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 # run_user CASE SCRIPT-LINES...: fmhost as the user on the case's home; its output.
 run_user() {
     local dir=$user_work/$1
     shift
     printf '%s\n' "$@" > "$dir/run.fmh"
-    (cd "$dir" && HOME=$dir/home TMPDIR=$dir/home/tmp as_user ./fmhost run.fmh 2>&1)
+    # Bounded, so that a host that waits for ever fails the case rather than the whole test.
+    (cd "$dir" && HOME=$dir/home TMPDIR=$dir/home/tmp timeout -s KILL 120 setpriv --reuid=65534 --regid=65534 \
+        --clear-groups ./fmhost run.fmh 2>&1)
 }
 # user_home CASE: a work dir whose home belongs to the user, its preference folder made.
 user_home() {
@@ -98,6 +104,17 @@ own_lock="$user_work/read-only-lock/home/$prefs/2.0/Mir Vel Prefs.lock"
 : > "$own_lock" && chown 65534:65534 "$own_lock" && chmod 400 "$own_lock"
 check "the user's own 0400 lock file" "Preference set." "$(run_user read-only-lock "$set_colour")"
 check "the user's own 0400 lock file, after a restart" "red" "$(run_user read-only-lock "$get_colour")"
+
+user_home fifo-lock
+fifo_lock="$user_work/fifo-lock/home/$prefs/2.0/Mir Vel Prefs.lock"
+mkfifo -m 644 "$fifo_lock" && chown 0:0 "$fifo_lock"
+mkdir -p "$user_work/fifo-lock/home/$prefs/1.5"
+printf 'Lake="Aare"\r\n' > "$user_work/fifo-lock/home/$prefs/1.5/Mir Vel Prefs"
+fifo_refusal="The item at '$(windows_path "$fifo_lock")' is not a plain file."
+check "a FIFO the user can only read as the lock file" \
+    "$(printf '%s\n' "ERROR: Configure: Could not save preferences, so the new value holds only until the host quits. The preference file's lock could not be had, so the file was not replaced. $fifo_refusal" \
+        "red" "ERROR: Configure: Could not get preference: The preference file could not be read. The preference file's lock could not be had. $fifo_refusal")" \
+    "$(run_user fifo-lock "$set_colour" "$get_colour" 'MirVel_Configure ( "Get" ; "Lake" )')"
 
 user_home unreadable-older
 mkdir -p "$user_work/unreadable-older/home/$prefs/1.5"
