@@ -143,6 +143,8 @@ void PluginPrefs::noteSet(const ucstring& name) {
 }
 
 void PluginPrefs::noteAllSet() {
+    setNames_.insert(heldNames_.begin(), heldNames_.end());
+    heldNames_.clear();
     for (const QorVariable& entry : systemPrefs_) noteSet(entry.name());
 }
 
@@ -583,8 +585,8 @@ bool PluginPrefsEx::takeOverOlderVersion() {
 bool PluginPrefsEx::takeOverUnderLock(const QorFileRef& older, const ucstring& version) {
     QorFileRef current(systemPathRef());
     if (findPrefsFile(&current)) return PluginPrefs::load(true);
-    // The older version's entries take the place of every one in memory, and are all written.
-    releaseAllHeld();
+    // The older version's entries take the place of every one in memory but the held changes, which
+    // stay over them; all are written.
     if (readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError()) ==
         PrefsFileRead::Failed) {
         setFileNotLoaded();

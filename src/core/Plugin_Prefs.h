@@ -23,7 +23,8 @@
 // an advisory lock on "Mir Vel Prefs.lock" beside the file, which every host process honours; a
 // save that cannot have it within kPrefsFileLockWaitMsec fails with the reason. The changes a failed
 // save could not write are held in memory only, until the plug-in shuts down: later saves write the
-// file's own entries for them, until they are set again.
+// file's own entries for them, until they are set again, and no reading (a load's, a save's or a
+// take-over's) replaces them.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
@@ -121,10 +122,8 @@ protected:
     bool fileNotLoaded() const { return notLoaded_; }
     void setFileNotLoaded() { notLoaded_ = true; }
     ucstring& mutableLoadError() { return loadError_; }
-    // Every entry now in the system set was stored anew.
+    // Every entry now in the system set, and every held change, was stored anew.
     void noteAllSet();
-    // Every held entry is let go: the next reading replaces them too.
-    void releaseAllHeld() { heldNames_.clear(); }
     // Runs `work` holding the preference file's lock (a save within it does not take it again): empty,
     // or why the lock could not be had (or the file layer's failure that ended `work`).
     ucstring withFileLock(const std::function<void()>& work);
