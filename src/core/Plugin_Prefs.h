@@ -53,6 +53,12 @@ struct PrefsFileStamp {
 // What a reading of the preference file came to.
 enum class PrefsFileRead { Failed, Empty, Read };
 
+// How long a save, and a take-over at a call, waits for the preference file's lock.
+inline constexpr uint32_t kPrefsFileLockWaitMsec = 10000;
+// How long start-up's take-over waits for it: well within the host's start-up limit of 10 seconds
+// (values/QorThread.h), whoever holds it.
+inline constexpr uint32_t kPrefsStartupLockWaitMsec = 2000;
+
 class PluginPrefs {
 public:
     PluginPrefs();
@@ -124,9 +130,10 @@ protected:
     ucstring& mutableLoadError() { return loadError_; }
     // Every entry now in the system set, and every held change, was stored anew.
     void noteAllSet();
-    // Runs `work` holding the preference file's lock (a save within it does not take it again): empty,
-    // or why the lock could not be had (or the file layer's failure that ended `work`).
-    ucstring withFileLock(const std::function<void()>& work);
+    // Runs `work` holding the preference file's lock, waiting up to `waitMsec` for it (a save within it
+    // does not take it again): empty, or why the lock could not be had (or the file layer's failure
+    // that ended `work`).
+    ucstring withFileLock(const std::function<void()>& work, uint32_t waitMsec);
 
 private:
     // The look at "Mir Vel Prefs" found by the last full look, without the full look's path walks: its
@@ -196,8 +203,12 @@ public:
 
     // As the base, and when no file of this version is found, takes over the newest older version's
     // file once (saving it into this version's folder). Under the file lock, a file of this version
-    // written meanwhile by another host is read instead.
+    // written meanwhile by another host is read instead. A take-over that cannot have the lock is
+    // left for a later call, with the reason as the load error.
     bool load(bool forceLoad) override;
+    // load(false) within the host's start-up limit: a take-over waits for the file lock only
+    // kPrefsStartupLockWaitMsec.
+    bool loadAtStartup();
     bool save() override;
 
     // Error text, empty when stored; the value is encrypted with the user's key.
@@ -223,6 +234,7 @@ private:
     bool folderOnTheWay(ucstring* outWindowsFolder);
 
     ucstring importedVersion_;
+    uint32_t takeOverLockWaitMsec_ = kPrefsFileLockWaitMsec;
     // The watch covers the product folder with the folders below it (the version folders), or,
     // without a preference folder, the folder on its way. What else the answer rests on is kept
     // beside it.
@@ -233,9 +245,6 @@ private:
     uint32_t nothingCheckTime_ = 0;
     bool nothingFoundLastTime_ = false;
 };
-
-// How long a save waits for the preference file's lock.
-inline constexpr uint32_t kPrefsFileLockWaitMsec = 10000;
 
 // Whether the name (in any letter case) holds "PASSWORD".
 bool isPasswordPreferenceName(const ucstring& name);
