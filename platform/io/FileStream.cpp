@@ -143,7 +143,7 @@ FileStream::FileStream(const std::wstring& windowsPath, FileMode mode, FileAcces
     }
     if (plainOnly && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
         Close();
-        throw IOException(L"The item at '" + windowsPath + L"' is not a plain file.");
+        throw notPlainFile(windowsPath);
     }
 }
 

@@ -451,13 +451,21 @@ std::int64_t FileInfo::Length() const {
 FileLock::FileLock(const std::wstring& path, std::uint32_t waitMsec) {
     enter("FileLock");
     const std::string linux = linuxOf(path);
-    fd_ = ::open(linux.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never waits on what lies at the path (a FIFO without a writer, a device): anything but a plain
+    // file is refused once open.
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    fd_ = ::open(linux.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
     if (fd_ < 0) {
         // A lock needs no writing: a lock file the user may only read locks as well.
         const int writeError = errno;
         if (writeError == EACCES || writeError == EPERM || writeError == EROFS)
-            fd_ = ::open(linux.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            fd_ = ::open(linux.c_str(), O_RDONLY | kFlags);
         if (fd_ < 0) throwErrno(writeError, path);
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        throw notPlainFile(path);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMsec);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -116,9 +116,11 @@ private:
 
 // An exclusive lock that every process of the user honours, as LockFileEx on a lock file gives it:
 // here flock on the file, made (readable by the user only) when missing and left in place; a lock
-// file the user may only read is opened for reading and locks the same. Waits up to `waitMsec` for a
-// holder to let go; throws IOException when the file cannot be made or opened or the lock not had in
-// that time. Threads of one process exclude each other too. Operation name "FileLock".
+// file the user may only read is opened for reading and locks the same. The opening never waits on
+// what lies at the path; an item there that is not a plain file (a folder, a FIFO, a device) is
+// refused. Waits up to `waitMsec` for a holder to let go; throws IOException when the file cannot be
+// made or opened or the lock not had in that time. Threads of one process exclude each other too.
+// Operation name "FileLock".
 class MVDESKTOP_API FileLock {
 public:
     FileLock(const std::wstring& path, std::uint32_t waitMsec);

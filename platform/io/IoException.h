@@ -19,4 +19,9 @@ private:
     std::wstring message_;
 };
 
+// The refusal of an opening that takes a plain file only, for an item at the path that is not one.
+inline IOException notPlainFile(const std::wstring& path) {
+    return IOException(L"The item at '" + path + L"' is not a plain file.");
+}
+
 }  // namespace io

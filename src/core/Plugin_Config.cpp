@@ -89,7 +89,7 @@ void pluginConfigInit(std::int16_t fmAPIVersion, std::uint8_t fmProduct, const u
     }
     store->addPointerVariable(L"PluginVarsCache", new (std::nothrow) PluginVariablesList);
     auto* prefs = new (std::nothrow) PluginPrefsEx;
-    if (prefs != nullptr) prefs->load(false);
+    if (prefs != nullptr) prefs->loadAtStartup();
     store->addPointerVariable(L"PluginPrefs", prefs);
     store->addPointerVariable(L"FMPScripts", new (std::nothrow) FMPScriptList);
     store->addStringVariable(L"FMPScriptLastUserName", L"");

@@ -143,6 +143,8 @@ void PluginPrefs::noteSet(const ucstring& name) {
 }
 
 void PluginPrefs::noteAllSet() {
+    setNames_.insert(heldNames_.begin(), heldNames_.end());
+    heldNames_.clear();
     for (const QorVariable& entry : systemPrefs_) noteSet(entry.name());
 }
 
@@ -441,20 +443,20 @@ bool PluginPrefs::save() {
     storeDebugSettings();
     std::set<ucstring> changes = ownChanges();
     ucstring reason;
-    const ucstring lockFailure = withFileLock([&] { reason = mergeAndWrite(&changes); });
+    const ucstring lockFailure = withFileLock([&] { reason = mergeAndWrite(&changes); }, kPrefsFileLockWaitMsec);
     if (!lockFailure.empty())
         reason = L"The preference file's lock could not be had, so the file was not replaced. " + lockFailure;
     if (!reason.empty()) return failSave(changes, reason);
     return true;
 }
 
-ucstring PluginPrefs::withFileLock(const std::function<void()>& work) {
+ucstring PluginPrefs::withFileLock(const std::function<void()>& work, uint32_t waitMsec) {
     if (fileLockHeld_) {
         work();
         return ucstring();
     }
     try {
-        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), kPrefsFileLockWaitMsec);
+        const io::FileLock lock(systemPathRef_.childWindowsPath(kPrefsLockFileName), waitMsec);
         const TrueWhileHeld held(fileLockHeld_);
         work();
     } catch (const io::IOException& failure) {
@@ -466,6 +468,13 @@ ucstring PluginPrefs::withFileLock(const std::function<void()>& work) {
 PluginPrefsEx::PluginPrefsEx() { MV_DEBUG_SCOPE(scope, "PluginPrefsEx Constructor"); }
 
 PluginPrefsEx::~PluginPrefsEx() = default;
+
+bool PluginPrefsEx::loadAtStartup() {
+    takeOverLockWaitMsec_ = kPrefsStartupLockWaitMsec;
+    const bool loaded = load(false);
+    takeOverLockWaitMsec_ = kPrefsFileLockWaitMsec;
+    return loaded;
+}
 
 bool PluginPrefsEx::load(bool forceLoad) {
     if (!forceLoad && !fileNotLoaded() && nothingToLoadStill()) return false;
@@ -573,9 +582,13 @@ bool PluginPrefsEx::takeOverOlderVersion() {
     if (!findPrefsFile(&older)) return false;
     // Another host may write this version's file meanwhile: the choice is made again under the lock.
     bool answer = false;
-    const ucstring lockFailure = withFileLock([&] { answer = takeOverUnderLock(older, best); });
+    const ucstring lockFailure =
+        withFileLock([&] { answer = takeOverUnderLock(older, best); }, takeOverLockWaitMsec_);
     if (lockFailure.empty()) return answer;
+    // Left for a later call, as a file that could not be read is.
     mutableLoadError() = L"The preference file's lock could not be had. " + lockFailure;
+    MV_DEBUG(L"PluginPrefsEx::load: Taking over the Prefs of version " + best + L" is left for a later call: " +
+             loadError());
     setFileNotLoaded();
     return false;
 }
@@ -583,8 +596,8 @@ bool PluginPrefsEx::takeOverOlderVersion() {
 bool PluginPrefsEx::takeOverUnderLock(const QorFileRef& older, const ucstring& version) {
     QorFileRef current(systemPathRef());
     if (findPrefsFile(&current)) return PluginPrefs::load(true);
-    // The older version's entries take the place of every one in memory, and are all written.
-    releaseAllHeld();
+    // The older version's entries take the place of every one in memory but the held changes, which
+    // stay over them; all are written.
     if (readPrefsFile(older, "PluginPrefsEx::load: Error Parsing Prefs: ", &mutableLoadError()) ==
         PrefsFileRead::Failed) {
         setFileNotLoaded();

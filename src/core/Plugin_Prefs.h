@@ -23,7 +23,8 @@
 // an advisory lock on "Mir Vel Prefs.lock" beside the file, which every host process honours; a
 // save that cannot have it within kPrefsFileLockWaitMsec fails with the reason. The changes a failed
 // save could not write are held in memory only, until the plug-in shuts down: later saves write the
-// file's own entries for them, until they are set again.
+// file's own entries for them, until they are set again, and no reading (a load's, a save's or a
+// take-over's) replaces them.
 //
 // Password preferences (names holding "PASSWORD") are stored encrypted (Plugin_PrefsCrypto.h);
 // values of the older scrambled form are read and rewritten encrypted by the next save.
@@ -51,6 +52,12 @@ struct PrefsFileStamp {
 
 // What a reading of the preference file came to.
 enum class PrefsFileRead { Failed, Empty, Read };
+
+// How long a save, and a take-over at a call, waits for the preference file's lock.
+inline constexpr uint32_t kPrefsFileLockWaitMsec = 10000;
+// How long start-up's take-over waits for it: well within the host's start-up limit of 10 seconds
+// (values/QorThread.h), whoever holds it.
+inline constexpr uint32_t kPrefsStartupLockWaitMsec = 2000;
 
 class PluginPrefs {
 public:
@@ -121,13 +128,12 @@ protected:
     bool fileNotLoaded() const { return notLoaded_; }
     void setFileNotLoaded() { notLoaded_ = true; }
     ucstring& mutableLoadError() { return loadError_; }
-    // Every entry now in the system set was stored anew.
+    // Every entry now in the system set, and every held change, was stored anew.
     void noteAllSet();
-    // Every held entry is let go: the next reading replaces them too.
-    void releaseAllHeld() { heldNames_.clear(); }
-    // Runs `work` holding the preference file's lock (a save within it does not take it again): empty,
-    // or why the lock could not be had (or the file layer's failure that ended `work`).
-    ucstring withFileLock(const std::function<void()>& work);
+    // Runs `work` holding the preference file's lock, waiting up to `waitMsec` for it (a save within it
+    // does not take it again): empty, or why the lock could not be had (or the file layer's failure
+    // that ended `work`).
+    ucstring withFileLock(const std::function<void()>& work, uint32_t waitMsec);
 
 private:
     // The look at "Mir Vel Prefs" found by the last full look, without the full look's path walks: its
@@ -197,8 +203,12 @@ public:
 
     // As the base, and when no file of this version is found, takes over the newest older version's
     // file once (saving it into this version's folder). Under the file lock, a file of this version
-    // written meanwhile by another host is read instead.
+    // written meanwhile by another host is read instead. A take-over that cannot have the lock is
+    // left for a later call, with the reason as the load error.
     bool load(bool forceLoad) override;
+    // load(false) within the host's start-up limit: a take-over waits for the file lock only
+    // kPrefsStartupLockWaitMsec.
+    bool loadAtStartup();
     bool save() override;
 
     // Error text, empty when stored; the value is encrypted with the user's key.
@@ -224,6 +234,7 @@ private:
     bool folderOnTheWay(ucstring* outWindowsFolder);
 
     ucstring importedVersion_;
+    uint32_t takeOverLockWaitMsec_ = kPrefsFileLockWaitMsec;
     // The watch covers the product folder with the folders below it (the version folders), or,
     // without a preference folder, the folder on its way. What else the answer rests on is kept
     // beside it.
@@ -234,9 +245,6 @@ private:
     uint32_t nothingCheckTime_ = 0;
     bool nothingFoundLastTime_ = false;
 };
-
-// How long a save waits for the preference file's lock.
-inline constexpr uint32_t kPrefsFileLockWaitMsec = 10000;
 
 // Whether the name (in any letter case) holds "PASSWORD".
 bool isPasswordPreferenceName(const ucstring& name);

@@ -2,9 +2,14 @@
 # The preference file's lock as another process or another user holds it, each case across a restart.
 # 1. Another process holds the lock while it writes this version's file, and the host starts beside
 #    an older version's file: the host reads the newer file; nothing of the older one is carried over.
-# 2. Run as a plain user ("nobody"): a lock file the user can only read (another user's 0644, its own
-#    0400) still locks, so SETs are saved; and an older version's file the user cannot read is no
-#    longer answered as a read error once a save has written this version's file.
+# 2. Another process holds the lock for longer than the host's start-up limit while the host starts
+#    beside an older version's file: start-up succeeds, leaving the take-over for a later call (the
+#    debug log says so), and the take-over happens at the first call once the lock is let go.
+# 3. Run as a plain user ("nobody"): a lock file the user can only read (another user's 0644, its own
+#    0400) still locks, so SETs are saved; a FIFO the user can only read at the lock file's path
+#    holds nothing up: start-up succeeds beside an older version's file and a SET is refused with the
+#    reason; and an older version's file the user cannot read is no longer answered as a read error
+#    once a save has written this version's file.
 # Usage: prefs_lock_outside.sh FMHOST PLUGIN WORKDIR
 set -u
 fmhost=$1 plugin=$2 work=$3
@@ -17,6 +22,9 @@ make_work() {
     ln -f "$fmhost" "$1/fmhost" 2>/dev/null || cp "$fmhost" "$1/fmhost" || exit 1
     ln -f "$plugin" "$1/$(basename "$plugin")" 2>/dev/null || cp "$plugin" "$1/" || exit 1
 }
+
+# The Windows path of a Linux path on fmhost's drive C:.
+windows_path() { printf 'C:%s' "${1//\//\\}"; }
 
 # check NAME WANT GOT: a difference fails the script.
 check() {
@@ -64,20 +72,66 @@ check "take-over under the held lock" "new Aare -" "$(cat first.out)"
 ./fmhost read.fmh > restart.out 2>&1
 check "take-over, after a restart" "new Aare -" "$(cat restart.out)"
 
-# --- 2. A plain user ------------------------------------------------------------------------------
+# --- 2. Start-up while the lock is held longer than its limit -------------------------------------
+late=$work/late
+make_work "$late"
+cd "$late" || exit 1
+export HOME=$late/home TMPDIR=$late/home/tmp
+mkdir -p "home/$prefs/1.5" "home/$prefs/2.0" || exit 1
+printf 'Colour="old"\r\n' > "home/$prefs/1.5/Mir Vel Prefs"
+# The debug log is on from this version's file, which the script then deletes before a restart.
+printf 'DebugMode="On"\r\n' > "home/$prefs/2.0/Mir Vel Prefs"
+# The holder lets go once the script asks it to: after start-up and after a call that waited its
+# whole bound for the lock.
+(
+    exec 9> "home/$prefs/2.0/Mir Vel Prefs.lock"
+    flock 9 || exit 1
+    touch holding
+    for _ in $(seq 2400); do [ -e release ] && break; sleep 0.05; done
+) &
+holder=$!
+for _ in $(seq 200); do [ -e holding ] && break; sleep 0.05; done
+cat > late.fmh <<SCRIPT
+MirVel_File_Delete ( "$(windows_path "$late/home/$prefs/2.0/Mir Vel Prefs")" )
+@shutdown
+@startup
+MirVel_Configure ( "Get" ; "Colour" ; "-" )
+@write release now
+MirVel_Configure ( "Get" ; "Colour" ; "-" )
+@debuglog "home/Desktop/Mir Vel Debug Logs" Plugin_Prefs.cpp
+SCRIPT
+timeout -s KILL 120 ./fmhost late.fmh > late.out 2>&1
+wait "$holder"
+lock_path=$(windows_path "$late/home/$prefs/2.0/Mir Vel Prefs.lock")
+lock_refusal="The preference file's lock could not be had. The file '$lock_path' is locked by another process."
+check "start-up while the lock is held, then a call once it is let go" \
+    "$(printf '%s\n' "Deleted: $(windows_path "$late/home/$prefs/2.0/Mir Vel Prefs")" "start-up answered 57" \
+        "ERROR: Configure: Could not get preference: The preference file could not be read. $lock_refusal" "old")" \
+    "$(sed -n 1,4p late.out)"
+left_for_later="PluginPrefsEx::load: Taking over the Prefs of version 1.5 is left for a later call: $lock_refusal"
+# T1 is the host's thread, T3 the worker the restart started.
+check "the debug log, at start-up and at the call while the lock is held" \
+    "$(printf 'T1\t%s\nT3\t%s' "$left_for_later" "$left_for_later")" \
+    "$(grep -F 'left for a later call' late.out | cut -f1,6 | sort)"
+./fmhost "$work/read.fmh" > late-restart.out 2>&1
+check "the take-over, after a restart" "old - -" "$(cat late-restart.out)"
+cd "$work" || exit 1
+
+# --- 3. A plain user ------------------------------------------------------------------------------
 if [ "$(id -u)" != 0 ]; then
     echo "the plain user's cases need root to play that user: not run"
     exit "$failed"
 fi
 user_work=$(mktemp -d /tmp/mirvel-lock-XXXXXX) || exit 1
 chmod 755 "$user_work"
-as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 # run_user CASE SCRIPT-LINES...: fmhost as the user on the case's home; its output.
 run_user() {
     local dir=$user_work/$1
     shift
     printf '%s\n' "$@" > "$dir/run.fmh"
-    (cd "$dir" && HOME=$dir/home TMPDIR=$dir/home/tmp as_user ./fmhost run.fmh 2>&1)
+    # Bounded, so that a host that waits for ever fails the case rather than the whole test.
+    (cd "$dir" && HOME=$dir/home TMPDIR=$dir/home/tmp timeout -s KILL 120 setpriv --reuid=65534 --regid=65534 \
+        --clear-groups ./fmhost run.fmh 2>&1)
 }
 # user_home CASE: a work dir whose home belongs to the user, its preference folder made.
 user_home() {
@@ -98,6 +152,17 @@ own_lock="$user_work/read-only-lock/home/$prefs/2.0/Mir Vel Prefs.lock"
 : > "$own_lock" && chown 65534:65534 "$own_lock" && chmod 400 "$own_lock"
 check "the user's own 0400 lock file" "Preference set." "$(run_user read-only-lock "$set_colour")"
 check "the user's own 0400 lock file, after a restart" "red" "$(run_user read-only-lock "$get_colour")"
+
+user_home fifo-lock
+fifo_lock="$user_work/fifo-lock/home/$prefs/2.0/Mir Vel Prefs.lock"
+mkfifo -m 644 "$fifo_lock" && chown 0:0 "$fifo_lock"
+mkdir -p "$user_work/fifo-lock/home/$prefs/1.5"
+printf 'Lake="Aare"\r\n' > "$user_work/fifo-lock/home/$prefs/1.5/Mir Vel Prefs"
+fifo_refusal="The item at '$(windows_path "$fifo_lock")' is not a plain file."
+check "a FIFO the user can only read as the lock file" \
+    "$(printf '%s\n' "ERROR: Configure: Could not save preferences, so the new value holds only until the host quits. The preference file's lock could not be had, so the file was not replaced. $fifo_refusal" \
+        "red" "ERROR: Configure: Could not get preference: The preference file could not be read. The preference file's lock could not be had. $fifo_refusal")" \
+    "$(run_user fifo-lock "$set_colour" "$get_colour" 'MirVel_Configure ( "Get" ; "Lake" )')"
 
 user_home unreadable-older
 mkdir -p "$user_work/unreadable-older/home/$prefs/1.5"

@@ -174,6 +174,16 @@ TEST_F(IoFileSystemTest, FileLockExcludesOtherHoldersForItsWait) {
     EXPECT_THROW(io::FileLock(L"D:\\missing\\a.lock", 0), io::IOException) << "no folder for the file";
 }
 
+// No lock is had on what is not a plain file, and the opening never waits on it: a FIFO, whatever
+// its writers, and a folder are refused at once with the reason.
+TEST_F(IoFileSystemTest, FileLockRefusesWhatIsNotAPlainFile) {
+    ASSERT_EQ(mkfifo((root + "/pipe.lock").c_str(), 0444), 0);
+    std::filesystem::create_directory(root + "/folder.lock");
+    EXPECT_EQ(messageOf([] { io::FileLock(L"D:\\pipe.lock", 60000); }),
+              L"The item at 'D:\\pipe.lock' is not a plain file.");
+    EXPECT_EQ(messageOf([] { io::FileLock(L"D:\\folder.lock", 60000); }), L"Is a directory : 'D:\\folder.lock'");
+}
+
 TEST_F(IoFileSystemTest, ListingsAreSortedWithoutDotsAndNamesAreUtf8) {
     io::File::Create(L"D:\\\u00e9t\u00e9 \U0001F600.txt");
     EXPECT_TRUE(std::filesystem::exists(root + "/\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80.txt"));
