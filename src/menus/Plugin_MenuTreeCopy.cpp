@@ -49,29 +49,15 @@ PluginMenuTreeCopy::PluginMenuTreeCopy(const PluginMenus& store) {
     forEachMenu(store.menuItems(), [&](PluginMenuIterator menu) { copyMenu(menu, copies_, copies_.end()); });
 }
 
-PluginMenuTreeCopy::PluginMenuTreeCopy(PluginMenuIterator menu) : original_(menu.node) {
-    copyMenu(menu, copies_, copies_.end());
-}
-
 void PluginMenuTreeCopy::restore(PluginMenus& store) const {
     PluginMenuTree& tree = store.mutableMenuItems();
-    if (original_ == nullptr) {
-        tree.clear();
-        forEachMenu(copies_, [&](PluginMenuIterator menu) { copyMenu(menu, tree, tree.end()); });
-        return;
-    }
-    PluginMenuIterator place = tree.begin();
-    forEachMenu(tree, [&](PluginMenuIterator menu) {
-        if (menu.node == original_) place = menu;
-    });
-    const bool found = place.node == original_;
-    forEachMenu(copies_, [&](PluginMenuIterator menu) { copyMenu(menu, tree, place); });
-    if (found) tree.erase(place);
+    tree.clear();
+    forEachMenu(copies_, [&](PluginMenuIterator menu) { copyMenu(menu, tree, tree.end()); });
 }
 
 void PluginMenuTreeCopy::restore(PluginMenus& store, const PluginMenuHostRecord& hostLeft) const {
     const auto& left = hostLeft.leftByName();
-    if (left.empty() || original_ != nullptr) {
+    if (left.empty()) {
         restore(store);
         return;
     }

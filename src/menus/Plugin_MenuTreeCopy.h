@@ -16,15 +16,12 @@ class PluginMenuTreeCopy {
 public:
     // Every menu of the store.
     explicit PluginMenuTreeCopy(const PluginMenus& store);
-    // One menu (a top-level node) of the store.
-    explicit PluginMenuTreeCopy(PluginMenuIterator menu);
     PluginMenuTreeCopy(const PluginMenuTreeCopy&) = delete;
     PluginMenuTreeCopy& operator=(const PluginMenuTreeCopy&) = delete;
 
-    // Puts the copy back: every menu of the store gives way to the copied menus, or the one menu
-    // copied takes the place of the menu it was copied from (the front, when that menu is gone).
+    // Puts the copy back: every menu of the store gives way to the copied menus.
     void restore(PluginMenus& store) const;
-    // For a copy of every menu: puts the copy back except for the names whose menus host code
+    // Puts the copy back except for the names whose menus host code
     // changed, which come back as the record holds them. They take the place of the first copied
     // menu of their name; those whose names the copy does not hold come first, the latest change
     // first.
@@ -32,6 +29,4 @@ public:
 
 private:
     PluginMenuTree copies_;
-    // The menu copied alone; null for a copy of every menu. Only compared, never followed.
-    const PluginMenuTree::tree_node* original_ = nullptr;
 };

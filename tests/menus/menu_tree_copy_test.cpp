@@ -65,22 +65,6 @@ TEST_F(MenuTreeCopyTest, ACopyOfEveryMenuGivesThemBackExactlyAndInOrder) {
     EXPECT_EQ(node(L"B/J")->userValue(), L"dv");
 }
 
-TEST_F(MenuTreeCopyTest, ACopyOfOneMenuTakesItsPlaceAndLeavesTheOthers) {
-    const PluginMenuTreeCopy copy(node(L"B"));
-    const std::wstring menuBefore = menutest::renderNode(node(L"B"), true);
-    editEverything();
-    copy.restore(store());
-    EXPECT_EQ(menutest::render(store()), L"New; A(a); " + menutest::renderNode(node(L"B"), false));
-    EXPECT_EQ(menutest::renderNode(node(L"B"), true), menuBefore);
-    EXPECT_EQ(menutest::renderNode(node(L"A"), true), L"A(a{style=2})");
-    expectNothingInheritedBecameOwn();
-
-    // A menu deleted meanwhile comes back at the front.
-    store().deleteMenu(node(L"B"));
-    copy.restore(store());
-    EXPECT_EQ(menutest::render(store()), L"B(I S(Deep -) C J); New; A(a)");
-}
-
 // Menus that host code changed come back as its last change left them, whatever the person did to
 // them afterwards; the others come back as the copy holds them.
 TEST_F(MenuTreeCopyTest, MenusHostCodeChangedComeBackAsItsLastChangeLeftThem) {
